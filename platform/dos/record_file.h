@@ -1,0 +1,54 @@
+#pragma once
+// Files of 1-byte records: the sequence files.
+//
+// Sequential reads are served from large blocks (ReadBlock gives a whole
+// block to kernels that want one); Seek positions to a record number (0 for
+// the first byte). Failures throw RuntimeError with the file's name.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kq::dos {
+
+class RecordFile {
+public:
+    // Block size of sequential reads.
+    static constexpr std::size_t kBlockSize = 1 << 20;
+
+    RecordFile();
+    ~RecordFile();
+    RecordFile(RecordFile&&) noexcept;
+    RecordFile& operator=(RecordFile&&) noexcept;
+
+    // Opens an existing file for reading (missing: 2, folder or no
+    // permission: 5, missing folder: 3).
+    static RecordFile OpenRead(std::string_view name);
+
+    const std::string& Name() const;
+    // The number of records (bytes) in the file.
+    std::int64_t Size() const;
+    // The number of the next record to be read.
+    std::int64_t Position() const;
+    void Seek(std::int64_t record);
+    bool Eof() const;
+
+    // Reads up to buffer.size() bytes from the current position; returns how
+    // many were read (0 at the end). A read error throws 100.
+    std::size_t Read(std::span<std::uint8_t> buffer);
+    // The next block of at most kBlockSize bytes from an internal buffer that
+    // stays valid until the next read; empty at the end of the file.
+    std::span<const std::uint8_t> ReadBlock();
+    // One record; the end of the file throws 100 (reading past the end).
+    std::uint8_t ReadByte();
+
+    void Close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kq::dos

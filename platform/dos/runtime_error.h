@@ -1,0 +1,62 @@
+#pragma once
+// The one runtime-error path.
+//
+// Every checked file or folder operation that fails throws RuntimeError with
+// the runtime's error number. Nothing deep in the libraries prints or exits:
+// the error travels up to the program's main, which gives the terminal back
+// (a windowed program's screen object is destroyed during unwinding) and then
+// calls ReportRuntimeError, whose result is the exit code.
+//
+// Numbers: 2 file not found, 3 path not found, 4 too many open files,
+// 5 access denied (also a folder opened as a file, a read-only file system),
+// 100 disk read error, 101 disk write error (also disk full), 106 invalid
+// numeric format, 160 device write fault (the printer or a port).
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kq::dos {
+
+enum ErrorNumber : int {
+    kFileNotFound = 2,
+    kPathNotFound = 3,
+    kTooManyOpenFiles = 4,
+    kAccessDenied = 5,
+    kDiskReadError = 100,
+    kDiskWriteError = 101,
+    kInvalidNumericFormat = 106,
+    kDeviceWriteFault = 160,
+};
+
+class RuntimeError : public std::runtime_error {
+public:
+    // `reason` is a short text ("file not found"), `name` the file or folder.
+    RuntimeError(int number, std::string reason, std::string name);
+    int Number() const { return number_; }
+    const std::string& Reason() const { return reason_; }
+    const std::string& Name() const { return name_; }
+    // "Runtime error 2: file not found: rslist"
+    std::string Report() const;
+
+private:
+    int number_;
+    std::string reason_;
+    std::string name_;
+};
+
+// The short reason for a number ("file not found", "path not found", ...).
+std::string_view ErrorReason(int number);
+
+// Maps an errno value from an operation on `name` onto the runtime's number
+// and throws. `writing` selects 101 over 100 for I/O errors.
+[[noreturn]] void ThrowErrno(int err, std::string_view name, bool writing);
+
+// Throws RuntimeError(number, ErrorReason(number), name).
+[[noreturn]] void Fail(int number, std::string_view name);
+
+// Writes error.Report() and a line end to standard error; returns the number,
+// to be used as the exit code.
+int ReportRuntimeError(const RuntimeError& error);
+
+}  // namespace kq::dos
