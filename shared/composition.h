@@ -1,0 +1,66 @@
+#pragma once
+// The nucleotide composition and molar mass of a stretch of a sequence.
+//
+// Every byte of the stretch adds 1 to total. The lowercase letters add to the
+// mass and the counts, a single strand as the file spells it:
+//   "a" 347 adenine, "g" 348 guanine, "t" 338 thymine, "c" 324 cytosine;
+// or the double-stranded molecule, each letter with its complement:
+//   "a"/"t" 685 adenine + thymine, "g"/"c" 672 guanine + cytosine.
+// Any other byte adds nothing but the position. At the end the link
+// correction is taken off: mass = sum - 18 * (total - 1) for a single
+// strand, sum - 36 * (total - 1) for a double strand (an empty stretch
+// therefore weighs 18 or 36).
+//
+// All six figures are 32-bit signed; arithmetic wraps modulo 2^32 (a stretch
+// long enough to overflow gives the wrapped value, never undefined
+// behaviour).
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kq {
+
+enum class StrandKind : std::int16_t { Single = 0, Double = 1 };
+
+struct Composition {
+    std::int32_t total = 0;
+    std::int32_t adenine = 0;
+    std::int32_t thymine = 0;
+    std::int32_t guanine = 0;
+    std::int32_t cytosine = 0;
+    std::int32_t mass = 0;
+
+    friend bool operator==(const Composition&, const Composition&) = default;
+};
+
+// Streams a stretch block by block. The strand kind is the option value as
+// stored: 1 counts the double strand, any other value (0, or a stray 2 in
+// "advopt") counts the single strand.
+class CompositionCounter {
+  public:
+    explicit CompositionCounter(std::int16_t strandKind);
+
+    // Counts the bytes of `block`, which may be of any size.
+    void Feed(std::span<const std::uint8_t> block);
+    // The figures of everything fed so far, the link correction applied.
+    Composition Result() const;
+
+    bool IsDoubleStrand() const { return double_; }
+
+  private:
+    bool double_;
+    // Running sums modulo 2^32.
+    std::uint32_t total_ = 0;
+    std::uint32_t counts_[4] = {};  // adenine, thymine, guanine, cytosine
+    std::uint32_t massSum_ = 0;
+};
+
+// One stretch at once.
+Composition CountComposition(std::span<const std::uint8_t> stretch, std::int16_t strandKind);
+
+// The heading of a composition block: "Counts for single strand DNA" for 0,
+// "Counts for double strand DNA" for 1, "" for any other value.
+std::string_view StrandHeading(std::int16_t strandKind);
+
+}  // namespace kq

@@ -1,0 +1,25 @@
+#pragma once
+// The daily result file: one text file per day in the results folder, to
+// which the engine's analyses and the front end's molar mass counter append
+// their blocks.
+
+#include <string>
+
+#include "dos/date.h"
+#include "dos/text_file.h"
+
+namespace kq {
+
+// Day "-" month "-" yy ".res", numbers without leading zeros, yy = year
+// modulo 100: the 5th of March 2004 gives "5-3-4.res", the 31st of December
+// 1999 gives "31-12-99.res".
+std::string DailyResultFileName(const kq::dos::Date& date);
+
+// Opens today's daily result file (kq::dos::Today()) in the current folder
+// (the caller makes the results folder current first) by the opening rule:
+// try to open it for reading; when that fails create it empty, otherwise
+// reopen it for appending. Lines written go to the end of the file. Failures
+// (a missing or read-only folder, ...) throw kq::dos::RuntimeError.
+kq::dos::TextFile OpenDailyResultFile();
+
+}  // namespace kq

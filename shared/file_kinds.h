@@ -1,0 +1,71 @@
+#pragma once
+// The data files of the database folder and the result files of the results
+// folder: their names and how each is opened.
+//
+// Every file is opened by its bare name in the current folder; the caller
+// makes the right folder current first (database for sequence and site
+// files, results for result files, the installation root for "temp").
+// Failures throw kq::dos::RuntimeError (missing file 2, missing folder 3,
+// no permission or a folder in the way 5, I/O errors 100/101).
+//
+// A sequence file is a file of single bytes, one position per byte, no
+// header, no line structure; its size is the length of the sequence. The
+// nucleotides are the bytes "a", "c", "g" and "t"; every other byte is still
+// a position.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/record_file.h"
+#include "dos/text_file.h"
+
+namespace kq {
+
+inline constexpr std::string_view kSequenceExtension = ".prt";
+inline constexpr std::string_view kSequencePattern = "*.prt";
+inline constexpr std::string_view kSiteExtension = ".rs";
+inline constexpr std::string_view kSitePattern = "*.rs";
+inline constexpr std::string_view kResultExtension = ".res";
+inline constexpr std::string_view kMistakesExtension = ".mis";
+inline constexpr std::string_view kCounterSaveExtension = ".txt";
+
+// The site list of the database folder: one site name per line.
+inline constexpr std::string_view kSiteListName = "rslist";
+// The molar mass counter's work file in the installation root.
+inline constexpr std::string_view kCounterWorkFile = "temp";
+
+// Site names, site lines and list lines are read up to this many characters.
+inline constexpr std::size_t kMaxLineLength = 255;
+
+// name + ".prt"
+std::string SequenceFileName(std::string_view name);
+// site + ".rs" (an empty site gives ".rs")
+std::string SiteFileName(std::string_view site);
+// name + ".res": the protein result file
+std::string ProteinResultFileName(std::string_view name);
+// name + ".mis": the mistakes file
+std::string MistakesFileName(std::string_view name);
+// name + ".txt": the molar mass counter's save file
+std::string CounterSaveFileName(std::string_view name);
+
+// Opens the sequence file `name` + ".prt" for reading as 1-byte records.
+kq::dos::RecordFile OpenSequenceFile(std::string_view name);
+
+// Opens "rslist" for reading.
+kq::dos::TextFile OpenSiteList();
+// Reads every line of "rslist" in order, each up to 255 characters, whole
+// and unchanged (blanks and empty lines included; a name that occurs twice
+// is listed twice).
+std::vector<std::string> ReadSiteList();
+// The site of site file `site` + ".rs": its first line, up to 255
+// characters, unchanged; "" for an empty file. Further lines are ignored.
+std::string ReadSite(std::string_view site);
+
+// Create or truncate the result files (results folder current).
+kq::dos::TextFile CreateProteinResultFile(std::string_view name);
+kq::dos::TextFile CreateMistakesFile(std::string_view name);
+kq::dos::TextFile CreateCounterSaveFile(std::string_view name);
+
+}  // namespace kq
