@@ -1,0 +1,18 @@
+#include "shared/daily_result_file.h"
+
+namespace kq {
+
+std::string DailyResultFileName(const kq::dos::Date& date) {
+    // yy is the year within its century, 0 to 99 (also for a year before 0).
+    int yy = date.year % 100;
+    if (yy < 0)
+        yy += 100;
+    return std::to_string(date.day) + "-" + std::to_string(date.month) + "-" + std::to_string(yy) +
+           ".res";
+}
+
+kq::dos::TextFile OpenDailyResultFile() {
+    return kq::dos::TextFile::OpenOrCreateForAppend(DailyResultFileName(kq::dos::Today()));
+}
+
+}  // namespace kq

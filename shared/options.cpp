@@ -1,0 +1,80 @@
+#include "shared/options.h"
+
+#include <algorithm>
+
+#include "dos/text_file.h"
+
+namespace kq {
+
+namespace {
+
+void WriteNumberLine(kq::dos::TextFile& file, std::int16_t value) {
+    file.WriteLine(std::to_string(value));
+}
+
+}  // namespace
+
+GeneralOptions DefaultGeneralOptions() {
+    return GeneralOptions{};
+}
+
+AdvancedOptions DefaultAdvancedOptions() {
+    return AdvancedOptions{};
+}
+
+GeneralOptions ReadGeneralOptions() {
+    kq::dos::TextFile file = kq::dos::TextFile::OpenRead(kOptionsFileName);
+    GeneralOptions options;
+    options.SaveAminoResults = file.ReadInteger();
+    options.SaveNameStyle = file.ReadInteger();
+    options.ScreenNameStyle = file.ReadInteger();
+    options.PrintEnabled = file.ReadInteger();
+    options.PrintToLpt1 = file.ReadInteger();
+    // At the end of the file the text line reads as "".
+    options.PortName = file.ReadLine(kMaxPortNameLength);
+    options.PrintSelection = file.ReadInteger();
+    file.Close();
+    return options;
+}
+
+AdvancedOptions ReadAdvancedOptions(int lines) {
+    kq::dos::TextFile file = kq::dos::TextFile::OpenRead(kAdvancedOptionsFileName);
+    AdvancedOptions options{};
+    std::int16_t* fields[] = {&options.HideSequence, &options.SaveCounts, &options.DisablePrecounts,
+                              &options.OpenInEditor, &options.DoubleStrand};
+    const int count = std::clamp(lines, 0, 5);
+    for (int i = 0; i < count; ++i) *fields[i] = file.ReadInteger();
+    file.Close();
+    return options;
+}
+
+void WriteGeneralOptions(const GeneralOptions& options) {
+    kq::dos::TextFile file = kq::dos::TextFile::Create(kOptionsFileName);
+    WriteNumberLine(file, options.SaveAminoResults);
+    WriteNumberLine(file, options.SaveNameStyle);
+    WriteNumberLine(file, options.ScreenNameStyle);
+    WriteNumberLine(file, options.PrintEnabled);
+    WriteNumberLine(file, options.PrintToLpt1);
+    file.WriteLine(options.PortName.empty() ? std::string_view("0")
+                                            : std::string_view(options.PortName));
+    WriteNumberLine(file, options.PrintSelection);
+    file.Close();
+}
+
+void WriteAdvancedOptions(const AdvancedOptions& options) {
+    kq::dos::TextFile file = kq::dos::TextFile::Create(kAdvancedOptionsFileName);
+    WriteNumberLine(file, options.HideSequence);
+    WriteNumberLine(file, options.SaveCounts);
+    WriteNumberLine(file, options.DisablePrecounts);
+    WriteNumberLine(file, options.OpenInEditor);
+    WriteNumberLine(file, options.DoubleStrand);
+    file.Close();
+}
+
+std::string PortNameForDialog(const std::string& portName) {
+    if (portName == "0")
+        return "";
+    return portName.substr(0, kMaxDialogPortNameLength);
+}
+
+}  // namespace kq
