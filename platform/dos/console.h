@@ -6,7 +6,12 @@
 // Clearing is written only to a terminal. Output is buffered in large blocks
 // and flushed before every read from the keyboard, at Flush and at exit, so
 // an analysis that reports every position stays fast.
+//
+// A failure to write the output (a redirection onto a full disk) throws
+// RuntimeError 101, except at exit, when nothing can be reported.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,17 +19,27 @@ namespace kq::dos {
 
 class Console {
 public:
-    // The process's console (standard output and input).
+    // The process's console (standard output and input); flushed at exit.
     static Console& Instance();
 
-    void SetColor(int dosColor);   // foreground, 0..15
+    // A console on other descriptors (not owned), for tests and pipes.
+    Console(int inputFd, int outputFd);
+    ~Console();  // flushes; a colour left set is reset on a terminal
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // DOS colour numbers: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+    // 6 brown, 7 light grey, 8..15 their bright forms (15 bright white).
+    void SetColor(int dosColor);       // foreground, 0..15
+    void SetBackground(int dosColor);  // background, 0..7 (8..15 as 0..7)
     void ClearScreen();
     void Write(std::string_view text);
     void WriteLine(std::string_view text = {});  // text + "\n"
     void Flush();
 
     // One line of standard input: at most 255 bytes kept, the rest of a
-    // longer line dropped, the line end removed; end of input reads as "".
+    // longer line dropped, the line end (LF, a CR before it too) removed; end
+    // of input reads as "", at once and every time after.
     // When standard input is not a terminal, the line read and "\n" are
     // written to the output as a terminal's echo would have shown them.
     std::string ReadLine(std::size_t maxLength = 255);
@@ -33,12 +48,12 @@ public:
     void ReadKey();
 
     bool OutputIsTerminal() const;
+    bool InputIsTerminal() const;
     bool ColoursEnabled() const;
 
 private:
-    Console();
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace kq::dos

@@ -32,6 +32,8 @@ public:
     std::int64_t Size() const;
     // The number of the next record to be read.
     std::int64_t Position() const;
+    // A record beyond the end positions there (Eof is true, a read gets
+    // nothing); a negative record throws 100.
     void Seek(std::int64_t record);
     bool Eof() const;
 
@@ -42,13 +44,24 @@ public:
     // stays valid until the next read; empty at the end of the file.
     std::span<const std::uint8_t> ReadBlock();
     // One record; the end of the file throws 100 (reading past the end).
-    std::uint8_t ReadByte();
+    // Inline while the current block lasts, so a byte-by-byte loop costs no
+    // call per byte.
+    std::uint8_t ReadByte() {
+        if (cur_ != end_) return *cur_++;
+        return ReadByteSlow();
+    }
 
     void Close();
 
 private:
     struct Impl;
+    std::uint8_t ReadByteSlow();
+
     std::unique_ptr<Impl> impl_;
+    // The unread part of the current block [cur_, end_); both null when no
+    // block is loaded.
+    const std::uint8_t* cur_ = nullptr;
+    const std::uint8_t* end_ = nullptr;
 };
 
 }  // namespace kq::dos

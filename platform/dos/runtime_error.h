@@ -9,8 +9,9 @@
 //
 // Numbers: 2 file not found, 3 path not found, 4 too many open files,
 // 5 access denied (also a folder opened as a file, a read-only file system),
-// 100 disk read error, 101 disk write error (also disk full), 106 invalid
-// numeric format, 160 device write fault (the printer or a port).
+// 100 disk read error, 101 disk write error (also disk full), 103 file not
+// open, 104 file not open for input, 105 file not open for output, 106
+// invalid numeric format, 160 device write fault (the printer or a port).
 
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,9 @@ enum ErrorNumber : int {
     kAccessDenied = 5,
     kDiskReadError = 100,
     kDiskWriteError = 101,
+    kFileNotOpen = 103,
+    kFileNotOpenForInput = 104,
+    kFileNotOpenForOutput = 105,
     kInvalidNumericFormat = 106,
     kDeviceWriteFault = 160,
 };
@@ -49,7 +53,9 @@ private:
 std::string_view ErrorReason(int number);
 
 // Maps an errno value from an operation on `name` onto the runtime's number
-// and throws. `writing` selects 101 over 100 for I/O errors.
+// and throws: ENOENT 2, or 3 when the folder that should hold `name` is
+// missing; ENOTDIR 3; EMFILE, ENFILE 4; EACCES, EPERM, EISDIR, EROFS, EEXIST
+// 5; anything else (ENOSPC, EDQUOT, EIO, ...) 101 when `writing`, else 100.
 [[noreturn]] void ThrowErrno(int err, std::string_view name, bool writing);
 
 // Throws RuntimeError(number, ErrorReason(number), name).

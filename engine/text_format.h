@@ -1,0 +1,47 @@
+#pragma once
+// Number and field formatting of the engine's reports.
+//
+// Numbers are decimal without leading blanks or zeros, a minus sign only
+// when negative. A field width right-aligns a text; a longer text widens the
+// field (it is never cut).
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kq::engine {
+
+// `text` right-aligned in `width` characters.
+std::string RightAligned(std::string_view text, std::size_t width);
+
+// The decimal text of a number.
+template <typename Int>
+std::string Decimal(Int value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+}
+
+// Appends the decimal text of a number (the hot path of hit lines).
+template <typename Int>
+void AppendDecimal(std::string& out, Int value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// A 32-bit counter kept in unsigned arithmetic, read back as the signed
+// 32-bit value the reports print (modulo 2^32).
+constexpr std::int32_t Wrap32(std::uint64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+constexpr std::int16_t Wrap16(std::uint64_t value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
+
+// 25 and 5 hyphens: the rules between report blocks.
+inline constexpr std::string_view kLongRule = "-------------------------";
+inline constexpr std::string_view kShortRule = "-----";
+
+}  // namespace kq::engine

@@ -1,0 +1,330 @@
+#include "dos/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "dos/posix_io.h"
+#include "dos/runtime_error.h"
+
+namespace kq::dos {
+
+namespace {
+
+// Reads come in blocks of this size; writes are handed to the system when
+// the buffer reaches it.
+constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kWriteBlock = 64 * 1024;
+
+// The end-of-file mark of DOS text files.
+constexpr char kEofMark = 26;
+// Append looks for the mark in this many bytes at the end of the file.
+constexpr off_t kEofMarkWindow = 128;
+
+// The longest text the number rule takes as one number.
+constexpr std::size_t kMaxNumberText = 32;
+
+}  // namespace
+
+struct TextFile::Impl {
+    enum class Mode { kRead, kWrite };
+
+    std::string name;
+    posix::UniqueFd fd;
+    Mode mode = Mode::kRead;
+
+    // Reading: rbuf[rpos, rlen) is not yet consumed; `atEnd` once the file is
+    // exhausted or the end-of-file mark was met (the mark is never consumed).
+    std::unique_ptr<char[]> rbuf;
+    std::size_t rpos = 0;
+    std::size_t rlen = 0;
+    bool atEnd = false;
+
+    // Writing.
+    std::string wbuf;
+    bool pendingLineEnd = false;  // CR LF owed before the first write
+
+    void Fill() {
+        rpos = 0;
+        rlen = 0;
+        const ssize_t n = posix::ReadSome(fd.Get(), rbuf.get(), kReadBlock);
+        if (n < 0) ThrowErrno(errno, name, false);
+        if (n == 0) {
+            atEnd = true;
+            return;
+        }
+        rlen = static_cast<std::size_t>(n);
+    }
+
+    // The next character (0..255) without consuming it, -1 at the end of the
+    // file or at the end-of-file mark.
+    int Peek() {
+        if (rpos == rlen) {
+            if (atEnd) return -1;
+            Fill();
+            if (rlen == 0) return -1;
+        }
+        const char c = rbuf[rpos];
+        if (c == kEofMark) {
+            atEnd = true;
+            rlen = rpos;
+            return -1;
+        }
+        return static_cast<unsigned char>(c);
+    }
+
+    // Reads up to the line end, keeping at most `maxLength` characters in
+    // `line` (when not null), and consumes the line end (CR LF, LF or CR).
+    void ReadRestOfLine(std::string* line, std::size_t maxLength) {
+        for (;;) {
+            if (rpos == rlen) {
+                if (atEnd) return;
+                Fill();
+                if (rlen == 0) return;
+            }
+            const std::size_t start = rpos;
+            while (rpos < rlen) {
+                const char c = rbuf[rpos];
+                if (c == '\r' || c == '\n' || c == kEofMark) break;
+                ++rpos;
+            }
+            if (line != nullptr && line->size() < maxLength) {
+                const std::size_t take = std::min(rpos - start, maxLength - line->size());
+                line->append(rbuf.get() + start, take);
+            }
+            if (rpos < rlen) {
+                const char c = rbuf[rpos];
+                if (c == kEofMark) {
+                    atEnd = true;
+                    rlen = rpos;
+                    return;
+                }
+                ++rpos;
+                if (c == '\r' && Peek() == '\n') ++rpos;
+                return;
+            }
+        }
+    }
+
+    // Hands the buffered text to the system; returns 0 or an errno.
+    int WriteBuffer() {
+        if (wbuf.empty()) return 0;
+        const int err = posix::WriteAll(fd.Get(), wbuf.data(), wbuf.size());
+        wbuf.clear();
+        return err;
+    }
+};
+
+TextFile::TextFile() = default;
+
+TextFile::~TextFile() {
+    // A destructor cannot report: callers that care about write errors Close.
+    if (impl_ && impl_->fd.Valid() && impl_->mode == Impl::Mode::kWrite) impl_->WriteBuffer();
+}
+
+TextFile::TextFile(TextFile&&) noexcept = default;
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+    if (this != &other) {
+        if (impl_ && impl_->fd.Valid() && impl_->mode == Impl::Mode::kWrite) {
+            impl_->WriteBuffer();
+        }
+        impl_ = std::move(other.impl_);
+    }
+    return *this;
+}
+
+TextFile TextFile::OpenRead(std::string_view name) {
+    auto impl = std::make_unique<Impl>();
+    impl->name = std::string(name);
+    impl->fd = posix::UniqueFd(posix::Open(impl->name, O_RDONLY));
+    if (!impl->fd.Valid()) ThrowErrno(errno, name, false);
+    struct stat st {};
+    if (::fstat(impl->fd.Get(), &st) != 0) ThrowErrno(errno, name, false);
+    if (S_ISDIR(st.st_mode)) Fail(kAccessDenied, name);
+    ::posix_fadvise(impl->fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    impl->mode = Impl::Mode::kRead;
+    impl->rbuf = std::unique_ptr<char[]>(new char[kReadBlock]);
+    TextFile file;
+    file.impl_ = std::move(impl);
+    return file;
+}
+
+TextFile TextFile::Create(std::string_view name) {
+    auto impl = std::make_unique<Impl>();
+    impl->name = std::string(name);
+    impl->fd = posix::UniqueFd(posix::Open(impl->name, O_WRONLY | O_CREAT | O_TRUNC));
+    if (!impl->fd.Valid()) ThrowErrno(errno, name, true);
+    impl->mode = Impl::Mode::kWrite;
+    TextFile file;
+    file.impl_ = std::move(impl);
+    return file;
+}
+
+TextFile TextFile::Append(std::string_view name) {
+    auto impl = std::make_unique<Impl>();
+    impl->name = std::string(name);
+    impl->fd = posix::UniqueFd(posix::Open(impl->name, O_RDWR));
+    if (!impl->fd.Valid()) ThrowErrno(errno, name, true);
+    const int fd = impl->fd.Get();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) ThrowErrno(errno, name, false);
+    if (S_ISDIR(st.st_mode)) Fail(kAccessDenied, name);
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        off_t size = st.st_size;
+        // Cut at the first end-of-file mark among the last 128 bytes, so the
+        // new lines replace it instead of hiding behind it.
+        const off_t window = std::min(size, kEofMarkWindow);
+        char tail[kEofMarkWindow];
+        const ssize_t got =
+            posix::PreadFull(fd, tail, static_cast<std::size_t>(window), size - window);
+        if (got < 0) ThrowErrno(errno, name, false);
+        const void* mark = std::memchr(tail, kEofMark, static_cast<std::size_t>(got));
+        if (mark != nullptr) {
+            size = size - window + (static_cast<const char*>(mark) - tail);
+            if (::ftruncate(fd, size) != 0) ThrowErrno(errno, name, true);
+        }
+        // A last line without its line end gets one before anything new.
+        if (size > 0) {
+            char last = 0;
+            const ssize_t n = posix::PreadFull(fd, &last, 1, size - 1);
+            if (n < 0) ThrowErrno(errno, name, false);
+            if (n == 1 && last != '\n' && last != '\r') impl->pendingLineEnd = true;
+        }
+    }
+    if (::lseek(fd, 0, SEEK_END) < 0 && S_ISREG(st.st_mode)) ThrowErrno(errno, name, false);
+    impl->mode = Impl::Mode::kWrite;
+    TextFile file;
+    file.impl_ = std::move(impl);
+    return file;
+}
+
+TextFile TextFile::OpenOrCreateForAppend(std::string_view name) {
+    const std::string path(name);
+    const int fd = posix::Open(path, O_RDONLY);
+    if (fd < 0) {
+        // Only a file that is not there is created: one that exists but
+        // cannot be read is never truncated (Append reports what is wrong).
+        if (errno == ENOENT || errno == ENOTDIR) return Create(name);
+        return Append(name);
+    }
+    ::close(fd);
+    return Append(name);
+}
+
+bool TextFile::IsOpen() const { return impl_ && impl_->fd.Valid(); }
+
+const std::string& TextFile::Name() const {
+    static const std::string kNoName;
+    return impl_ ? impl_->name : kNoName;
+}
+
+namespace {
+
+// A closed or never opened file fails as the runtime's "file not open".
+template <class ImplPtr>
+void RequireOpen(const ImplPtr& impl) {
+    if (!impl || !impl->fd.Valid()) Fail(kFileNotOpen, impl ? impl->name : std::string());
+}
+
+}  // namespace
+
+bool TextFile::Eof() {
+    RequireOpen(impl_);
+    if (impl_->mode != Impl::Mode::kRead) Fail(kFileNotOpenForInput, impl_->name);
+    return impl_->Peek() < 0;
+}
+
+std::string TextFile::ReadLine(std::size_t maxLength) {
+    RequireOpen(impl_);
+    if (impl_->mode != Impl::Mode::kRead) Fail(kFileNotOpenForInput, impl_->name);
+    std::string line;
+    impl_->ReadRestOfLine(&line, maxLength);
+    return line;
+}
+
+std::int16_t TextFile::ReadInteger() {
+    RequireOpen(impl_);
+    Impl& f = *impl_;
+    if (f.mode != Impl::Mode::kRead) Fail(kFileNotOpenForInput, f.name);
+
+    int c = f.Peek();
+    while (c >= 0 && c <= ' ') {
+        ++f.rpos;
+        c = f.Peek();
+    }
+    if (c < 0) return 0;  // nothing left: the number reads as 0
+
+    std::string text;
+    while (c > ' ' && text.size() < kMaxNumberText) {
+        text.push_back(static_cast<char>(c));
+        ++f.rpos;
+        c = f.Peek();
+    }
+    f.ReadRestOfLine(nullptr, 0);
+
+    std::size_t i = 0;
+    bool negative = false;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    if (i == text.size()) Fail(kInvalidNumericFormat, f.name);
+    // Accumulated saturating, so a very long number stays defined; the value
+    // is then cut to 16 bits as a two's complement word.
+    constexpr std::int64_t kLimit = INT64_MAX / 10 - 9;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char d = text[i];
+        if (d < '0' || d > '9') Fail(kInvalidNumericFormat, f.name);
+        if (value < kLimit) value = value * 10 + (d - '0');
+    }
+    if (negative) value = -value;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(value)));
+}
+
+void TextFile::Write(std::string_view text) {
+    RequireOpen(impl_);
+    Impl& f = *impl_;
+    if (f.mode != Impl::Mode::kWrite) Fail(kFileNotOpenForOutput, f.name);
+    if (f.pendingLineEnd) {
+        f.wbuf += "\r\n";
+        f.pendingLineEnd = false;
+    }
+    f.wbuf.append(text);
+    if (f.wbuf.size() >= kWriteBlock && f.WriteBuffer() != 0) Fail(kDiskWriteError, f.name);
+}
+
+void TextFile::WriteLine(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+}
+
+void TextFile::Flush() {
+    RequireOpen(impl_);
+    if (impl_->mode != Impl::Mode::kWrite) return;
+    if (impl_->WriteBuffer() != 0) Fail(kDiskWriteError, impl_->name);
+}
+
+void TextFile::Close() {
+    if (!impl_ || !impl_->fd.Valid()) return;
+    Impl& f = *impl_;
+    int err = 0;
+    if (f.mode == Impl::Mode::kWrite) err = f.WriteBuffer();
+    const int closeErr = f.fd.Close();
+    f.rbuf.reset();
+    if (f.mode == Impl::Mode::kWrite && (err != 0 || closeErr != 0)) {
+        Fail(kDiskWriteError, f.name);
+    }
+}
+
+void EraseFile(std::string_view name) {
+    const std::string path(name);
+    if (::unlink(path.c_str()) != 0) ThrowErrno(errno, name, true);
+}
+
+}  // namespace kq::dos

@@ -1,0 +1,35 @@
+#pragma once
+// Laying out a help topic for a viewer of a given width: wrapped paragraphs
+// become rows, and every cross-reference gets its place on them.
+
+#include <string>
+#include <vector>
+
+#include "tv/help/help_file.h"
+
+namespace tv {
+
+struct THelpRefPlace {
+    int row = 0;
+    int column = 0;
+    int length = 0;  // cells
+    int target = 0;  // topic index
+};
+
+struct THelpLayout {
+    std::vector<std::u32string> rows;
+    std::vector<THelpRefPlace> refs;  // in reading order: Tab visits them so
+    int Width() const;                // the longest row
+};
+
+// Wrapped paragraphs break at blanks so that rows are at most `width` cells
+// (a word longer than the width is broken where the row ends); a
+// cross-reference is never broken at its own blanks unless it is wider than
+// a row. Literal paragraphs are one row each, not cut. A width below 1 lays
+// out as width 1.
+THelpLayout LayoutTopic(const THelpTopic& topic, int width);
+
+// The text shown when there is no topic to show.
+inline constexpr char kNoHelpText[] = "No help available in this context.";
+
+}  // namespace tv

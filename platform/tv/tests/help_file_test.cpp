@@ -1,0 +1,190 @@
+#include "tv/help/help_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tv/help/help_layout.h"
+#include "tv/screen/cell_buffer.h"
+
+namespace tv {
+namespace {
+
+std::string Plain(const THelpParagraph& p) {
+    std::string out;
+    for (const auto& s : p.spans)
+        for (char32_t c : s.text) AppendUtf8(out, c);
+    return out;
+}
+
+TEST(HelpFile, TopicsParagraphsAndCrossReferences) {
+    auto r = ParseHelpText(
+        "; comment\r\n"
+        "\r\n"
+        ".topic Contents 0\r\n"
+        "First line\r\n"
+        "joined   \r\n"
+        "\r\n"
+        "\r\n"
+        "  literal {Keys} here\r\n"
+        "See {the keys:Keys}, {{braces} and ok.\r\n"
+        "\r\n"
+        ".topic Keys 7\n"
+        "Back to {Contents}.\r"
+        "\x1A"
+        ".topic Ignored\n");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.topics.size(), 2u);
+    const auto& c = r.topics[0];
+    EXPECT_EQ(c.name, "Contents");
+    EXPECT_EQ(c.context, std::uint16_t{0});
+    ASSERT_EQ(c.paragraphs.size(), 5u);
+    EXPECT_FALSE(c.paragraphs[0].literal);
+    EXPECT_EQ(Plain(c.paragraphs[0]), "First line joined");
+    EXPECT_TRUE(c.paragraphs[1].literal);  // the two blank lines
+    EXPECT_TRUE(c.paragraphs[2].literal);
+    EXPECT_EQ(Plain(c.paragraphs[1]), "");
+    EXPECT_TRUE(c.paragraphs[3].literal);
+    EXPECT_EQ(Plain(c.paragraphs[3]), "  literal Keys here");
+    ASSERT_EQ(c.paragraphs[4].spans.size(), 3u);
+    EXPECT_EQ(c.paragraphs[4].spans[1].target, 1);
+    EXPECT_EQ(Plain(c.paragraphs[4]), "See the keys, {braces} and ok.");
+    EXPECT_EQ(r.topics[1].context, std::uint16_t{7});
+    EXPECT_EQ(r.topics[1].paragraphs[0].spans[1].target, 0);
+}
+
+TEST(HelpFile, FaultsGiveNoTopics) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"stray\n.topic A\n", "line 1: text before the first topic"},
+        {".topic\n", "line 1: topic without a name"},
+        {".topic A 1 2\n", "line 1: more than a name and a context number after .topic"},
+        {".topic A\n.topic A\n", "line 2: topic \"A\" given twice"},
+        {".topic A 3\n.topic B 3\n", "line 2: context number 3 given twice"},
+        {".topic A 65536\n", "line 1: bad context number \"65536\""},
+        {".topic A -1\n", "line 1: bad context number \"-1\""},
+        {".topic A 99999999999999999999\n", "line 1: bad context number \"99999999999999999999\""},
+        {".topic A\nsee {B\n", "line 2: cross-reference not closed"},
+        {".topic A\nsee {:A}\n", "line 2: cross-reference without text"},
+        {".topic A\n\nsee {B}\n", "line 3: cross-reference to unknown topic \"B\""},
+        {".topic A:b\n", "line 1: bad topic name \"A:b\""},
+        {"FBHF\x01\x02\x00\x00", "line 1: text before the first topic"},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseHelpText(c.text);
+        EXPECT_TRUE(r.topics.empty()) << c.text;
+        EXPECT_EQ(r.error, c.error) << c.text;
+    }
+}
+
+TEST(HelpFile, EveryTruncatedPrefixParsesOrFailsCleanly) {
+    std::string text = ".topic A 1\nSee {the b:B} now.\n  lit {A}\n.topic B\nx{{y}\n";
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        auto r = ParseHelpText(text.substr(0, n));
+        EXPECT_TRUE(r.topics.empty() != r.error.empty()) << n;
+    }
+}
+
+TEST(HelpFile, ContextLookup) {
+    auto f = THelpFile::FromText(".topic A 5\nx\n.topic B 0\ny\n.topic C\nz\n");
+    EXPECT_EQ(f->TopicForContext(0), 1);
+    EXPECT_EQ(f->TopicForContext(5), 0);
+    EXPECT_EQ(f->TopicForContext(6), -1);
+    EXPECT_EQ(f->TopicByName("C"), 2);
+    EXPECT_EQ(f->TopicByName("c"), -1);
+    auto g = THelpFile::FromText(".topic A 5\nx\n");
+    EXPECT_EQ(g->TopicForContext(0), 0);  // no topic 0: the first one
+    auto empty = THelpFile::FromText("");
+    EXPECT_EQ(empty->TopicForContext(0), -1);
+}
+
+TEST(HelpFile, InvalidUtf8ReadsAsReplacement) {
+    auto r = ParseHelpText(".topic A\nx\xFFy\xC3\xA9\xE2\x82\n");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.topics[0].paragraphs[0].spans[0].text, U"x\uFFFDy\u00E9\uFFFD\uFFFD");
+}
+
+TEST(HelpFile, StreamMissingOrPresent) {
+    auto dir = std::filesystem::temp_directory_path() / "kq_help_file_test";
+    std::filesystem::create_directories(dir);
+    auto path = (dir / "h.hlp").string();
+    {
+        std::ofstream(path) << ".topic Only\nHello\n";
+    }
+    THelpFile ok(std::make_unique<TDosStream>(path, stOpenRead));
+    EXPECT_EQ(ok.Stream()->status, stOk);
+    EXPECT_EQ(ok.Topics().size(), 1u);
+
+    THelpFile missing(std::make_unique<TDosStream>((dir / "none.hlp").string(), stOpenRead));
+    EXPECT_NE(missing.Stream()->status, stOk);
+    EXPECT_TRUE(missing.Topics().empty());
+
+    THelpFile folder(std::make_unique<TDosStream>(dir.string(), stOpenRead));
+    EXPECT_NE(folder.Stream()->status, stOk);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HelpFile, GallerySampleParses) {
+    auto sample = std::filesystem::path(__FILE__).parent_path().parent_path() / "help" / "gallery.hlp";
+    TDosStream s(sample.string(), stOpenRead);
+    ASSERT_EQ(s.status, stOk);
+    auto r = ParseHelpText(s.Contents());
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.topics.size(), 5u);
+}
+
+std::vector<std::string> Rows(const THelpLayout& l) {
+    std::vector<std::string> out;
+    for (const auto& r : l.rows) {
+        std::string s;
+        for (char32_t c : r) AppendUtf8(s, c);
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST(HelpLayout, WrapsAtBlanksKeepsCrossReferencesWhole) {
+    auto r = ParseHelpText(
+        ".topic A\n"
+        "one two three {four five:B} six\n"
+        "abcdefghijklmnop.\n"
+        "\n"
+        "   literal line that is longer than ten\n"
+        ".topic B\nx\n");
+    ASSERT_EQ(r.error, "");
+    auto l = LayoutTopic(r.topics[0], 10);
+    EXPECT_EQ(Rows(l), (std::vector<std::string>{"one two", "three", "four five", "six",
+                                                  "abcdefghij", "klmnop.", "",
+                                                  "   literal line that is longer than ten"}));
+    ASSERT_EQ(l.refs.size(), 1u);
+    EXPECT_EQ(l.refs[0].row, 2);
+    EXPECT_EQ(l.refs[0].column, 0);
+    EXPECT_EQ(l.refs[0].length, 9);
+    EXPECT_EQ(l.refs[0].target, 1);
+}
+
+TEST(HelpLayout, PunctuationStaysBesideAReference) {
+    auto r = ParseHelpText(".topic A\nsee ({A}), then\n");
+    auto l = LayoutTopic(r.topics[0], 40);
+    EXPECT_EQ(Rows(l), (std::vector<std::string>{"see (A), then"}));
+    ASSERT_EQ(l.refs.size(), 1u);
+    EXPECT_EQ(l.refs[0].column, 5);
+    EXPECT_EQ(l.refs[0].length, 1);
+}
+
+TEST(HelpLayout, ReferenceWiderThanTheRowIsBroken) {
+    auto r = ParseHelpText(".topic A\nx {abcdefgh:A}\n");
+    auto l = LayoutTopic(r.topics[0], 4);
+    EXPECT_EQ(Rows(l), (std::vector<std::string>{"x", "abcd", "efgh"}));
+    ASSERT_EQ(l.refs.size(), 2u);
+    EXPECT_EQ(l.refs[1].row, 2);
+    auto narrow = LayoutTopic(r.topics[0], 0);  // never hangs
+    EXPECT_EQ(narrow.rows.size(), 9u);
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,115 @@
+#include "shared/composition.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kq {
+namespace {
+
+using namespace std::literals;
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+struct Case {
+    std::string_view stretch;
+    std::int16_t strand;
+    Composition expected;  // total, adenine, thymine, guanine, cytosine, mass
+};
+
+class CompositionCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CompositionCases, CountsAndMass) {
+    const Case& c = GetParam();
+    EXPECT_EQ(CountComposition(Bytes(c.stretch), c.strand), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, CompositionCases,
+    ::testing::Values(
+        Case{"gaattc", 0, {6, 2, 2, 1, 1, 1952}}, Case{"gaattc", 1, {6, 4, 4, 2, 2, 3904}},
+        Case{"gaattc\r\n", 0, {8, 2, 2, 1, 1, 1916}},
+        Case{"gaattc\r\n", 1, {8, 4, 4, 2, 2, 4084 - 36 * 7}},
+        Case{"GAATTC", 0, {6, 0, 0, 0, 0, -90}}, Case{"GAATTC", 1, {6, 0, 0, 0, 0, -180}},
+        Case{"", 0, {0, 0, 0, 0, 0, 18}}, Case{"", 1, {0, 0, 0, 0, 0, 36}},
+        Case{"a", 0, {1, 1, 0, 0, 0, 347}}, Case{"a", 1, {1, 1, 1, 0, 0, 685}},
+        Case{"g", 0, {1, 0, 0, 1, 0, 348}}, Case{"t", 0, {1, 0, 1, 0, 0, 338}},
+        Case{"c", 0, {1, 0, 0, 0, 1, 324}}, Case{"c", 1, {1, 0, 0, 1, 1, 672}},
+        // Bytes that are not lowercase nucleotides are positions only.
+        Case{"nNuU*- \t\x1a\xff\x00"sv, 0, {11, 0, 0, 0, 0, -180}},
+        // The counter's example: the stretch a, a, t as a double strand.
+        Case{"aat", 1, {3, 3, 3, 0, 0, 1983}},
+        // A stray strand kind in "advopt" counts the single strand.
+        Case{"gaattc", 2, {6, 2, 2, 1, 1, 1952}}, Case{"gaattc", -1, {6, 2, 2, 1, 1, 1952}}));
+
+TEST(CompositionCounter, BlocksOfAnySizeGiveTheWholeCount) {
+    // Every split of one stretch into two blocks, and byte-by-byte feeding,
+    // give the count of the stretch at once.
+    const std::string_view stretch = "gaattcNNacgtacgtaaaaattttgggccc\r\nxyz";
+    for (std::int16_t strand : {std::int16_t{0}, std::int16_t{1}}) {
+        const Composition whole = CountComposition(Bytes(stretch), strand);
+        for (std::size_t cut = 0; cut <= stretch.size(); ++cut) {
+            CompositionCounter counter(strand);
+            counter.Feed(Bytes(stretch.substr(0, cut)));
+            counter.Feed(Bytes(stretch.substr(cut)));
+            EXPECT_EQ(counter.Result(), whole) << "cut " << cut;
+        }
+        CompositionCounter bytewise(strand);
+        for (char c : stretch) bytewise.Feed(Bytes(std::string_view(&c, 1)));
+        EXPECT_EQ(bytewise.Result(), whole);
+    }
+}
+
+TEST(CompositionCounter, ResultCanBeTakenMidwayAndFeedingGoesOn) {
+    CompositionCounter counter(0);
+    counter.Feed(Bytes("gaa"));
+    EXPECT_EQ(counter.Result(), (Composition{3, 2, 0, 1, 0, 347 * 2 + 348 - 36}));
+    counter.Feed(Bytes("ttc"));
+    EXPECT_EQ(counter.Result(), (Composition{6, 2, 2, 1, 1, 1952}));
+}
+
+TEST(CompositionCounter, MassWrapsModulo32BitsPastTheDesignLimit) {
+    // 4 MiB of "a" as a double strand weighs 2,722,103,332 g/mol, more than
+    // a 32-bit signed mass holds: the figure wraps, as 32-bit arithmetic
+    // does.
+    const std::vector<std::uint8_t> block(std::size_t{1} << 20, 'a');
+    CompositionCounter counter(1);
+    for (int i = 0; i < 4; ++i) counter.Feed(block);
+    const std::uint32_t n = 4u << 20;
+    const Composition result = counter.Result();
+    EXPECT_EQ(result.total, 4 << 20);
+    EXPECT_EQ(result.adenine, 4 << 20);
+    EXPECT_EQ(result.thymine, 4 << 20);
+    EXPECT_EQ(result.mass, static_cast<std::int32_t>(685u * n - 36u * (n - 1u)));
+    EXPECT_EQ(result.mass, -1572863964);
+}
+
+TEST(CompositionCounter, TotalAndCountsWrapPast2To31) {
+    // 2^31 + 2^20 bytes fed from one reused 1 MiB block: total and the
+    // cytosine count pass 2^31 and read back as the wrapped 32-bit values.
+    const std::size_t kBlock = std::size_t{1} << 20;
+    const std::vector<std::uint8_t> block(kBlock, 'c');
+    CompositionCounter counter(0);
+    for (int i = 0; i < 2049; ++i) counter.Feed(block);
+    const std::uint32_t n = (1u << 31) + (1u << 20);
+    const Composition result = counter.Result();
+    EXPECT_EQ(result.total, static_cast<std::int32_t>(n));
+    EXPECT_LT(result.total, 0);
+    EXPECT_EQ(result.cytosine, result.total);
+    EXPECT_EQ(result.adenine, 0);
+    EXPECT_EQ(result.mass, static_cast<std::int32_t>(324u * n - 18u * (n - 1u)));
+}
+
+TEST(StrandHeading, NamesBothKindsAndNothingElse) {
+    EXPECT_EQ(StrandHeading(0), "Counts for single strand DNA");
+    EXPECT_EQ(StrandHeading(1), "Counts for double strand DNA");
+    EXPECT_EQ(StrandHeading(2), "");
+    EXPECT_EQ(StrandHeading(-1), "");
+}
+
+}  // namespace
+}  // namespace kq
