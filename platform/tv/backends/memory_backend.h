@@ -1,0 +1,114 @@
+#pragma once
+// The in-memory back end: a screen of a chosen size that keeps the last
+// flushed picture, and a script of events handed out one by one.
+//
+// Tests push events (keys, text, Alt letters, mouse, resizes), run the
+// program or a view modally, and read the screen back as rows of UTF-8 text
+// and rows of attributes. GetEvent returns false at once when the script is
+// used up, so a program driven by a finished script sees an idle queue and
+// never blocks.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tv/screen/backend.h"
+
+namespace tv {
+
+class TMemoryBackend : public TBackend {
+  public:
+    // A screen of width x height cells, blank in attribute 0x07.
+    explicit TMemoryBackend(int width = 80, int height = 25);
+
+    // --- TBackend ---
+    TPoint Size() const override { return size_; }
+    // Copies `screen` (cells outside the screen size are dropped, missing
+    // ones stay blank) and counts the flush.
+    void Flush(const TCellBuffer& screen, TPoint cursor, bool cursorVisible) override;
+    // Pops the next scripted event; false at once when none is left (the
+    // timeout is never waited). A scripted resize takes effect here: Size()
+    // changes and the event delivered is evCommand cmScreenChanged.
+    bool GetEvent(TEvent& event, int timeoutMs) override;
+    void Suspend() override;
+    void Resume() override;
+    void Beep() override { ++beeps_; }
+
+    // --- The script ---
+    // Any event, delivered as it is.
+    void Push(const TEvent& event);
+    // A key by code (kbEnter, kbF10, ...), with its character if any. The
+    // character of the plain keys (Enter, Esc, Tab, Backspace, Space) is
+    // filled in from the low byte when none is given.
+    void PushKey(std::uint16_t keyCode, char32_t ch = 0, std::uint16_t shift = 0);
+    // UTF-8 text as one character event per code point.
+    void PushText(std::string_view utf8);
+    // Alt+letter or Alt+digit ('x' gives kbAltX); anything else is ignored.
+    void PushAlt(char letter);
+    // Mouse events at a screen point.
+    void PushMouseDown(TPoint where, std::uint8_t buttons = mbLeftButton, bool doubleClick = false);
+    void PushMouseUp(TPoint where, std::uint8_t buttons = 0);
+    void PushMouseMove(TPoint where, std::uint8_t buttons = mbLeftButton);
+    // A press and a release at the same point.
+    void PushClick(TPoint where, std::uint8_t buttons = mbLeftButton);
+    // A wheel turn (mwUp or mwDown) at a point.
+    void PushWheel(TPoint where, std::uint8_t direction);
+    // A resize of the screen to width x height, delivered in script order
+    // as evCommand cmScreenChanged.
+    void PushResize(int width, int height);
+    // A command event (for example cmQuit) in script order.
+    void PushCommand(std::uint16_t command);
+
+    // Events not yet handed out.
+    std::size_t Pending() const { return script_.size(); }
+    void ClearScript() { script_.clear(); }
+
+    // --- What was shown ---
+    // The last flushed screen (blank before the first flush).
+    const TCellBuffer& Screen() const { return screen_; }
+    // Row y of the last flushed screen as UTF-8 text / two hex digits a cell.
+    std::string Row(int y) const { return screen_.RowText(y); }
+    std::string AttrRow(int y) const { return screen_.RowAttrs(y); }
+    // Every row, top to bottom.
+    std::vector<std::string> Rows() const;
+    std::vector<std::string> AttrRows() const;
+    // Rows joined with '\n' (handy for failure messages).
+    std::string Dump() const;
+    // The character and attribute of one cell of the last flush.
+    TCell CellAt(int x, int y) const { return screen_.At(x, y); }
+
+    TPoint Cursor() const { return cursor_; }
+    bool CursorVisible() const { return cursorVisible_; }
+
+    // --- Counters ---
+    int Flushes() const { return flushes_; }
+    int Suspends() const { return suspends_; }
+    int Resumes() const { return resumes_; }
+    int Beeps() const { return beeps_; }
+    bool Suspended() const { return suspended_; }
+    // Events handed out by GetEvent so far.
+    int EventsDelivered() const { return delivered_; }
+
+  private:
+    struct Scripted {
+        TEvent event;
+        bool resize = false;
+        TPoint newSize;
+    };
+
+    TPoint size_;
+    TCellBuffer screen_;
+    TPoint cursor_;
+    bool cursorVisible_ = false;
+    std::deque<Scripted> script_;
+    int flushes_ = 0;
+    int suspends_ = 0;
+    int resumes_ = 0;
+    int beeps_ = 0;
+    int delivered_ = 0;
+    bool suspended_ = false;
+};
+
+}  // namespace tv
