@@ -81,12 +81,35 @@ TEST(HelpFile, FaultsGiveNoTopics) {
     }
 }
 
+// A cut file either parses (an empty one included) or gives no topics at
+// all with a reason; a parsed one never points a cross-reference outside its
+// topics, and lays out at any width.
 TEST(HelpFile, EveryTruncatedPrefixParsesOrFailsCleanly) {
     std::string text = ".topic A 1\nSee {the b:B} now.\n  lit {A}\n.topic B\nx{{y}\n";
+    int parsed = 0;
     for (std::size_t n = 0; n <= text.size(); ++n) {
         auto r = ParseHelpText(text.substr(0, n));
-        EXPECT_TRUE(r.topics.empty() != r.error.empty()) << n;
+        if (!r.error.empty()) {
+            EXPECT_TRUE(r.topics.empty()) << n;
+            continue;
+        }
+        ++parsed;
+        for (const auto& topic : r.topics) {
+            for (const auto& para : topic.paragraphs)
+                for (const auto& span : para.spans)
+                    EXPECT_LT(span.target, static_cast<int>(r.topics.size())) << n;
+            for (int width : {1, 7, 48}) {
+                auto layout = LayoutTopic(topic, width);
+                for (const auto& ref : layout.refs)
+                    EXPECT_LT(ref.row, static_cast<int>(layout.rows.size())) << n;
+            }
+        }
     }
+    // Among the cuts that parse: the empty text, those just after the first
+    // topic line, and those from the line that names B onwards.
+    EXPECT_EQ(ParseHelpText("").topics.size(), 0u);
+    EXPECT_EQ(ParseHelpText(text).topics.size(), 2u);
+    EXPECT_GT(parsed, 10);
 }
 
 TEST(HelpFile, ContextLookup) {
@@ -112,9 +135,7 @@ TEST(HelpFile, StreamMissingOrPresent) {
     auto dir = std::filesystem::temp_directory_path() / "kq_help_file_test";
     std::filesystem::create_directories(dir);
     auto path = (dir / "h.hlp").string();
-    {
-        std::ofstream(path) << ".topic Only\nHello\n";
-    }
+    { std::ofstream(path) << ".topic Only\nHello\n"; }
     THelpFile ok(std::make_unique<TDosStream>(path, stOpenRead));
     EXPECT_EQ(ok.Stream()->status, stOk);
     EXPECT_EQ(ok.Topics().size(), 1u);
@@ -129,7 +150,8 @@ TEST(HelpFile, StreamMissingOrPresent) {
 }
 
 TEST(HelpFile, GallerySampleParses) {
-    auto sample = std::filesystem::path(__FILE__).parent_path().parent_path() / "help" / "gallery.hlp";
+    auto sample =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "help" / "gallery.hlp";
     TDosStream s(sample.string(), stOpenRead);
     ASSERT_EQ(s.status, stOk);
     auto r = ParseHelpText(s.Contents());
@@ -157,9 +179,9 @@ TEST(HelpLayout, WrapsAtBlanksKeepsCrossReferencesWhole) {
         ".topic B\nx\n");
     ASSERT_EQ(r.error, "");
     auto l = LayoutTopic(r.topics[0], 10);
-    EXPECT_EQ(Rows(l), (std::vector<std::string>{"one two", "three", "four five", "six",
-                                                  "abcdefghij", "klmnop.", "",
-                                                  "   literal line that is longer than ten"}));
+    EXPECT_EQ(Rows(l),
+              (std::vector<std::string>{"one two", "three", "four five", "six", "abcdefghij",
+                                        "klmnop.", "", "   literal line that is longer than ten"}));
     ASSERT_EQ(l.refs.size(), 1u);
     EXPECT_EQ(l.refs[0].row, 2);
     EXPECT_EQ(l.refs[0].column, 0);
