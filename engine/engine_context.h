@@ -1,0 +1,139 @@
+#pragma once
+// Everything one run of the engine needs: the installation paths, both
+// options records, the screen, the daily result file, the print channel and
+// the sequence name the user typed.
+//
+// One EngineContext lives for the whole run (main creates it before the
+// start-up steps and destroys it after the analysis). Every failing file or
+// folder operation throws kq::dos::RuntimeError; main then calls
+// FlushEverything() so that every line already written reaches its file or
+// device, and reports the error.
+//
+// Folder discipline: data files (sequence, site list, site files, the named
+// print file) are opened by bare name while the database folder is current;
+// result files are created while the results folder is current. The
+// analyses call EnterResultsFolder() before a group of writes to a result
+// file and EnterDatabaseFolder() afterwards.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dos/console.h"
+#include "dos/printer.h"
+#include "dos/text_file.h"
+#include "engine/line_sink.h"
+#include "shared/install_paths.h"
+#include "shared/options.h"
+
+namespace kq::engine {
+
+// The texts that end an analysis.
+inline constexpr std::string_view kProcessedPrompt =
+    "Processed. Press <enter> to return to main menu";
+inline constexpr std::string_view kReturnPrompt = "Press <enter> to return to main menu";
+
+// DOS colours the engine uses.
+inline constexpr int kColourBlack = 0;
+inline constexpr int kColourGreen = 2;
+inline constexpr int kColourRed = 4;
+inline constexpr int kColourMagenta = 5;
+inline constexpr int kColourWhite = 15;
+
+class EngineContext {
+  public:
+    // The console is not owned and must outlive the context.
+    explicit EngineContext(kq::dos::Console& console);
+    ~EngineContext();
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+
+    // --- state filled at start-up ---
+    InstallPaths paths;
+    std::string modeArgument;  // the first command-line argument ("" when absent)
+    GeneralOptions general;
+    AdvancedOptions advanced;
+    // The name typed at the prompt (without ".prt"), up to 255 characters.
+    std::string sequenceName;
+
+    // --- start-up steps (called by main in this order) ---
+    // Reads KQD (or the start-up file) and builds the folder paths.
+    void LocateInstallation();
+    // Options folder current; reads "options" and then the five lines of
+    // "advopt" (line 5 is the strand kind).
+    void ReadOptions();
+    // Results folder current; opens today's daily result file by the
+    // opening rule (created empty when missing, else appended to).
+    void OpenDailyResultFile();
+
+    // --- folders ---
+    void EnterDatabaseFolder();
+    void EnterResultsFolder();
+    void EnterOptionsFolder();
+
+    // --- the screen ---
+    kq::dos::Console& Console() { return console_; }
+    LineSink& Screen() { return screen_; }
+
+    // --- the daily result file ---
+    // The open daily result file as a sink (CR LF line ends). Valid only
+    // while DailyResultFileOpen().
+    LineSink& Daily();
+    bool DailyResultFileOpen() const;
+    // Closes it so its content is on disk (no-op when closed).
+    void CloseDailyResultFile();
+    // Closes it (when open) and opens it again by the same rule as at start;
+    // the caller makes the results folder current first.
+    void ReopenDailyResultFile();
+    // Results folder current, one line to the daily result file, database
+    // folder current again.
+    void WriteDailyLine(std::string_view line);
+
+    // --- the print channel ---
+    // Printing is enabled for the protein analysis: PrintEnabled 1 and
+    // PrintSelection 2 or 3; for the amino acids analysis: PrintEnabled 1
+    // and PrintSelection 1 or 3.
+    bool PrintingProteinResults() const;
+    bool PrintingAminoAcidsResults() const;
+    // Opens the print channel of an analysis when `enabled`: PrintToLpt1 1
+    // is the printer device "LPT1" (opened by the device at its first
+    // line); PrintToLpt1 0 creates or truncates the named print file
+    // (PortName, used as read) in the current folder; any other value, or
+    // `enabled` false, opens nothing. Returns PrintChannel().
+    LineSink* OpenPrintChannel(bool enabled);
+    // The open print channel, nullptr when there is none.
+    LineSink* PrintChannel() { return print_; }
+    // Closes the print channel (the printer hands its job over; the named
+    // print file is closed). No-op when none is open.
+    void ClosePrintChannel();
+
+    // --- the name prompt and the end of an analysis ---
+    // Database folder current; writes the prompt and the listing of every
+    // "*.prt" entry with its size, "Your entiry: ", then reads one line in
+    // magenta into sequenceName and sets the colour back to white.
+    void PromptForSequenceName();
+    // Writes `prompt` as one line and waits for one line of input (what was
+    // typed is discarded).
+    void WaitForEnter(std::string_view prompt);
+
+    // --- failure path ---
+    // Pushes every buffered line to its file or device (console, daily
+    // result file, named print file, printer). Never throws: a second
+    // failure found here is dropped, the first report is the one shown.
+    void FlushEverything() noexcept;
+
+  private:
+    kq::dos::Console& console_;
+    ConsoleSink screen_;
+    kq::dos::TextFile daily_;
+    TextFileSink dailySink_;
+    kq::dos::PrinterDevice printer_;
+    PrinterSink printerSink_;
+    kq::dos::TextFile printFile_;
+    TextFileSink printFileSink_;
+    LineSink* print_ = nullptr;
+    bool printerInUse_ = false;
+};
+
+}  // namespace kq::engine
