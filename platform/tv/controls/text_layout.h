@@ -1,0 +1,33 @@
+#pragma once
+// Text helpers of the controls that need no view: UTF-8 to characters, and
+// the layout of a static text in its rectangle.
+//
+// A static text is broken into rows of the view's width. A line break
+// ("\n", "\r\n" or "\r") starts a new row; a line that is too wide wraps at
+// the last blank that fits (a word wider than the row is cut). A line
+// beginning with the centring character (code 3) is centred, and so is every
+// row it wraps into; the blanks at a wrap point are dropped.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+inline constexpr char kCentreMark = '\x03';
+
+// The characters of a UTF-8 text; a malformed byte stands for itself.
+std::u32string ToChars(std::string_view utf8);
+
+// One laid-out row: its characters and the column where they start.
+struct TTextRow {
+    std::u32string text;
+    int indent = 0;
+    friend bool operator==(const TTextRow&, const TTextRow&) = default;
+};
+
+// The rows of `text` in a view `width` cells wide, at most `maxRows` of
+// them (-1: all).
+std::vector<TTextRow> LayoutText(std::string_view text, int width, int maxRows = -1);
+
+}  // namespace tv
