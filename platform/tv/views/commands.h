@@ -19,12 +19,12 @@ enum : std::uint16_t {
     cmValid = 0,  // asked of Valid() when a view is about to be used
     cmQuit = 1,   // ends the application's event loop
     cmError = 2,
-    cmMenu = 3,     // opens the menu bar
-    cmClose = 4,    // closes the selected window (modal: ends it with cmCancel)
-    cmZoom = 5,     // zooms or unzooms the selected window
-    cmResize = 6,   // moves and resizes the selected window by keyboard
-    cmNext = 7,     // selects the next window on the desktop
-    cmPrev = 8,     // selects the previous window on the desktop
+    cmMenu = 3,    // opens the menu bar
+    cmClose = 4,   // closes the selected window (modal: ends it with cmCancel)
+    cmZoom = 5,    // zooms or unzooms the selected window
+    cmResize = 6,  // moves and resizes the selected window by keyboard
+    cmNext = 7,    // selects the next window on the desktop
+    cmPrev = 8,    // selects the previous window on the desktop
     cmHelp = 9,
     cmOK = 10,
     cmCancel = 11,
@@ -57,7 +57,7 @@ enum : std::uint16_t {
 
 // A set of command numbers below 256.
 class TCommandSet {
-public:
+  public:
     TCommandSet() = default;
     TCommandSet(std::initializer_list<std::uint16_t> commands) {
         for (auto c : commands) Enable(c);
@@ -65,10 +65,12 @@ public:
     // Commands of 256 and above always read as present.
     bool Has(std::uint16_t command) const { return command >= 256 || bits_.test(command); }
     void Enable(std::uint16_t command) {
-        if (command < 256) bits_.set(command);
+        if (command < 256)
+            bits_.set(command);
     }
     void Disable(std::uint16_t command) {
-        if (command < 256) bits_.reset(command);
+        if (command < 256)
+            bits_.reset(command);
     }
     void Enable(const TCommandSet& s) { bits_ |= s.bits_; }
     void Disable(const TCommandSet& s) { bits_ &= ~s.bits_; }
@@ -79,7 +81,7 @@ public:
     }
     friend bool operator==(const TCommandSet&, const TCommandSet&) = default;
 
-private:
+  private:
     std::bitset<256> bits_;
 };
 

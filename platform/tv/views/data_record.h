@@ -19,28 +19,30 @@ using TDataValue = std::variant<std::uint16_t, std::uint32_t, std::string>;
 using TDataRecord = std::vector<TDataValue>;
 
 class TDataError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 // Reads a record field by field (SetData).
 class TDataReader {
-public:
+  public:
     explicit TDataReader(const TDataRecord& record) : record_(record) {}
     // The next value as T; throws TDataError when there is none or it holds
     // another type.
     template <class T>
     const T& Next() {
-        if (pos_ >= record_.size()) throw TDataError("data record too short");
+        if (pos_ >= record_.size())
+            throw TDataError("data record too short");
         const T* v = std::get_if<T>(&record_[pos_]);
-        if (v == nullptr) throw TDataError("data record field of another type");
+        if (v == nullptr)
+            throw TDataError("data record field of another type");
         ++pos_;
         return *v;
     }
     std::size_t Position() const { return pos_; }
     bool AtEnd() const { return pos_ >= record_.size(); }
 
-private:
+  private:
     const TDataRecord& record_;
     std::size_t pos_ = 0;
 };

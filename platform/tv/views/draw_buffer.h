@@ -38,7 +38,7 @@ char32_t HotKey(std::string_view text);
 bool IsHotKey(std::string_view text, const TEvent& event, bool plainToo);
 
 class TDrawBuffer {
-public:
+  public:
     explicit TDrawBuffer(int width = 256);
     int Width() const { return static_cast<int>(cells_.size()); }
 
@@ -58,39 +58,39 @@ public:
     const TCell* Data() const { return cells_.data(); }
     const TCell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
 
-private:
+  private:
     std::vector<TCell> cells_;
 };
 
 // Box-drawing characters the views use.
 namespace glyph {
-inline constexpr char32_t kHorizontal = U'\u2500';        // ─
-inline constexpr char32_t kVertical = U'\u2502';          // │
-inline constexpr char32_t kTopLeft = U'\u250C';           // ┌
-inline constexpr char32_t kTopRight = U'\u2510';          // ┐
-inline constexpr char32_t kBottomLeft = U'\u2514';        // └
-inline constexpr char32_t kBottomRight = U'\u2518';       // ┘
-inline constexpr char32_t kTeeLeft = U'\u251C';           // ├
-inline constexpr char32_t kTeeRight = U'\u2524';          // ┤
-inline constexpr char32_t kDoubleHorizontal = U'\u2550';  // ═
-inline constexpr char32_t kDoubleVertical = U'\u2551';    // ║
-inline constexpr char32_t kDoubleTopLeft = U'\u2554';     // ╔
-inline constexpr char32_t kDoubleTopRight = U'\u2557';    // ╗
-inline constexpr char32_t kDoubleBottomLeft = U'\u255A';  // ╚
-inline constexpr char32_t kDoubleBottomRight = U'\u255D'; // ╝
-inline constexpr char32_t kLightShade = U'\u2591';        // ░ (desktop)
-inline constexpr char32_t kMediumShade = U'\u2592';       // ▒ (scroll bar page)
-inline constexpr char32_t kDarkShade = U'\u2593';         // ▓
-inline constexpr char32_t kBlock = U'\u25A0';             // ■ (indicator, close icon)
-inline constexpr char32_t kArrowUp = U'\u25B2';           // ▲
-inline constexpr char32_t kArrowDown = U'\u25BC';         // ▼
-inline constexpr char32_t kArrowLeft = U'\u25C4';         // ◄
-inline constexpr char32_t kArrowRight = U'\u25BA';        // ►
-inline constexpr char32_t kZoomIn = U'\u2191';            // ↑ (zoom icon)
-inline constexpr char32_t kZoomOut = U'\u2195';           // ↕ (unzoom icon)
-inline constexpr char32_t kLowerHalf = U'\u2584';         // ▄ (button shadow)
-inline constexpr char32_t kUpperHalf = U'\u2580';         // ▀ (button shadow)
-inline constexpr char32_t kCentre = U'\u00B7';            // · (unused filler)
+inline constexpr char32_t kHorizontal = U'\u2500';         // ─
+inline constexpr char32_t kVertical = U'\u2502';           // │
+inline constexpr char32_t kTopLeft = U'\u250C';            // ┌
+inline constexpr char32_t kTopRight = U'\u2510';           // ┐
+inline constexpr char32_t kBottomLeft = U'\u2514';         // └
+inline constexpr char32_t kBottomRight = U'\u2518';        // ┘
+inline constexpr char32_t kTeeLeft = U'\u251C';            // ├
+inline constexpr char32_t kTeeRight = U'\u2524';           // ┤
+inline constexpr char32_t kDoubleHorizontal = U'\u2550';   // ═
+inline constexpr char32_t kDoubleVertical = U'\u2551';     // ║
+inline constexpr char32_t kDoubleTopLeft = U'\u2554';      // ╔
+inline constexpr char32_t kDoubleTopRight = U'\u2557';     // ╗
+inline constexpr char32_t kDoubleBottomLeft = U'\u255A';   // ╚
+inline constexpr char32_t kDoubleBottomRight = U'\u255D';  // ╝
+inline constexpr char32_t kLightShade = U'\u2591';         // ░ (desktop)
+inline constexpr char32_t kMediumShade = U'\u2592';        // ▒ (scroll bar page)
+inline constexpr char32_t kDarkShade = U'\u2593';          // ▓
+inline constexpr char32_t kBlock = U'\u25A0';              // ■ (indicator, close icon)
+inline constexpr char32_t kArrowUp = U'\u25B2';            // ▲
+inline constexpr char32_t kArrowDown = U'\u25BC';          // ▼
+inline constexpr char32_t kArrowLeft = U'\u25C4';          // ◄
+inline constexpr char32_t kArrowRight = U'\u25BA';         // ►
+inline constexpr char32_t kZoomIn = U'\u2191';             // ↑ (zoom icon)
+inline constexpr char32_t kZoomOut = U'\u2195';            // ↕ (unzoom icon)
+inline constexpr char32_t kLowerHalf = U'\u2584';          // ▄ (button shadow)
+inline constexpr char32_t kUpperHalf = U'\u2580';          // ▀ (button shadow)
+inline constexpr char32_t kCentre = U'\u00B7';             // · (unused filler)
 }  // namespace glyph
 
 // The attribute a shadow gives a cell: dark grey on black.

@@ -32,7 +32,7 @@
 namespace tv {
 
 class TPalette {
-public:
+  public:
     TPalette() = default;
     TPalette(std::initializer_list<std::uint8_t> entries) : entries_(entries) {}
     explicit TPalette(std::vector<std::uint8_t> entries) : entries_(std::move(entries)) {}
@@ -44,10 +44,11 @@ public:
         return i >= 1 && i <= Size() ? entries_[static_cast<std::size_t>(i - 1)] : 0;
     }
     void Set(int i, std::uint8_t value) {
-        if (i >= 1 && i <= Size()) entries_[static_cast<std::size_t>(i - 1)] = value;
+        if (i >= 1 && i <= Size())
+            entries_[static_cast<std::size_t>(i - 1)] = value;
     }
 
-private:
+  private:
     std::vector<std::uint8_t> entries_;
 };
 

@@ -1,0 +1,78 @@
+#pragma once
+// The menu bar and the boxes of its submenus.
+//
+// TMenuBar stands on one row anywhere on the screen. It watches keys before
+// the focused view (ofPreProcess): Alt + the hot letter of a top-level item
+// opens that item's submenu or, for a command item on the bar, runs its
+// command at once; a mouse press on an item does the same. An item's
+// keyCode (at any depth) runs its command anywhere. cmMenu opens the bar at
+// its first item.
+//
+// While open, the bar runs modally: Left and Right move along the bar (the
+// open submenu follows), Up and Down move in the box, Enter chooses, Esc
+// closes the box (and the bar), a letter chooses the item whose hot letter
+// it is. A box opens below the bar when it fits on the screen there, else
+// above it (a bar on the bottom row opens its boxes upwards). A chosen
+// command is put in the event queue as evCommand.
+//
+// Drawing: bar items as " Name " from column 1; normal slot 1, disabled 2,
+// shortcut 3, selected 4, selected disabled 5, selected shortcut 6 (onto
+// the application's 2..7). A box is framed in single lines, each item
+// " Name" padded with the parameter text at the right, separators as ├─┤.
+
+#include <memory>
+
+#include "tv/menus/menu.h"
+#include "tv/views/view.h"
+
+namespace tv {
+
+class TMenuBox;
+
+class TMenuView : public TView {
+  public:
+    TMenuView(const TRect& bounds, TMenu menu);
+    const TPalette& GetPalette() const override;
+    // The item whose keyCode is `keyCode`, searching submenus too.
+    const TMenuItem* FindKey(std::uint16_t keyCode) const;
+    // The item (this level only) whose hot letter is `ch`; -1 when none.
+    int FindHotLetter(char32_t ch) const;
+    std::uint16_t GetHelpCtx() override;
+
+    TMenu menu;
+    int selected = -1;  // highlighted item, -1 when none
+};
+
+class TMenuBar : public TMenuView {
+  public:
+    TMenuBar(const TRect& bounds, TMenu menu);
+    void Draw() override;
+    void HandleEvent(TEvent& event) override;
+    // Opens the bar at item `index` (with its submenu when it has one) and
+    // runs it until a command is chosen or it is closed; returns the command
+    // (0 when none). The command is also put into the event queue.
+    std::uint16_t OpenAt(int index, bool openSubMenu);
+    // Column of item i on the bar and its width in cells.
+    int ItemX(int index) const;
+    int ItemWidth(int index) const;
+    // The bar item at local column x, -1 when none.
+    int ItemAt(int x) const;
+    // Where the box of item `index` opens, in the bar owner's coordinates.
+    TRect BoxBounds(int index) const;
+};
+
+class TMenuBox : public TMenuView {
+  public:
+    TMenuBox(const TRect& bounds, TMenu menu);
+    void Draw() override;
+    // The size a box of these items takes (frame included).
+    static TPoint SizeFor(const TMenu& menu);
+    // The row of item `index` inside the box (1-based frame row offset).
+    int ItemRow(int index) const { return index + 1; }
+    // The item at local row y, -1 for the frame or a separator.
+    int ItemAt(int y) const;
+    void SelectFirst();
+    void SelectNextItem(bool forwards);
+};
+
+}  // namespace tv

@@ -1,0 +1,84 @@
+#pragma once
+// TWindow: a framed, movable, resizable, zoomable group with a title and a
+// number (1..9 shows on the frame; Alt + that digit selects it on the
+// desktop).
+//
+// Built with bounds, title and number: flags wfMove | wfGrow | wfClose |
+// wfZoom, options ofSelectable | ofTopSelect, state sfShadow, growMode
+// gfGrowAll | gfGrowRel, the blue window palette, and a TFrame over its
+// whole extent inserted first.
+//
+// Commands it handles (evCommand with infoPtr nullptr or this window):
+//   cmClose   closes it (Close), or ends its modal run with cmCancel;
+//   cmZoom    zooms it to its owner's size, or back to where it was;
+//   cmResize  moves (arrows) and resizes (Shift + arrows) it by keyboard;
+//             Enter keeps the new place, Esc restores the old one.
+// Keys: Tab and Shift-Tab move the focus among its controls.
+// Broadcast cmSelectWindowNum (infoLong == number) selects it.
+
+#include <cstdint>
+#include <string>
+
+#include "tv/views/frame.h"
+#include "tv/views/group.h"
+
+namespace tv {
+
+class TScrollBar;
+
+// Window flags (TWindow::flags).
+enum : std::uint8_t {
+    wfMove = 0x01,
+    wfGrow = 0x02,
+    wfClose = 0x04,
+    wfZoom = 0x08,
+};
+
+// Window palettes (TWindow::palette).
+enum : int { wpBlueWindow = 0, wpCyanWindow = 1, wpGrayWindow = 2 };
+
+// Window numbers.
+inline constexpr short wnNoNumber = 0;
+
+// Scroll bar options for StandardScrollBar.
+enum : std::uint16_t {
+    sbHorizontal = 0x0000,
+    sbVertical = 0x0001,
+    sbHandleKeyboard = 0x0002,
+};
+
+class TWindow : public TGroup {
+  public:
+    TWindow(const TRect& bounds, std::string title, short number);
+
+    // Closes the window when Valid(cmClose): it leaves its owner and is
+    // destroyed after the current event.
+    virtual void Close();
+    virtual void Zoom();
+    // The title, cut to maxSize cells.
+    virtual std::string GetTitle(int maxSize) const;
+
+    // A scroll bar along the right edge (sbVertical: column width - 1, rows
+    // 1..height - 2) or the bottom edge (sbHorizontal: row height - 1,
+    // columns 2..width - 3), inserted into the window and returned.
+    // sbHandleKeyboard makes it react to keys (ofPostProcess). Implemented
+    // with the scroll bar (tv/scrolling), which owns TScrollBar.
+    TScrollBar* StandardScrollBar(std::uint16_t options);
+
+    void HandleEvent(TEvent& event) override;
+    void SetState(std::uint16_t aState, bool enable) override;
+    void SizeLimits(TPoint& min, TPoint& max) override;  // min 16 x 6
+    const TPalette& GetPalette() const override;
+
+    TFrame* frame = nullptr;
+    std::string title;
+    short number;
+    std::uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
+    TRect zoomRect;  // where it was before zooming
+    int palette = wpBlueWindow;
+};
+
+// True when the window is zoomed (fills its owner).
+bool IsZoomed(const TWindow& window);
+
+}  // namespace tv
