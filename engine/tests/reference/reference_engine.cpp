@@ -1,0 +1,736 @@
+#include "reference_engine.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+namespace kq::reference {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Failures: a checked operation that fails ends the run with its number.
+
+struct Failure {
+    int number;
+    std::string name;
+};
+
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kInvalidNumericFormat = 106;
+
+// ---------------------------------------------------------------------------
+// Formatting.
+
+std::string RightAligned(std::string text, std::size_t width) {
+    if (text.size() >= width)
+        return text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+std::string Number(std::int64_t value) {
+    return std::to_string(value);
+}
+
+// Wrap-around of the stored counters, done in unsigned arithmetic.
+std::int32_t As32(std::uint32_t value) {
+    return static_cast<std::int32_t>(value);
+}
+std::int16_t As16(std::uint16_t value) {
+    return static_cast<std::int16_t>(value);
+}
+
+constexpr std::string_view kLongRule = "-------------------------";
+
+// ---------------------------------------------------------------------------
+// A text file being read: lines end with CR LF, LF or a lone CR; the
+// end-of-file mark (character 26) ends the file.
+
+class TextReader {
+  public:
+    explicit TextReader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool AtEnd() const { return pos_ >= bytes_.size() || bytes_[pos_] == '\x1a'; }
+
+    // The rest of the current line, at most `max` characters kept; the line
+    // end is skipped.
+    std::string ReadLine(std::size_t max = 255) {
+        std::string line;
+        while (!AtEnd() && !AtLineEnd()) {
+            if (line.size() < max)
+                line.push_back(bytes_[pos_]);
+            ++pos_;
+        }
+        SkipLineEnd();
+        return line;
+    }
+
+    // A number line: blanks and control characters are skipped across line
+    // ends, the word after them (at most 32 characters) must be a decimal
+    // integer, an empty word (end of file) is 0; the rest of the line is
+    // skipped.
+    std::int16_t ReadNumber(const std::string& fileName) {
+        while (!AtEnd() && Code() <= 32) ++pos_;
+        std::string word;
+        while (!AtEnd() && Code() > 32 && word.size() < 32) {
+            word.push_back(bytes_[pos_]);
+            ++pos_;
+        }
+        std::int16_t value = 0;
+        if (!word.empty())
+            value = Decimal(word, fileName);
+        while (!AtEnd() && !AtLineEnd()) ++pos_;
+        SkipLineEnd();
+        return value;
+    }
+
+  private:
+    unsigned Code() const { return static_cast<unsigned char>(bytes_[pos_]); }
+    bool AtLineEnd() const { return bytes_[pos_] == '\r' || bytes_[pos_] == '\n'; }
+
+    void SkipLineEnd() {
+        if (AtEnd())
+            return;
+        if (bytes_[pos_] == '\r') {
+            ++pos_;
+            if (pos_ < bytes_.size() && bytes_[pos_] == '\n')
+                ++pos_;
+        } else if (bytes_[pos_] == '\n') {
+            ++pos_;
+        }
+    }
+
+    static std::int16_t Decimal(const std::string& word, const std::string& fileName) {
+        std::size_t i = 0;
+        bool negative = false;
+        if (word[0] == '-' || word[0] == '+') {
+            negative = word[0] == '-';
+            i = 1;
+        }
+        if (i == word.size())
+            throw Failure{kInvalidNumericFormat, fileName};
+        std::uint16_t value = 0;
+        for (; i < word.size(); ++i) {
+            if (word[i] < '0' || word[i] > '9')
+                throw Failure{kInvalidNumericFormat, fileName};
+            value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(word[i] - '0'));
+        }
+        if (negative)
+            value = static_cast<std::uint16_t>(0u - value);
+        return As16(value);
+    }
+
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// A file of 1-byte records being read.
+
+class RecordReader {
+  public:
+    explicit RecordReader(const std::string& bytes) : bytes_(bytes) {}
+    std::int32_t Size() const { return static_cast<std::int32_t>(bytes_.size()); }
+    bool AtEnd() const { return pos_ >= bytes_.size(); }
+    char Read() { return bytes_[pos_++]; }
+    void Seek(std::int32_t record) { pos_ = static_cast<std::size_t>(record); }
+
+  private:
+    const std::string& bytes_;
+    std::size_t pos_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The residue and triplet tables of the translation.
+
+struct Entry {
+    const char* one;
+    const char* three;
+    const char* whole;
+    int mass;
+    std::array<const char*, 6> triplets;
+};
+
+const std::array<Entry, 21> kEntries = {{
+    {"A", "ala", "alanine", 89, {"cga", "cgg", "cgt", "cgc"}},
+    {"R", "arg", "arginine", 174, {"gca", "gcg", "gct", "gcc", "tct", "tcc"}},
+    {"N", "asn", "asparagine", 132, {"tta", "ttg"}},
+    {"D", "asp", "aspartic acid", 133, {"cta", "ctg"}},
+    {"C", "cys", "cysteine", 121, {"aca", "acg"}},
+    {"E", "glu", "glutamic acid", 147, {"ctt", "ctc"}},
+    {"Q", "gln", "glutamine", 146, {"gtt", "gtc"}},
+    {"G", "gly", "glycine", 75, {"cca", "cct", "ccg", "ccc"}},
+    {"H", "his", "histidine", 155, {"gta", "gtg"}},
+    {"I", "ile", "isoleucine", 131, {"taa", "tag", "tat"}},
+    {"L", "leu", "leucine", 131, {"gaa", "gag", "gat", "gac", "aat", "aac"}},
+    {"K", "lys", "lysine", 146, {"ttt", "ttc"}},
+    {"M", "met", "methionine", 149, {"tac"}},
+    {"F", "phe", "phenylalanine", 165, {"aaa", "aag"}},
+    {"P", "pro", "proline", 115, {"gga", "ggg", "ggt", "ggc"}},
+    {"S", "ser", "serine", 105, {"aga", "agc", "agt", "agg", "tca", "tcg"}},
+    {"T", "thr", "threonine", 119, {"tga", "tgg", "tgc", "tgt"}},
+    {"W", "trp", "tryptophan", 204, {"acc"}},
+    {"Y", "tyr", "tyrosine", 181, {"ata", "atg"}},
+    {"V", "val", "valine", 117, {"caa", "cag", "cat", "cac"}},
+    {"|", "---", "<stop codon>", 0, {"att", "atc", "act"}},
+}};
+
+const std::array<const char*, 21> kLabels = {
+    " Alanine = ",       " Arginine = ",  " Asparagine = ", " Aspartic acid = ", " Cysteine = ",
+    " Glutamic acid = ", " Glutamine = ", " Glycine = ",    " Histidine = ",     " Isoleucine = ",
+    " Leucine = ",       " Lysine = ",    " Methionine = ", " Phenylalanine = ", " Proline = ",
+    " Serine = ",        " Threonine = ", " Tryptophan = ", " Tyrosine = ",      " Valine = ",
+    " <Stop codon> = ",
+};
+
+// ---------------------------------------------------------------------------
+// One run.
+
+// An output text channel kept as bytes: the screen ends lines with "\n",
+// files and the printer with CR LF.
+void Put(std::string& out, std::string_view text) {
+    out.append(text);
+}
+void PutLine(std::string& out, std::string_view text, std::string_view end) {
+    out.append(text);
+    out.append(end);
+}
+
+enum class Dir { kDatabase, kOptions, kResults };
+
+class Engine {
+  public:
+    explicit Engine(const RunInput& input) : in_(input) { out_.tree = input.tree; }
+
+    RunOutcome Go() {
+        try {
+            Start();
+        } catch (const Failure& failure) {
+            out_.exitCode = failure.number;
+            out_.error = "Runtime error " + Number(failure.number) + ": " + Reason(failure.number) +
+                         ": " + failure.name;
+        }
+        return std::move(out_);
+    }
+
+  private:
+    static std::string Reason(int number) {
+        switch (number) {
+            case kFileNotFound:
+                return "file not found";
+            case kPathNotFound:
+                return "path not found";
+            case kInvalidNumericFormat:
+                return "invalid numeric format";
+            default:
+                return "error";
+        }
+    }
+
+    // --- the current folder and files in it ---
+
+    std::optional<Folder>& FolderOf(Dir dir) {
+        switch (dir) {
+            case Dir::kDatabase:
+                return out_.tree.database;
+            case Dir::kOptions:
+                return out_.tree.options;
+            case Dir::kResults:
+                break;
+        }
+        return out_.tree.results;
+    }
+    static const char* FolderName(Dir dir) {
+        switch (dir) {
+            case Dir::kDatabase:
+                return "database";
+            case Dir::kOptions:
+                return "options";
+            case Dir::kResults:
+                break;
+        }
+        return "results";
+    }
+
+    void ChangeTo(Dir dir) {
+        if (!FolderOf(dir))
+            throw Failure{kPathNotFound, FolderName(dir)};
+        current_ = dir;
+    }
+
+    // Opens a file of the current folder for reading; its bytes.
+    const std::string& OpenForReading(const std::string& name) {
+        Folder& folder = *FolderOf(current_);
+        auto it = folder.find(name);
+        if (it == folder.end())
+            throw Failure{kFileNotFound, name};
+        return it->second;
+    }
+
+    // Creates or truncates a file of the current folder; the file's bytes.
+    std::string& Create(const std::string& name) {
+        out_.written.insert(std::string(FolderName(current_)) + "/" + name);
+        std::string& bytes = (*FolderOf(current_))[name];
+        bytes.clear();
+        return bytes;
+    }
+
+    // --- the screen ---
+
+    void Screen(std::string_view text) { Put(out_.screen, text); }
+    void ScreenLine(std::string_view text = {}) { PutLine(out_.screen, text, "\n"); }
+
+    // A line from the keyboard, echoed as a pipe shows it.
+    std::string Keyboard(const std::string& typed) {
+        std::string line = typed.substr(0, 255);
+        ScreenLine(line);
+        return line;
+    }
+
+    // --- the channels ---
+
+    void Daily(std::string_view text) { PutLine(*daily_, text, "\r\n"); }
+
+    void Printer(std::string_view text) {
+        if (!out_.printer)
+            out_.printer.emplace();
+        Put(*out_.printer, text);
+    }
+    void PrinterLine(std::string_view text = {}) {
+        Printer(text);
+        Printer("\r\n");
+    }
+
+    // --- start-up ---
+
+    void Start() {
+        ScreenLine("Loading KQ V6.01.....");
+        ReadOptions();
+        ReadAdvancedOptions();
+        ChangeTo(Dir::kResults);
+        OpenDaily();
+        ScreenLine("DAdero V6.01");
+        if (in_.argument == "1")
+            ProteinAnalysis();
+        if (in_.argument == "2")
+            AminoAcidsAnalysis();
+        if (in_.argument == "3")
+            SourceCheck();
+    }
+
+    void ReadOptions() {
+        ChangeTo(Dir::kOptions);
+        TextReader file(OpenForReading("options"));
+        saveAmino_ = file.ReadNumber("options");
+        saveStyle_ = file.ReadNumber("options");
+        screenStyle_ = file.ReadNumber("options");
+        printEnabled_ = file.ReadNumber("options");
+        printToLpt1_ = file.ReadNumber("options");
+        portName_ = file.ReadLine(255);
+        printSelection_ = file.ReadNumber("options");
+    }
+
+    void ReadAdvancedOptions() {
+        TextReader file(OpenForReading("advopt"));
+        hideSequence_ = file.ReadNumber("advopt");
+        saveCounts_ = file.ReadNumber("advopt");
+        disablePrecounts_ = file.ReadNumber("advopt");
+        doubleStrand_ = file.ReadNumber("advopt");
+        doubleStrand_ = file.ReadNumber("advopt");
+    }
+
+    void OpenDaily() {
+        Folder& results = *out_.tree.results;
+        out_.written.insert("results/" + in_.dailyName);
+        daily_ = &results[in_.dailyName];  // created empty when missing
+    }
+
+    void NamePrompt() {
+        ChangeTo(Dir::kDatabase);
+        ScreenLine("Enter name of \"*.prt\" file with protein sequence:");
+        ScreenLine(RightAligned("Name:", 12) + RightAligned("Size:", 15));
+        for (const auto& [name, bytes] : *out_.tree.database) {
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".prt") != 0)
+                continue;
+            ScreenLine(RightAligned(name, 12) + RightAligned("|", 5) +
+                       RightAligned(Number(static_cast<std::int64_t>(bytes.size())), 7) + " bp");
+        }
+        Screen("Your entiry: ");
+        name_ = Keyboard(in_.typedName);
+    }
+
+    void WaitForEnter() { Keyboard(""); }
+
+    // --- the protein analysis ---
+
+    bool ProteinPrinting() const {
+        return printEnabled_ == 1 && (printSelection_ == 2 || printSelection_ == 3);
+    }
+
+    // A line to the protein analysis's print channel, when it has one.
+    void ProteinPrint(std::string_view text) {
+        if (!ProteinPrinting())
+            return;
+        if (printToLpt1_ == 1)
+            PrinterLine(text);
+        else if (printToLpt1_ == 0)
+            PutLine(*printFile_, text, "\r\n");
+    }
+
+    void ProteinAnalysis() {
+        std::uint32_t total = 0, adenine = 0, thymine = 0, guanine = 0, cytosine = 0, mass = 0;
+        std::string heading;
+        ScreenLine("<Protein analysis option:>");
+        NamePrompt();
+        if (ProteinPrinting() && printToLpt1_ == 0)
+            printFile_ = &Create(portName_);
+        ProteinPrint(kLongRule);
+        ProteinPrint("Protein: " + name_);
+        ChangeTo(Dir::kResults);
+        Daily(kLongRule);
+        Daily("Protein: " + name_);
+        ChangeTo(Dir::kDatabase);
+
+        RecordReader sequence(OpenForReading(name_ + ".prt"));
+        std::int32_t position = 0;
+        int steps = 0;
+        const std::int32_t size = sequence.Size();
+        if (disablePrecounts_ == 0) {
+            ScreenLine("Calculating molar masses and counting bases");
+            ScreenLine("__________");
+            mass = 0;
+            const bool dbl = doubleStrand_ == 1;
+            while (!sequence.AtEnd()) {
+                const char byte = sequence.Read();
+                ++total;
+                if (byte == 'a') {
+                    mass += dbl ? 685u : 347u;
+                    ++adenine;
+                    if (dbl)
+                        ++thymine;
+                } else if (byte == 'g') {
+                    mass += dbl ? 672u : 348u;
+                    ++guanine;
+                    if (dbl)
+                        ++cytosine;
+                } else if (byte == 't') {
+                    mass += dbl ? 685u : 338u;
+                    ++thymine;
+                    if (dbl)
+                        ++adenine;
+                } else if (byte == 'c') {
+                    mass += dbl ? 672u : 324u;
+                    ++cytosine;
+                    if (dbl)
+                        ++guanine;
+                }
+                ++position;
+                const double fraction = static_cast<double>(position) / static_cast<double>(size);
+                for (int k = 1; k <= 9; ++k) {
+                    if (fraction > static_cast<double>(k) / 10.0 && steps == k - 1) {
+                        Screen(".");
+                        steps = k;
+                    }
+                }
+                if (fraction == 1.0 && steps == 9) {
+                    Screen(".");
+                    steps = 10;
+                }
+            }
+            mass -= 18u * (total - 1u);
+            if (dbl)
+                mass -= 18u * (total - 1u);
+            if (doubleStrand_ == 0)
+                heading = "Counts for single strand DNA";
+            else if (doubleStrand_ == 1)
+                heading = "Counts for double strand DNA";
+            ScreenLine();
+            ScreenLine("-----");
+            ScreenLine(heading);
+            ScreenLine("Molar mass: " + Number(As32(mass)) + " g/mol");
+            ScreenLine("Total number of nucleotides: " + Number(As32(total)));
+            ScreenLine("Base count:");
+            ScreenLine("     Adenine: " + Number(As32(adenine)));
+            ScreenLine("     Thymine: " + Number(As32(thymine)));
+            ScreenLine("     Guanine: " + Number(As32(guanine)));
+            ScreenLine("     Cytosine: " + Number(As32(cytosine)));
+            ScreenLine(kLongRule);
+            ChangeTo(Dir::kResults);
+            Daily("");
+            Daily(heading);
+            Daily("Molar mass: " + Number(As32(mass)) + " g/mol");
+            Daily("Total number of nucleotides: " + Number(As32(total)));
+            Daily("Base count:");
+            Daily("     Adenine: " + Number(As32(adenine)));
+            Daily("     Thymine: " + Number(As32(thymine)));
+            Daily("     Guanine: " + Number(As32(guanine)));
+            Daily("     Cytosine: " + Number(As32(cytosine)));
+            Daily("-----");
+            ChangeTo(Dir::kDatabase);
+        }
+
+        // The restriction site search.
+        ChangeTo(Dir::kDatabase);
+        TextReader siteList(OpenForReading("rslist"));
+        std::uint16_t hits = 0;
+        while (!siteList.AtEnd()) {
+            const std::string siteName = siteList.ReadLine(255);
+            const std::string headingLine = "Results for \"" + siteName + "\" restriction site:";
+            ChangeTo(Dir::kResults);
+            Daily(headingLine);
+            if (disablePrecounts_ == 0) {
+                ProteinPrint("");
+                ProteinPrint(heading);
+                ProteinPrint("Molar mass: " + Number(As32(mass)));
+                ProteinPrint("Total number of nucleotides: " + Number(As32(total)));
+                ProteinPrint("Base count:");
+                ProteinPrint("     Adenine: " + Number(As32(adenine)));
+                ProteinPrint("     Thymine: " + Number(As32(thymine)));
+                ProteinPrint("     Guanine: " + Number(As32(guanine)));
+                ProteinPrint("     Cytosine: " + Number(As32(cytosine)));
+                ProteinPrint("-----");
+                ProteinPrint(headingLine);
+            }
+            ChangeTo(Dir::kDatabase);
+            ScreenLine("Searching for restriction site \"" + siteName + "\"");
+            std::string site;
+            {
+                TextReader siteFile(OpenForReading(siteName + ".rs"));
+                site = siteFile.ReadLine(255);
+            }
+            const std::size_t length = site.size();
+            const std::int32_t seqSize = sequence.Size();
+            std::int32_t p = 0;
+            sequence.Seek(0);
+            for (;;) {
+                if (sequence.AtEnd() || p > seqSize)
+                    break;
+                ++p;
+                std::string window;
+                while (window.size() < length && !sequence.AtEnd())
+                    window.push_back(sequence.Read());
+                sequence.Seek(0);
+                sequence.Seek(p);
+                if (window == site) {
+                    const std::string hit =
+                        RightAligned(siteName, 12) + ": " + Number(p) + " position";
+                    ScreenLine(hit);
+                    ChangeTo(Dir::kResults);
+                    Daily(hit);
+                    ChangeTo(Dir::kDatabase);
+                    ++hits;
+                    ProteinPrint(hit);
+                }
+            }
+            if (hits == 0) {
+                ChangeTo(Dir::kResults);
+                Daily(RightAligned("<NO RESULTS>", 15));
+                ChangeTo(Dir::kDatabase);
+                ScreenLine(RightAligned("<NO RESULTS>", 15));
+                ProteinPrint("<NO RESULTS>");
+            }
+            hits = 0;
+        }
+        ChangeTo(Dir::kResults);
+        Daily(kLongRule);
+        ChangeTo(Dir::kDatabase);
+        ScreenLine("Processed. Press <enter> to return to main menu");
+        WaitForEnter();
+    }
+
+    // --- the amino acids analysis ---
+
+    // The name of entry `i` (0-based) in a naming style, with its line end.
+    static void Residue(std::string& out, int i, int style, std::string_view end) {
+        if (style == 0) {
+            Put(out, kEntries[i].one);
+        } else if (style == 1) {
+            PutLine(out, kEntries[i].three, end);
+        } else if (style == 2) {
+            PutLine(out, kEntries[i].whole, end);
+        }
+    }
+
+    // Lines 1 to 10 of the count report (from line `first`), with a line end.
+    std::string CountBlock(int first, std::string_view end, std::uint32_t triplets,
+                           std::uint32_t mass, const std::array<std::uint32_t, 21>& counts,
+                           std::int16_t bridges) const {
+        std::string out;
+        if (first <= 1)
+            PutLine(out, kLongRule, end);
+        if (first <= 2)
+            PutLine(out, "Amino acids counter results for protein \"" + name_ + "\":", end);
+        if (first <= 3)
+            PutLine(out, "-----", end);
+        PutLine(out, "Number of amino acids residues: " + Number(As32(triplets)), end);
+        PutLine(out, "Molar mass of protein: " + Number(As32(mass)) + " g/mol", end);
+        PutLine(out, "----- Amino acids count: -----", end);
+        for (int i = 0; i < 21; ++i) {
+            if (As32(counts[i]) > 0)
+                PutLine(out, std::string(kLabels[i]) + Number(As32(counts[i])), end);
+        }
+        PutLine(out, "- Advanced: -", end);
+        PutLine(out, "Number of disulfide bridges: " + Number(bridges), end);
+        PutLine(out, kLongRule, end);
+        return out;
+    }
+
+    void AminoAcidsAnalysis() {
+        std::uint32_t proteinMass = 0;
+        ScreenLine("<Amino acids analysis option:>");
+        ScreenLine("Enter name of file for amino acids analysis");
+        NamePrompt();
+        std::uint32_t letterCount = 0;
+        std::uint32_t tripletIndex = 1;
+        const bool printing = printEnabled_ == 1 && (printSelection_ == 1 || printSelection_ == 3);
+        const bool toLpt1 = printing && printToLpt1_ == 1;
+        const bool toFile = printing && printToLpt1_ == 0;
+        if (toLpt1) {
+            PrinterLine(kLongRule);
+            PrinterLine("Amino acids analysis for " + name_ + " protein");
+        } else if (toFile) {
+            printFile_ = &Create(portName_);
+            PutLine(*printFile_, kLongRule, "\r\n");
+            PutLine(*printFile_, "Amino acids analysis for \"" + name_ + "\" protein", "\r\n");
+        }
+        std::string* proteinFile = nullptr;
+        if (saveAmino_ == 1) {
+            ChangeTo(Dir::kResults);
+            proteinFile = &Create(name_ + ".res");
+            ChangeTo(Dir::kDatabase);
+        }
+        RecordReader sequence(OpenForReading(name_ + ".prt"));
+        while (!sequence.AtEnd()) {
+            sequence.Read();
+            ++letterCount;
+        }
+        sequence.Seek(0);
+        std::array<std::uint32_t, 21> counts{};
+        std::uint32_t tripletCount = 0;
+        while (As32(tripletIndex * 3u) <= As32(letterCount)) {
+            ++tripletIndex;
+            std::string codon;
+            codon.push_back(sequence.Read());
+            codon.push_back(sequence.Read());
+            codon.push_back(sequence.Read());
+            for (int i = 0; i < 21; ++i) {
+                bool match = false;
+                for (const char* triplet : kEntries[i].triplets) {
+                    if (triplet != nullptr && codon == triplet)
+                        match = true;
+                }
+                if (!match)
+                    continue;
+                ++counts[i];
+                proteinMass += static_cast<std::uint32_t>(kEntries[i].mass);
+                if (hideSequence_ == 0)
+                    Residue(out_.screen, i, screenStyle_, "\n");
+                if (toLpt1) {
+                    std::string text;
+                    Residue(text, i, saveStyle_, "\r\n");
+                    Printer(text);
+                }
+                if (toFile)
+                    Residue(*printFile_, i, saveStyle_, "\r\n");
+                if (proteinFile != nullptr)
+                    Residue(*proteinFile, i, saveStyle_, "\r\n");
+                break;
+            }
+            ++tripletCount;
+        }
+        ScreenLine();
+        const std::int16_t bridges =
+            As16(static_cast<std::uint16_t>((counts[12] + counts[4]) / 2u));
+        if (toLpt1) {
+            PrinterLine(kLongRule);
+            Printer(CountBlock(2, "\r\n", tripletCount, proteinMass, counts, bridges));
+        } else if (toFile) {
+            PutLine(*printFile_, kLongRule, "\r\n");
+            Put(*printFile_, CountBlock(1, "\r\n", tripletCount, proteinMass, counts, bridges));
+        }
+        ChangeTo(Dir::kResults);
+        ScreenLine("-----");
+        ScreenLine("Amino acids counter results:");
+        ScreenLine(kLongRule);
+        Screen(CountBlock(4, "\n", tripletCount, proteinMass, counts, bridges));
+        Put(*daily_, CountBlock(1, "\r\n", tripletCount, proteinMass, counts, bridges));
+        if (saveCounts_ == 1) {
+            std::string& counted = Create(name_ + ".res");
+            Put(counted, CountBlock(1, "\r\n", tripletCount, proteinMass, counts, bridges));
+        }
+        ScreenLine("Press <enter> to return to main menu");
+        WaitForEnter();
+    }
+
+    // --- the source check ---
+
+    void SourceCheck() {
+        ScreenLine("<Check source option:>");
+        std::int32_t position = 0;
+        std::uint16_t mistakes = 0;
+        ScreenLine("Enter name of protein file for source check");
+        NamePrompt();
+        ScreenLine("Processing.....");
+        RecordReader sequence(OpenForReading(name_ + ".prt"));
+        std::string* mistakesFile = nullptr;
+        while (!sequence.AtEnd()) {
+            const char byte = sequence.Read();
+            ++position;
+            if (byte == 'a' || byte == 'g' || byte == 'c' || byte == 't')
+                continue;
+            if (mistakes == 0) {
+                ChangeTo(Dir::kResults);
+                mistakesFile = &Create(name_ + ".mis");
+                ChangeTo(Dir::kDatabase);
+            }
+            const std::string first = "MISTAKE: in " + Number(position) + " position";
+            const std::string second =
+                RightAligned("MISTAKE: ", 12) + RightAligned(std::string(1, byte), 6);
+            ScreenLine(first);
+            ScreenLine(second);
+            ChangeTo(Dir::kResults);
+            PutLine(*mistakesFile, first, "\r\n");
+            PutLine(*mistakesFile, second, "\r\n");
+            ChangeTo(Dir::kDatabase);
+            ++mistakes;
+        }
+        ScreenLine("Check succeded:");
+        if (mistakes == 0) {
+            ScreenLine(RightAligned("NO MISTAKES", 12));
+        } else {
+            ChangeTo(Dir::kResults);
+            const std::string count =
+                RightAligned("NUMBER OF MISTAKES: ", 22) + Number(As16(mistakes));
+            ScreenLine(count);
+            PutLine(*mistakesFile, count, "\r\n");
+        }
+        ScreenLine("Press <enter> to return to main menu");
+        WaitForEnter();
+    }
+
+    const RunInput& in_;
+    RunOutcome out_;
+    Dir current_ = Dir::kDatabase;
+    std::string* daily_ = nullptr;
+    std::string* printFile_ = nullptr;
+    std::string name_;
+
+    std::int16_t saveAmino_ = 0, saveStyle_ = 0, screenStyle_ = 0, printEnabled_ = 0;
+    std::int16_t printToLpt1_ = 0, printSelection_ = 0;
+    std::string portName_;
+    std::int16_t hideSequence_ = 0, saveCounts_ = 0, disablePrecounts_ = 0, doubleStrand_ = 0;
+};
+
+}  // namespace
+
+RunOutcome RunEngine(const RunInput& input) {
+    return Engine(input).Go();
+}
+
+std::string DailyName(int day, int month, int year) {
+    return std::to_string(day) + "-" + std::to_string(month) + "-" + std::to_string(year % 100) +
+           ".res";
+}
+
+}  // namespace kq::reference
