@@ -1,0 +1,485 @@
+#include "tv/backends/terminal_backend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "tv/backends/terminal_cells.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>
+
+namespace tv {
+
+namespace {
+
+// xterm mouse modes: press/release reports, button-event tracking (motion
+// while a button is held) and the SGR report form.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+constexpr int kDefaultEscDelayMs = 40;
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Writes all of `text` to fd, retrying short writes; async-signal-safe.
+void WriteAll(int fd, const char* text, std::size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, text, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        text += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+// What the signal handlers need, kept outside the back end object so the
+// handlers touch only plain data.
+struct SignalState {
+    volatile sig_atomic_t active = 0;     // a terminal back end owns the terminal
+    volatile sig_atomic_t suspended = 0;  // a child program has it
+    volatile sig_atomic_t resized = 0;
+    int wakeFd = -1;  // write end of the self-pipe
+    termios saved{};  // the modes the program started with
+    bool haveSaved = false;
+    char restore[512] = {};  // bytes that give the screen back
+    std::size_t restoreLength = 0;
+};
+
+SignalState gSignals;
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Gives the terminal back from inside a signal handler: only write(2) and
+// tcsetattr(3), both async-signal-safe.
+void EmergencyRestore() {
+    if (!gSignals.active || gSignals.suspended)
+        return;
+    WriteAll(STDOUT_FILENO, gSignals.restore, gSignals.restoreLength);
+    if (gSignals.haveSaved)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &gSignals.saved);
+}
+
+void OnSignal(int sig) {
+    const int savedErrno = errno;
+    if (sig == SIGWINCH) {
+        gSignals.resized = 1;
+        if (gSignals.wakeFd >= 0) {
+            const char byte = 'w';
+            [[maybe_unused]] ssize_t n = ::write(gSignals.wakeFd, &byte, 1);
+        }
+        errno = savedErrno;
+        return;
+    }
+    if (sig == SIGINT && gSignals.suspended) {
+        // The child program in the foreground has the Ctrl-C.
+        errno = savedErrno;
+        return;
+    }
+    EmergencyRestore();
+    gSignals.active = 0;
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+    errno = savedErrno;
+}
+
+std::string CapString(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1))
+        return {};
+    return value;
+}
+
+int EscDelayFromEnvironment() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text == '\0')
+        return kDefaultEscDelayMs;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 0 || value > 1000)
+        return kDefaultEscDelayMs;
+    return static_cast<int>(value);
+}
+
+bool LocaleIsUtf8() {
+    const char* codeset = ::nl_langinfo(CODESET);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+struct TTerminalBackend::State {
+    SCREEN* screen = nullptr;
+    TPoint size;
+    TCellBuffer shown;  // what the terminal shows now
+    bool resendAll = true;
+    int colors = 0;
+    bool utf8 = false;
+    bool mouse = true;
+    bool suspended = false;
+    bool inputEnded = false;
+    int cursorState = -1;            // last curs_set value
+    std::array<short, 256> pairs{};  // (fg * 16 + bg) -> colour pair, 0 none yet
+    short nextPair = 1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    TKeyDecoder decoder;
+    struct sigaction previous[3] = {};
+    struct sigaction previousWinch = {};
+    std::terminate_handler previousTerminate = nullptr;
+
+    explicit State(int escDelayMs) : decoder(escDelayMs) {}
+
+    void WriteRaw(const char* text) {
+        std::fflush(stdout);
+        WriteAll(STDOUT_FILENO, text, std::strlen(text));
+    }
+
+    TPoint QuerySize() const {
+        winsize ws{};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+            return {ws.ws_col, ws.ws_row};
+        return {getmaxx(stdscr), getmaxy(stdscr)};
+    }
+
+    // Takes a new terminal size; true when it changed.
+    bool TakeSize() {
+        TPoint now = QuerySize();
+        if (now == size)
+            return false;
+        resizeterm(now.y, now.x);
+        size = now;
+        resendAll = true;
+        return true;
+    }
+
+    short PairFor(int fg, int bg) {
+        const auto key = static_cast<std::size_t>(((fg & 15) << 4) | (bg & 15));
+        if (pairs[key] != 0)
+            return pairs[key];
+        if (nextPair >= COLOR_PAIRS || nextPair >= 256)
+            return 0;
+        const short pair = nextPair++;
+        init_pair(pair, static_cast<short>(fg), static_cast<short>(bg));
+        pairs[key] = pair;
+        return pair;
+    }
+
+    void PutCell(int x, int y, TCell cell) {
+        TTerminalColors c = MapAttribute(cell.attr, colors);
+        attr_t attrs = A_NORMAL;
+        if (c.bold)
+            attrs |= A_BOLD;
+        if (c.reverse)
+            attrs |= A_REVERSE;
+        if (c.underline)
+            attrs |= A_UNDERLINE;
+        short pair = colors > 0 ? PairFor(c.fg, c.bg) : 0;
+        wchar_t text[2] = {static_cast<wchar_t>(TerminalGlyph(cell.ch, utf8)), L'\0'};
+        cchar_t cc;
+        setcchar(&cc, text, attrs, pair, nullptr);
+        // The bottom-right cell reports an error (the cursor cannot move
+        // past it) but is drawn all the same.
+        mvwadd_wch(stdscr, y, x, &cc);
+    }
+
+    void Shutdown();
+};
+
+void TTerminalBackend::State::Shutdown() {
+    if (screen == nullptr)
+        return;
+    if (!suspended) {
+        if (mouse)
+            WriteRaw(kMouseOff);
+        endwin();
+    }
+    delscreen(screen);
+    screen = nullptr;
+    for (std::size_t i = 0; i < 3; ++i) ::sigaction(kFatalSignals[i], &previous[i], nullptr);
+    ::sigaction(SIGWINCH, &previousWinch, nullptr);
+    std::set_terminate(previousTerminate);
+    gSignals.active = 0;
+    gSignals.wakeFd = -1;
+    if (wakeRead >= 0)
+        ::close(wakeRead);
+    if (wakeWrite >= 0)
+        ::close(wakeWrite);
+    wakeRead = wakeWrite = -1;
+}
+
+namespace {
+
+TTerminalBackend::State* gActive = nullptr;
+
+void RestoreAtExit() {
+    if (gActive != nullptr)
+        gActive->Shutdown();
+}
+
+[[noreturn]] void RestoreOnTerminate() {
+    if (gActive != nullptr)
+        gActive->Shutdown();
+    std::abort();
+}
+
+}  // namespace
+
+TTerminalBackend::TTerminalBackend() : TTerminalBackend(Options{}) {}
+
+TTerminalBackend::TTerminalBackend(Options options) {
+    if (gActive != nullptr)
+        throw std::runtime_error("the terminal is already in use");
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+        throw std::runtime_error("standard input and output must be a terminal");
+
+    const int delay = options.escDelayMs >= 0 ? options.escDelayMs : EscDelayFromEnvironment();
+    auto state = std::make_unique<State>(delay);
+    state->mouse = options.mouse;
+
+    // Only the character type follows the user's locale: numbers and dates
+    // keep their fixed forms.
+    std::setlocale(LC_CTYPE, "");
+    if (!LocaleIsUtf8())
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    state->utf8 = LocaleIsUtf8();
+
+    gSignals.haveSaved = ::tcgetattr(STDIN_FILENO, &gSignals.saved) == 0;
+
+    state->screen = newterm(nullptr, stdout, stdin);
+    if (state->screen == nullptr)
+        throw std::runtime_error("unknown terminal type");
+    set_term(state->screen);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    nodelay(stdscr, TRUE);
+    if (has_colors()) {
+        start_color();
+        state->colors = COLORS >= 16 ? 16 : 8;
+    }
+
+    // The bytes a signal handler sends to give the screen back.
+    std::string restore = options.mouse ? kMouseOff : "";
+    restore += CapString("sgr0") + CapString("cnorm") + CapString("rmcup");
+    if (restore.size() >= sizeof gSignals.restore)
+        restore.resize(sizeof gSignals.restore - 1);
+    std::memcpy(gSignals.restore, restore.data(), restore.size());
+    gSignals.restoreLength = restore.size();
+
+    int fds[2];
+    if (::pipe(fds) == 0) {
+        for (int fd : fds) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+        state->wakeRead = fds[0];
+        state->wakeWrite = fds[1];
+    }
+    gSignals.wakeFd = state->wakeWrite;
+    gSignals.resized = 0;
+    gSignals.suspended = 0;
+    gSignals.active = 1;
+
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (std::size_t i = 0; i < 3; ++i) ::sigaction(kFatalSignals[i], &action, &state->previous[i]);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGWINCH, &action, &state->previousWinch);
+
+    static bool atExitRegistered = false;
+    if (!atExitRegistered) {
+        std::atexit(RestoreAtExit);
+        atExitRegistered = true;
+    }
+    state->previousTerminate = std::set_terminate(RestoreOnTerminate);
+
+    state->size = state->QuerySize();
+    if (state->size.x != COLS || state->size.y != LINES)
+        resizeterm(state->size.y, state->size.x);
+    curs_set(0);
+    state->cursorState = 0;
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (state->mouse)
+        state->WriteRaw(kMouseOn);
+
+    state_ = std::move(state);
+    gActive = state_.get();
+}
+
+TTerminalBackend::~TTerminalBackend() {
+    state_->Shutdown();
+    gActive = nullptr;
+}
+
+TPoint TTerminalBackend::Size() const {
+    return state_->size;
+}
+
+int TTerminalBackend::Colors() const {
+    return state_->colors;
+}
+
+bool TTerminalBackend::Utf8() const {
+    return state_->utf8;
+}
+
+void TTerminalBackend::Flush(const TCellBuffer& screen, TPoint cursor, bool cursorVisible) {
+    State& s = *state_;
+    if (s.suspended)
+        return;
+    // The picture to show: the buffer cut or padded to the terminal size.
+    TCellBuffer next(s.size.x, s.size.y);
+    const int w = std::min(s.size.x, screen.Width());
+    const int h = std::min(s.size.y, screen.Height());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) next.Put(x, y, screen.At(x, y));
+
+    const bool all = s.resendAll;
+    if (all)
+        clearok(curscr, TRUE);
+    for (const TCellRun& run : ChangedRuns(s.shown, next, all))
+        for (int x = run.x; x < run.x + run.length; ++x) s.PutCell(x, run.y, next.At(x, run.y));
+    s.shown = std::move(next);
+    s.resendAll = false;
+
+    const bool show = cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < s.size.x &&
+                      cursor.y < s.size.y;
+    const int wanted = show ? 1 : 0;
+    if (wanted != s.cursorState) {
+        curs_set(wanted);
+        s.cursorState = wanted;
+    }
+    leaveok(stdscr, show ? FALSE : TRUE);
+    if (show)
+        wmove(stdscr, cursor.y, cursor.x);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+bool TTerminalBackend::GetEvent(TEvent& event, int timeoutMs) {
+    State& s = *state_;
+    const std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+    for (;;) {
+        if (gSignals.resized && !s.suspended) {
+            gSignals.resized = 0;
+            if (s.TakeSize()) {
+                event = CommandEvent(cmScreenChanged);
+                return true;
+            }
+        }
+        if (s.decoder.Pop(event))
+            return true;
+        std::int64_t now = NowMs();
+        s.decoder.Expire(now);
+        if (s.decoder.Pop(event))
+            return true;
+        if (s.inputEnded) {
+            // The terminal is gone: end as a hang-up would.
+            s.Shutdown();
+            ::signal(SIGHUP, SIG_DFL);
+            ::raise(SIGHUP);
+            std::_Exit(128 + SIGHUP);
+        }
+
+        int wait = -1;
+        if (deadline >= 0) {
+            if (now >= deadline)
+                return false;
+            wait = static_cast<int>(deadline - now);
+        }
+        const int expiry = s.decoder.MsUntilExpiry(now);
+        if (expiry >= 0 && (wait < 0 || expiry < wait))
+            wait = expiry;
+
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.wakeRead, POLLIN, 0}};
+        const nfds_t count = s.wakeRead >= 0 ? 2 : 1;
+        const int ready = ::poll(fds, count, wait);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (count == 2 && (fds[1].revents & POLLIN)) {
+            char drain[64];
+            while (::read(s.wakeRead, drain, sizeof drain) > 0) {
+            }
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char bytes[512];
+            const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+            if (n > 0) {
+                s.decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), NowMs());
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                s.inputEnded = true;
+            }
+        }
+    }
+}
+
+void TTerminalBackend::Suspend() {
+    State& s = *state_;
+    if (s.suspended)
+        return;
+    if (s.mouse)
+        s.WriteRaw(kMouseOff);
+    curs_set(1);
+    s.cursorState = -1;
+    endwin();
+    s.suspended = true;
+    gSignals.suspended = 1;
+}
+
+void TTerminalBackend::Resume() {
+    State& s = *state_;
+    if (!s.suspended)
+        return;
+    s.suspended = false;
+    gSignals.suspended = 0;
+    reset_prog_mode();
+    refresh();
+    if (s.mouse)
+        s.WriteRaw(kMouseOn);
+    s.resendAll = true;
+    // A size change while the child ran comes as cmScreenChanged.
+    if (s.QuerySize() != s.size)
+        gSignals.resized = 1;
+}
+
+void TTerminalBackend::Beep() {
+    if (!state_->suspended)
+        beep();
+}
+
+}  // namespace tv

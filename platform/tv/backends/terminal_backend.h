@@ -1,0 +1,69 @@
+#pragma once
+// The terminal back end: puts the cell buffer on the real terminal through
+// ncursesw and reads keys and the mouse from it.
+//
+// - The screen is the terminal's real size; a resize (SIGWINCH) arrives as
+//   evCommand cmScreenChanged and Size() gives the new size.
+// - 16 colours where the terminal has them (8 plus bold otherwise, reverse
+//   and bold on a monochrome one); frames and shadows as UTF-8 line drawing
+//   (ASCII stand-ins when the locale is not UTF-8).
+// - Input bytes are decoded by TKeyDecoder: function and cursor keys, Alt
+//   keys as an Escape prefix within a short delay (ESCDELAY in the
+//   environment, 0..1000 ms, else 40 ms; Escape alone still arrives as
+//   kbEsc), Shift-Tab, mouse presses, drags and the wheel (xterm button-event
+//   tracking with SGR reports).
+// - Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys (the terminal is raw).
+// - GetEvent(-1) blocks in poll(): an idle program uses no CPU.
+// - Flush sends only the cells that changed since the last Flush.
+// - The terminal is always given back in its normal state (modes, cursor,
+//   colours, main screen, mouse reporting off): by the destructor, by
+//   Suspend, at exit(), on std::terminate, and on SIGINT, SIGTERM and SIGHUP
+//   (restored, then the signal is raised again with its default action).
+//   While suspended (a child program owns the terminal) SIGINT is left to
+//   the child.
+// - Input that ends (the terminal went away) is handled as a hang-up.
+//
+// One terminal back end exists at a time.
+
+#include <memory>
+
+#include "tv/backends/terminal_keys.h"
+#include "tv/screen/backend.h"
+
+namespace tv {
+
+class TTerminalBackend : public TBackend {
+  public:
+    struct Options {
+        int escDelayMs = -1;  // -1: ESCDELAY from the environment, else 40
+        bool mouse = true;
+    };
+
+    // Takes the terminal on standard input and output. Throws
+    // std::runtime_error when they are not a terminal, the terminal type is
+    // unknown, or another terminal back end exists.
+    TTerminalBackend();
+    explicit TTerminalBackend(Options options);
+    ~TTerminalBackend() override;
+
+    TTerminalBackend(const TTerminalBackend&) = delete;
+    TTerminalBackend& operator=(const TTerminalBackend&) = delete;
+
+    TPoint Size() const override;
+    void Flush(const TCellBuffer& screen, TPoint cursor, bool cursorVisible) override;
+    bool GetEvent(TEvent& event, int timeoutMs) override;
+    void Suspend() override;
+    void Resume() override;
+    void Beep() override;
+
+    // Colours the terminal shows (16, 8 or 0) and whether it speaks UTF-8.
+    int Colors() const;
+    bool Utf8() const;
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace tv

@@ -1,0 +1,84 @@
+#include "tv/backends/terminal_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace tv {
+namespace {
+
+TEST(TerminalColors, PcColoursMapByMeaning) {
+    const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(AnsiColor(pc), expected[pc]) << pc;
+}
+
+struct AttrCase {
+    TAttr attr;
+    int colors;
+    TTerminalColors want;
+};
+
+TEST(TerminalColors, AttributeOnEachKindOfTerminal) {
+    const AttrCase cases[] = {
+        // White on blue, a window's normal text.
+        {0x1F, 16, {15, 4, false, false, false}},
+        {0x1F, 8, {7, 4, true, false, false}},
+        {0x1F, 0, {7, 0, true, false, false}},
+        // Black on light grey (menus, dialogs): reverse on monochrome.
+        {0x70, 16, {0, 7, false, false, false}},
+        {0x70, 0, {7, 0, false, true, false}},
+        // Yellow on brown with the background's bright bit.
+        {0xEE, 16, {11, 11, false, false, false}},
+        {0xEE, 8, {3, 3, true, false, false}},
+        // Blue on black is underlined on monochrome.
+        {0x01, 0, {7, 0, false, false, true}},
+        // Black on green: dark on light.
+        {0x20, 0, {7, 0, false, true, false}},
+    };
+    for (const AttrCase& c : cases)
+        EXPECT_EQ(MapAttribute(c.attr, c.colors), c.want)
+            << std::hex << int(c.attr) << " on " << std::dec << c.colors;
+}
+
+TEST(TerminalGlyphs, AsciiStandInsWithoutUtf8) {
+    const char32_t in[] = {U'a',      U'\u2550', U'\u2551', U'\u2554', U'\u2500',
+                           U'\u2502', U'\u2591', U'\u2588', U'\u25B2', U'\u25BC',
+                           U'\u25C4', U'\u25BA', U'\u00e9', U'\x03',   U'\x7f'};
+    const char32_t want[] = {U'a', U'-', U'|', U'+', U'-', U'|', U'#', U'#',
+                             U'^', U'v', U'<', U'>', U'?', U' ', U' '};
+    for (std::size_t i = 0; i < std::size(in); ++i)
+        EXPECT_EQ(TerminalGlyph(in[i], false), want[i]) << i;
+}
+
+TEST(TerminalGlyphs, Utf8KeepsSingleColumnCharactersOnly) {
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    EXPECT_EQ(TerminalGlyph(U'\u2554', true), U'\u2554');
+    EXPECT_EQ(TerminalGlyph(U'\u00e9', true), U'\u00e9');
+    EXPECT_EQ(TerminalGlyph(U'\u4e2d', true), U'?');  // two columns wide
+    EXPECT_EQ(TerminalGlyph(U'\u0301', true), U'?');  // combining accent
+    EXPECT_EQ(TerminalGlyph(U'\x1b', true), U' ');
+    std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(ChangedRuns, OnlyCellsThatDifferInCharacterOrAttribute) {
+    TCellBuffer shown(8, 3);
+    TCellBuffer next = shown;
+    next.Put(2, 0, {U'x', 0x07});
+    next.Put(3, 0, {U'y', 0x07});
+    next.Put(5, 0, {U' ', 0x70});  // same character, new colour
+    next.Put(7, 2, {U'z', 0x07});
+    EXPECT_EQ(ChangedRuns(shown, next), (std::vector<TCellRun>{{2, 0, 2}, {5, 0, 1}, {7, 2, 1}}));
+    EXPECT_TRUE(ChangedRuns(next, next).empty());
+}
+
+TEST(ChangedRuns, EverythingWhenAskedOrWhenTheSizeChanged) {
+    TCellBuffer a(3, 2);
+    TCellBuffer b(4, 2);
+    const std::vector<TCellRun> rowsOfB{{0, 0, 4}, {0, 1, 4}};
+    EXPECT_EQ(ChangedRuns(a, b), rowsOfB);
+    EXPECT_EQ(ChangedRuns(b, b, true), rowsOfB);
+}
+
+}  // namespace
+}  // namespace tv
