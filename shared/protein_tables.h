@@ -32,6 +32,11 @@ struct Residue {
 // Entry i (1..21) is ResidueTable[i - 1].
 extern const std::array<Residue, kResidueEntries> ResidueTable;
 
+// The name of entry `entry` (1..21) in a naming style as the options store
+// it: 0 the one-letter code, 1 the three-letter code, 2 the whole name. Any
+// other style, or an entry outside 1..21, names nothing ("").
+std::string_view ResidueName(int entry, int style);
+
 struct Codon {
     std::string_view triplet;  // three lowercase letters, in file order
     int entry;                 // 1..21

@@ -1,0 +1,300 @@
+#include "engine/codon_translation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dos/record_file.h"
+#include "dos/text_file.h"
+#include "engine/amino_acid_report.h"
+#include "engine/analyses.h"
+#include "engine/engine_context.h"
+#include "engine/text_format.h"
+#include "shared/file_kinds.h"
+#include "shared/protein_tables.h"
+
+namespace kq::engine {
+
+namespace {
+
+// The triplet code of three bytes is kHigh[b0] | kMid[b1] | kLow[b2]: the
+// 6-bit code 16 * b0 + 4 * b1 + b2 of three nucleotides (a 0, c 1, g 2, t 3),
+// or a value of 64 and above when any byte is not a lowercase nucleotide.
+// Three loads and two ORs, no branch per byte.
+struct CodeTables {
+    std::array<std::uint8_t, 256> high{}, mid{}, low{};
+    std::array<std::uint8_t, 128> entry{};  // ResidueTable entry of a code, 0 for none
+};
+
+constexpr CodeTables MakeCodeTables() {
+    CodeTables t{};
+    constexpr std::string_view kBases = "acgt";
+    for (std::size_t b = 0; b < 256; ++b) {
+        t.high[b] = t.mid[b] = t.low[b] = 64;
+    }
+    for (std::size_t i = 0; i < kBases.size(); ++i) {
+        const auto b = static_cast<unsigned char>(kBases[i]);
+        t.high[b] = static_cast<std::uint8_t>(i << 4);
+        t.mid[b] = static_cast<std::uint8_t>(i << 2);
+        t.low[b] = static_cast<std::uint8_t>(i);
+    }
+    return t;
+}
+
+constexpr CodeTables kCodeTablesBase = MakeCodeTables();
+
+CodeTables MakeEntryTable() {
+    CodeTables t = kCodeTablesBase;
+    for (std::size_t code = 0; code < 64; ++code) t.entry[code] = kq::kEntryOfTriplet[code];
+    return t;
+}
+
+const CodeTables kTables = MakeEntryTable();
+
+inline std::uint8_t CodeOf(const std::uint8_t* p) {
+    return static_cast<std::uint8_t>(kTables.high[p[0]] | kTables.mid[p[1]] | kTables.low[p[2]]);
+}
+
+// Triplets translated per chunk: their codes fit in L2 and every channel's
+// chunk of text (at most 16 bytes a residue) stays about 1 MiB.
+constexpr std::size_t kChunkTriplets = std::size_t{1} << 16;
+
+// The longest residue text with its line end: "phenylalanine" + CR LF.
+constexpr std::size_t kPieceSize = 16;
+
+}  // namespace
+
+// One channel that is on: the text of every triplet code in its style, and
+// the chunk being built.
+struct CodonTranslator::Output {
+    LineSink* sink = nullptr;
+    bool oneLetter = false;
+    std::array<char, 128> letter{};                         // style 0: the code's letter
+    std::array<std::uint8_t, 128> length{};                 // bytes of the code's text (0: none)
+    std::array<std::array<char, kPieceSize>, 128> piece{};  // styles 1 and 2
+    std::vector<char> text;
+
+    Output(const ResidueChannel& channel) : sink(channel.sink), oneLetter(channel.style == 0) {
+        for (std::size_t code = 0; code < 128; ++code) {
+            const int entry = kTables.entry[code];
+            if (entry == 0)
+                continue;
+            const std::string_view name = kq::ResidueName(entry, channel.style);
+            std::string_view end = oneLetter ? std::string_view{} : channel.lineEnd;
+            if (name.size() + end.size() > kPieceSize)
+                end = end.substr(0, kPieceSize - name.size());
+            std::memcpy(piece[code].data(), name.data(), name.size());
+            std::memcpy(piece[code].data() + name.size(), end.data(), end.size());
+            length[code] = static_cast<std::uint8_t>(name.size() + end.size());
+            letter[code] = name.empty() ? '\0' : name[0];
+        }
+        text.resize(kChunkTriplets * (oneLetter ? 1 : kPieceSize) + kPieceSize);
+    }
+
+    // Renders the codes of one chunk and hands the text to the sink. Every
+    // triplet writes a whole piece and advances by its length (0 for a
+    // triplet that matches nothing), so the loop has no branch.
+    void Render(const std::uint8_t* codes, std::size_t count) {
+        char* out = text.data();
+        std::size_t at = 0;
+        if (oneLetter) {
+            for (std::size_t i = 0; i < count; ++i) {
+                out[at] = letter[codes[i]];
+                at += length[codes[i]];
+            }
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                std::memcpy(out + at, piece[codes[i]].data(), kPieceSize);
+                at += length[codes[i]];
+            }
+        }
+        if (at != 0)
+            sink->Write(std::string_view(out, at));
+    }
+};
+
+CodonTranslator::CodonTranslator(std::span<const ResidueChannel> channels) {
+    for (const ResidueChannel& channel : channels) {
+        if (channel.sink != nullptr && channel.style >= 0 && channel.style <= 2)
+            outputs_.emplace_back(channel);
+    }
+    if (!outputs_.empty())
+        codes_.resize(kChunkTriplets);
+}
+
+CodonTranslator::~CodonTranslator() = default;
+
+void CodonTranslator::Translate(const std::uint8_t* bytes, std::size_t triplets) {
+    while (triplets > 0) {
+        const std::size_t n = std::min(triplets, kChunkTriplets);
+        // Four histograms side by side, so that runs of one triplet do not
+        // wait on their own increments.
+        std::uint32_t hist[4][128] = {};
+        const std::uint8_t* p = bytes;
+        std::size_t i = 0;
+        if (outputs_.empty()) {
+            for (; i + 4 <= n; i += 4, p += 12) {
+                ++hist[0][CodeOf(p)];
+                ++hist[1][CodeOf(p + 3)];
+                ++hist[2][CodeOf(p + 6)];
+                ++hist[3][CodeOf(p + 9)];
+            }
+            for (; i < n; ++i, p += 3) ++hist[0][CodeOf(p)];
+        } else {
+            std::uint8_t* codes = codes_.data();
+            for (; i + 4 <= n; i += 4, p += 12) {
+                const std::uint8_t c0 = CodeOf(p), c1 = CodeOf(p + 3);
+                const std::uint8_t c2 = CodeOf(p + 6), c3 = CodeOf(p + 9);
+                codes[i] = c0;
+                codes[i + 1] = c1;
+                codes[i + 2] = c2;
+                codes[i + 3] = c3;
+                ++hist[0][c0];
+                ++hist[1][c1];
+                ++hist[2][c2];
+                ++hist[3][c3];
+            }
+            for (; i < n; ++i, p += 3) {
+                codes[i] = CodeOf(p);
+                ++hist[0][codes[i]];
+            }
+            for (Output& output : outputs_) output.Render(codes, n);
+        }
+        for (std::size_t code = 0; code < 128; ++code)
+            byCode_[code] +=
+                std::uint64_t{hist[0][code]} + hist[1][code] + hist[2][code] + hist[3][code];
+        bytes += 3 * n;
+        triplets -= n;
+    }
+}
+
+void CodonTranslator::Feed(std::span<const std::uint8_t> block) {
+    std::size_t used = 0;
+    if (carried_ > 0) {
+        const std::size_t take = std::min(block.size(), 3 - carried_);
+        std::memcpy(carry_.data() + carried_, block.data(), take);
+        carried_ += take;
+        used = take;
+        if (carried_ < 3)
+            return;
+        Translate(carry_.data(), 1);
+        carried_ = 0;
+    }
+    const std::size_t whole = (block.size() - used) / 3;
+    Translate(block.data() + used, whole);
+    used += 3 * whole;
+    carried_ = block.size() - used;
+    std::memcpy(carry_.data(), block.data() + used, carried_);
+}
+
+void CodonTranslator::Finish() {
+    carried_ = 0;
+}
+
+TranslationCounts CodonTranslator::Counts() const {
+    std::array<std::uint64_t, 22> residues{};
+    std::uint64_t triplets = 0;
+    for (std::size_t code = 0; code < 128; ++code) {
+        residues[kTables.entry[code]] += byCode_[code];
+        triplets += byCode_[code];
+    }
+    TranslationCounts counts;
+    std::uint64_t mass = 0;  // modulo 2^64, read back modulo 2^32
+    for (int entry = 1; entry <= kq::kResidueEntries; ++entry) {
+        const auto e = static_cast<std::size_t>(entry);
+        counts.residueCount[e] = Wrap32(residues[e]);
+        const auto residueMass =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(kq::ResidueTable[e - 1].mass));
+        mass += residues[e] * residueMass;
+    }
+    counts.tripletCount = Wrap32(triplets);
+    counts.proteinMass = Wrap32(mass);
+    return counts;
+}
+
+TranslationCounts TranslateFile(kq::dos::RecordFile& file,
+                                std::span<const ResidueChannel> channels) {
+    CodonTranslator translator(channels);
+    for (auto block = file.ReadBlock(); !block.empty(); block = file.ReadBlock())
+        translator.Feed(block);
+    translator.Finish();
+    return translator.Counts();
+}
+
+void RunAminoAcidsAnalysis(EngineContext& context) {
+    LineSink& screen = context.Screen();
+    const GeneralOptions& general = context.general;
+    const AdvancedOptions& advanced = context.advanced;
+
+    screen.WriteLine("<Amino acids analysis option:>");
+    screen.WriteLine("Enter name of file for amino acids analysis");
+    context.PromptForSequenceName();
+    const std::string protein = context.sequenceName;
+
+    // The print header. The print channel is LPT1 (PrintToLpt1 1) or the
+    // named print file (0), created here in the database folder; any other
+    // value opens nothing and nothing is printed.
+    LineSink* print = context.OpenPrintChannel(context.PrintingAminoAcidsResults());
+    if (print != nullptr) {
+        print->WriteLine(kLongRule);
+        if (general.PrintToLpt1 == 1)
+            print->WriteLine("Amino acids analysis for " + protein + " protein");
+        else
+            print->WriteLine("Amino acids analysis for \"" + protein + "\" protein");
+    }
+
+    kq::dos::TextFile resultFile;
+    TextFileSink resultSink(resultFile);
+    const bool saveSequence = general.SaveAminoResults == 1;
+    if (saveSequence) {
+        context.EnterResultsFolder();
+        resultFile = kq::CreateProteinResultFile(protein);
+        context.EnterDatabaseFolder();
+    }
+
+    kq::dos::RecordFile sequence = kq::OpenSequenceFile(protein);
+
+    std::array<ResidueChannel, 3> channels{};
+    std::size_t used = 0;
+    if (advanced.HideSequence == 0)
+        channels[used++] = {&screen, general.ScreenNameStyle, "\n"};
+    if (print != nullptr)
+        channels[used++] = {print, general.SaveNameStyle, "\r\n"};
+    if (saveSequence)
+        channels[used++] = {&resultSink, general.SaveNameStyle, "\r\n"};
+
+    AminoAcidTotals totals;
+    totals.counts = TranslateFile(sequence, std::span(channels.data(), used));
+    screen.WriteLine();
+    totals.bridgeCount = BridgeCount(totals.counts);
+
+    if (print != nullptr) {
+        print->WriteLine(kLongRule);
+        if (general.PrintToLpt1 == 1)
+            WriteLpt1Report(*print, protein, totals);
+        else
+            WriteNamedPrintFileReport(*print, protein, totals);
+        context.ClosePrintChannel();
+    }
+    if (saveSequence)
+        resultFile.Close();
+    sequence.Close();
+
+    // The screen and daily reports; the daily result file is closed so its
+    // block is on disk, then opened again for appending.
+    context.EnterResultsFolder();
+    WriteScreenReport(screen, totals);
+    WriteDailyReport(context.Daily(), protein, totals);
+    context.ReopenDailyResultFile();
+
+    if (advanced.SaveCounts == 1) {
+        context.EnterResultsFolder();
+        kq::dos::TextFile countsFile = kq::CreateProteinResultFile(protein);
+        TextFileSink countsSink(countsFile);
+        WriteCountsFileReport(countsSink, protein, totals);
+        countsFile.Close();
+    }
+
+    context.WaitForEnter(kReturnPrompt);
+}
+
+}  // namespace kq::engine

@@ -1,0 +1,92 @@
+#pragma once
+// The amino acids analysis (mode "2") and its translation kernel.
+//
+// The sequence file is read as the template strand: bytes 1 to 3 form the
+// first triplet, 4 to 6 the second, and so on; one or two bytes left at the
+// end are never read. Each triplet is looked up in CodonTable
+// (shared/protein_tables.h); a triplet that is not three lowercase
+// nucleotides matches nothing and only adds to the triplet count. A stop
+// triplet does not end the translation.
+//
+// Every residue read is written, the moment its triplet is read, to each
+// channel that is on, in that channel's naming style:
+//   0  the one-letter code, no separator and no line end (the codes of a
+//      run stand on one line);
+//   1  the three-letter code and a line end;
+//   2  the whole name and a line end;
+//   any other style writes nothing on that channel.
+// Output is built in large buffers and handed to the channel's sink in
+// chunks, so a run writes no stream call per residue.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/line_sink.h"
+
+namespace kq::dos {
+class RecordFile;
+}
+
+namespace kq::engine {
+
+// The analysis itself, RunAminoAcidsAnalysis (engine/analyses.h), runs the
+// prompt, the print header, the pass to the screen, the print channel and
+// the protein result file, then the count reports (amino_acid_report.h) and
+// the wait for Enter.
+
+// One output of the translation pass.
+struct ResidueChannel {
+    LineSink* sink = nullptr;
+    std::int16_t style = 0;           // the NameStyle value as read from the options
+    std::string_view lineEnd = "\n";  // the sink's own line end ("\r\n" in files)
+};
+
+// The totals of one pass. Every counter is 32-bit signed as the reports
+// print it; counts beyond that range wrap modulo 2^32.
+struct TranslationCounts {
+    // residueCount[i] for the ResidueTable entry i (1..21); [0] is unused.
+    std::array<std::int32_t, 22> residueCount{};
+    std::int32_t tripletCount = 0;  // triplets read, matched or not
+    std::int32_t proteinMass = 0;   // sum of the masses of the residues read (g/mol)
+
+    friend bool operator==(const TranslationCounts&, const TranslationCounts&) = default;
+};
+
+// Streams a sequence through the translation. Blocks may be of any size; a
+// triplet may straddle two blocks. The channels' sinks must outlive the
+// translator; output reaches a sink at the latest at Finish.
+class CodonTranslator {
+  public:
+    explicit CodonTranslator(std::span<const ResidueChannel> channels = {});
+    ~CodonTranslator();
+    CodonTranslator(const CodonTranslator&) = delete;
+    CodonTranslator& operator=(const CodonTranslator&) = delete;
+
+    void Feed(std::span<const std::uint8_t> block);
+    // Hands every buffered residue to its sink. One or two bytes of an
+    // unfinished triplet are dropped, as at the end of the file.
+    void Finish();
+    // The totals of the triplets fed so far.
+    TranslationCounts Counts() const;
+
+  private:
+    struct Output;
+    void Translate(const std::uint8_t* bytes, std::size_t triplets);
+
+    std::vector<Output> outputs_;
+    std::vector<std::uint8_t> codes_;  // triplet codes of the chunk in hand
+    // Triplets read, by triplet code (0..127; codes of 64 and above are
+    // triplets that are not three nucleotides), modulo 2^64.
+    std::array<std::uint64_t, 128> byCode_{};
+    std::array<std::uint8_t, 3> carry_{};
+    std::size_t carried_ = 0;
+};
+
+// Translates a whole sequence file from its current position to its end.
+TranslationCounts TranslateFile(kq::dos::RecordFile& file,
+                                std::span<const ResidueChannel> channels);
+
+}  // namespace kq::engine

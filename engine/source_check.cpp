@@ -1,0 +1,151 @@
+#include "engine/source_check.h"
+
+#include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "dos/console.h"
+#include "dos/record_file.h"
+#include "dos/speaker.h"
+#include "dos/text_file.h"
+#include "engine/analyses.h"
+#include "engine/engine_context.h"
+#include "engine/text_format.h"
+#include "shared/file_kinds.h"
+
+namespace kq::engine {
+
+namespace {
+
+// 1 for a byte that is a mistake, 0 for "a", "c", "g" and "t".
+constexpr std::array<std::uint8_t, 256> MakeMistakeClass() {
+    std::array<std::uint8_t, 256> table{};
+    for (auto& c : table) c = 1;
+    table['a'] = table['c'] = table['g'] = table['t'] = 0;
+    return table;
+}
+
+constexpr std::array<std::uint8_t, 256> kMistake = MakeMistakeClass();
+
+std::size_t FindMistakeBytewise(const std::uint8_t* bytes, std::size_t from, std::size_t size) {
+    while (from < size && kMistake[bytes[from]] == 0) ++from;
+    return from;
+}
+
+}  // namespace
+
+std::size_t FindMistake(std::span<const std::uint8_t> bytes, std::size_t from) {
+    const std::uint8_t* data = bytes.data();
+    const std::size_t size = bytes.size();
+    if (from >= size)
+        return size;
+#if defined(__SSE2__)
+    // A clean file is the common case: 64 bytes are tested with sixteen
+    // compares and one branch, so the scan runs well ahead of the reads
+    // that feed it.
+    const __m128i a = _mm_set1_epi8('a');
+    const __m128i c = _mm_set1_epi8('c');
+    const __m128i g = _mm_set1_epi8('g');
+    const __m128i t = _mm_set1_epi8('t');
+    const auto clean = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, c)),
+                            _mm_or_si128(_mm_cmpeq_epi8(v, g), _mm_cmpeq_epi8(v, t)));
+    };
+    while (from + 64 <= size) {
+        const __m128i all = _mm_and_si128(_mm_and_si128(clean(from), clean(from + 16)),
+                                          _mm_and_si128(clean(from + 32), clean(from + 48)));
+        if (_mm_movemask_epi8(all) != 0xFFFF)
+            break;
+        from += 64;
+    }
+    while (from + 16 <= size) {
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(clean(from)));
+        if (mask != 0xFFFFu)
+            return from + static_cast<std::size_t>(std::countr_one(mask));
+        from += 16;
+    }
+#endif
+    return FindMistakeBytewise(data, from, size);
+}
+
+std::string MistakePositionLine(std::int32_t position) {
+    return "MISTAKE: in " + Decimal(position) + " position";
+}
+
+std::string MistakeByteLine(std::uint8_t byte) {
+    const char text = static_cast<char>(byte);
+    return RightAligned("MISTAKE: ", 12) + RightAligned(std::string_view(&text, 1), 6);
+}
+
+std::string MistakeCountLine(std::int16_t mistakes) {
+    return RightAligned("NUMBER OF MISTAKES: ", 22) + Decimal(mistakes);
+}
+
+void RunSourceCheck(EngineContext& context) {
+    kq::dos::Console& console = context.Console();
+    LineSink& screen = context.Screen();
+
+    screen.WriteLine("<Check source option:>");
+    std::uint32_t position = 0;  // 32-bit, wraps as the report prints it
+    std::uint16_t mistakes = 0;  // 16-bit, likewise
+    bool found = false;
+    screen.WriteLine("Enter name of protein file for source check");
+    context.PromptForSequenceName();
+    const std::string name = context.sequenceName;
+    screen.WriteLine("Processing.....");
+
+    kq::dos::RecordFile sequence = kq::OpenSequenceFile(name);
+    kq::dos::TextFile mistakesFile;
+    TextFileSink mistakesSink(mistakesFile);
+
+    for (auto block = sequence.ReadBlock(); !block.empty(); block = sequence.ReadBlock()) {
+        std::size_t at = 0;  // the first byte of the block not yet counted
+        for (std::size_t bad = FindMistake(block, 0); bad < block.size();
+             bad = FindMistake(block, at)) {
+            position += static_cast<std::uint32_t>(bad - at + 1);
+            at = bad + 1;
+            if (!found) {
+                context.EnterResultsFolder();
+                mistakesFile = kq::CreateMistakesFile(name);
+                context.EnterDatabaseFolder();
+                found = true;
+            }
+            kq::dos::Beep();
+            const std::string first = MistakePositionLine(static_cast<std::int32_t>(position));
+            const std::string second = MistakeByteLine(block[bad]);
+            console.SetColor(kColourRed);
+            screen.WriteLine(first);
+            screen.WriteLine(second);
+            context.EnterResultsFolder();
+            mistakesSink.WriteLine(first);
+            mistakesSink.WriteLine(second);
+            context.EnterDatabaseFolder();
+            ++mistakes;
+            console.SetColor(kColourWhite);
+        }
+        position += static_cast<std::uint32_t>(block.size() - at);
+    }
+
+    screen.WriteLine("Check succeded:");
+    if (!found) {
+        console.SetColor(kColourGreen);
+        screen.WriteLine(RightAligned("NO MISTAKES", 12));
+        console.SetColor(kColourWhite);
+    } else {
+        console.SetColor(kColourRed);
+        context.EnterResultsFolder();
+        const std::string count = MistakeCountLine(static_cast<std::int16_t>(mistakes));
+        screen.WriteLine(count);
+        mistakesSink.WriteLine(count);
+        mistakesFile.Close();
+        console.SetColor(kColourWhite);
+    }
+    sequence.Close();
+    context.WaitForEnter(kReturnPrompt);
+}
+
+}  // namespace kq::engine
