@@ -1,0 +1,46 @@
+#pragma once
+// A temporary installation tree on disk for one run of the built engine:
+// the tree is laid out from its in-memory picture, the engine is run in it
+// with its input piped, and the tree is read back afterwards.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "reference_engine.h"
+
+namespace kq::reference {
+
+struct ProgramRun {
+    std::string out;  // standard output
+    std::string err;  // standard error
+    int exitCode = -1;
+    bool stopped = false;                // still running after the watchdog's limit and killed
+    Tree tree;                           // the folders after the run
+    std::optional<std::string> printer;  // the KQ_LPT1 file, when it was created
+};
+
+class TempInstallation {
+  public:
+    // A fresh folder holding "ruziv" (the root) and laid out from `tree`;
+    // folders absent from the picture are not created.
+    explicit TempInstallation(const Tree& tree);
+    ~TempInstallation();  // removes everything
+    TempInstallation(const TempInstallation&) = delete;
+    TempInstallation& operator=(const TempInstallation&) = delete;
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    // Runs `program` from the root with KQD, KQ_DATE, KQ_BEEP_MS=0, NO_COLOR=1
+    // and KQ_LPT1 set, `argument` as its only argument and `input` piped to
+    // its standard input; returns what it left behind.
+    ProgramRun Run(const std::string& program, const std::optional<std::string>& argument,
+                   const std::string& input, const std::string& date) const;
+
+  private:
+    std::filesystem::path base_;
+    std::filesystem::path root_;
+    std::filesystem::path printer_;
+};
+
+}  // namespace kq::reference
