@@ -2,8 +2,12 @@
 // Running a child program with the terminal handed over.
 //
 // The windowing layer installs hooks that suspend its screen before the
-// child starts and resume (repaint) it afterwards. Arguments are passed as
+// child starts and resume (repaint) it afterwards. The console's buffered
+// output is written out before the child starts. Arguments are passed as
 // they are, each one argument; nothing is spliced into a shell command line.
+// While the child runs the parent ignores the terminal's interrupt and quit
+// keys (as the child's own keys, they reach the child); the child starts
+// with the signal dispositions the parent had.
 
 #include <functional>
 #include <string>
@@ -18,18 +22,32 @@ struct ChildHooks {
 // Replaces the hooks (empty functions: nothing is done).
 void SetChildHooks(ChildHooks hooks);
 
-// Runs `program` (a path, or a bare name looked up on PATH) with `args`,
-// waits for it and returns its exit code (128 + signal when it was killed,
-// 127 when it could not be started). The hooks run around it.
+// Runs `program` with `args`, waits for it and returns its exit code (128 +
+// signal when it was killed, 127 when it could not be started). The hooks
+// run around it. A name ending in ".exe" names the executable without that
+// ending, and when it has no folder part it is the one in the current folder
+// (as DOS finds "program.exe"); any other name without a "/" is looked up
+// on PATH; a name with a "/" is used as it is.
 int RunProgram(const std::string& program, const std::vector<std::string>& args);
 
-// The command interpreter: COMSPEC, else SHELL, else /bin/sh.
+// The command interpreter: COMSPEC, else SHELL, else /bin/sh (an empty
+// variable counts as unset).
 std::string CommandInterpreter();
 
+// The system editor's command words: VISUAL, else EDITOR (split at blanks,
+// so "emacs -nw" gives two words; no shell is involved), else the first of
+// editor, nano, vi found on PATH, else "vi".
+std::vector<std::string> EditorCommand();
+
 // Runs the command interpreter with a DOS-style command line: "" runs it with
-// no arguments; "/C edit" or "/C edit NAME" runs the system editor (VISUAL,
-// else EDITOR, else the first of editor, nano, vi on PATH) with NAME as one
-// argument. Other "/C ..." lines are not run (returns 127).
+// no arguments; "/C edit" or "/C edit NAME" runs the system editor with NAME
+// (the rest of the line after "edit" and its blanks, inner blanks kept) as
+// one argument. "/C" and "edit" are matched regardless of case. Other lines
+// are not run (returns 127).
 int RunCommandLine(const std::string& commandLine);
+
+// The full path of `name` on PATH when it is an executable file there, ""
+// when it is not (unchecked).
+std::string FindOnPath(const std::string& name);
 
 }  // namespace kq::dos

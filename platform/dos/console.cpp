@@ -1,5 +1,6 @@
 #include "dos/console.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,7 +38,8 @@ struct Console::Impl {
 
     // Returns 0 or the errno of the failing write.
     int WriteBuffer() {
-        if (buffer.empty()) return 0;
+        if (buffer.empty())
+            return 0;
         const int err = posix::WriteAll(out, buffer.data(), buffer.size());
         buffer.clear();
         return err;
@@ -45,18 +47,21 @@ struct Console::Impl {
 
     void FlushOrFail() {
         std::fflush(stdout);  // anything written through stdio goes first
-        if (WriteBuffer() != 0) Fail(kDiskWriteError, "");
+        if (WriteBuffer() != 0)
+            Fail(kDiskWriteError, "");
     }
 
     void Put(std::string_view text) {
         buffer.append(text);
-        if (buffer.size() >= kOutputBlock) FlushOrFail();
+        if (buffer.size() >= kOutputBlock)
+            FlushOrFail();
     }
 
     // One byte of input, or -1 at the end of input (a read error, a closed
     // descriptor and a hang-up all end the input for good).
     int ReadByte() {
-        if (inputEnded) return -1;
+        if (inputEnded)
+            return -1;
         unsigned char c = 0;
         // One byte at a time: nothing past the line is taken from the
         // descriptor, which a child program may inherit.
@@ -68,9 +73,23 @@ struct Console::Impl {
     }
 };
 
+namespace {
+Console* processConsole = nullptr;
+}  // namespace
+
 Console& Console::Instance() {
-    static Console console(STDIN_FILENO, STDOUT_FILENO);
+    static Console console = [] {
+        ::signal(SIGPIPE, SIG_IGN);
+        return Console(STDIN_FILENO, STDOUT_FILENO);
+    }();
+    processConsole = &console;
     return console;
+}
+
+void FlushStandardOutput() noexcept {
+    std::fflush(stdout);
+    if (processConsole != nullptr)
+        processConsole->impl_->WriteBuffer();
 }
 
 Console::Console(int inputFd, int outputFd) : impl_(std::make_unique<Impl>()) {
@@ -83,12 +102,18 @@ Console::Console(int inputFd, int outputFd) : impl_(std::make_unique<Impl>()) {
 }
 
 Console::~Console() {
-    if (impl_->colourWritten) impl_->buffer += "\x1b[0m";
+    if (this == processConsole)
+        processConsole = nullptr;
+    if (!impl_)
+        return;
+    if (impl_->colourWritten)
+        impl_->buffer += "\x1b[0m";
     impl_->WriteBuffer();
 }
 
 void Console::SetColor(int dosColor) {
-    if (!impl_->colours) return;
+    if (!impl_->colours)
+        return;
     const int c = dosColor & 15;
     const int code = (c < 8 ? 30 : 90) + kAnsiOfDos[c & 7];
     impl_->Put("\x1b[" + std::to_string(code) + "m");
@@ -96,25 +121,31 @@ void Console::SetColor(int dosColor) {
 }
 
 void Console::SetBackground(int dosColor) {
-    if (!impl_->colours) return;
+    if (!impl_->colours)
+        return;
     const int code = 40 + kAnsiOfDos[dosColor & 7];
     impl_->Put("\x1b[" + std::to_string(code) + "m");
     impl_->colourWritten = true;
 }
 
 void Console::ClearScreen() {
-    if (!impl_->outputTerminal) return;
+    if (!impl_->outputTerminal)
+        return;
     impl_->Put("\x1b[H\x1b[2J");
 }
 
-void Console::Write(std::string_view text) { impl_->Put(text); }
+void Console::Write(std::string_view text) {
+    impl_->Put(text);
+}
 
 void Console::WriteLine(std::string_view text) {
     impl_->Put(text);
     impl_->Put("\n");
 }
 
-void Console::Flush() { impl_->FlushOrFail(); }
+void Console::Flush() {
+    impl_->FlushOrFail();
+}
 
 std::string Console::ReadLine(std::size_t maxLength) {
     impl_->FlushOrFail();
@@ -122,7 +153,8 @@ std::string Console::ReadLine(std::size_t maxLength) {
     bool dropped = false;  // a CR kept back in case LF follows
     for (;;) {
         const int c = impl_->ReadByte();
-        if (c < 0 || c == '\n') break;
+        if (c < 0 || c == '\n')
+            break;
         if (line.size() < maxLength) {
             line.push_back(static_cast<char>(c));
         } else {
@@ -130,7 +162,8 @@ std::string Console::ReadLine(std::size_t maxLength) {
         }
     }
     // A CR before the LF is part of the line end, not of the line.
-    if (!dropped && !line.empty() && line.back() == '\r') line.pop_back();
+    if (!dropped && !line.empty() && line.back() == '\r')
+        line.pop_back();
     if (!impl_->inputTerminal) {
         impl_->Put(line);
         impl_->Put("\n");
@@ -140,8 +173,9 @@ std::string Console::ReadLine(std::size_t maxLength) {
 
 void Console::ReadKey() {
     impl_->FlushOrFail();
-    if (impl_->inputEnded) return;
-    termios saved {};
+    if (impl_->inputEnded)
+        return;
+    termios saved{};
     const bool raw = impl_->inputTerminal && ::tcgetattr(impl_->in, &saved) == 0;
     if (raw) {
         termios once = saved;
@@ -151,11 +185,18 @@ void Console::ReadKey() {
         ::tcsetattr(impl_->in, TCSANOW, &once);
     }
     impl_->ReadByte();
-    if (raw) ::tcsetattr(impl_->in, TCSANOW, &saved);
+    if (raw)
+        ::tcsetattr(impl_->in, TCSANOW, &saved);
 }
 
-bool Console::OutputIsTerminal() const { return impl_->outputTerminal; }
-bool Console::InputIsTerminal() const { return impl_->inputTerminal; }
-bool Console::ColoursEnabled() const { return impl_->colours; }
+bool Console::OutputIsTerminal() const {
+    return impl_->outputTerminal;
+}
+bool Console::InputIsTerminal() const {
+    return impl_->inputTerminal;
+}
+bool Console::ColoursEnabled() const {
+    return impl_->colours;
+}
 
 }  // namespace kq::dos

@@ -7,8 +7,10 @@
 // and flushed before every read from the keyboard, at Flush and at exit, so
 // an analysis that reports every position stays fast.
 //
-// A failure to write the output (a redirection onto a full disk) throws
-// RuntimeError 101, except at exit, when nothing can be reported.
+// A failure to write the output (a redirection onto a full disk, a closed
+// pipe) throws RuntimeError 101, except at exit, when nothing can be
+// reported. The process console ignores SIGPIPE, so a closed pipe is such a
+// failure rather than a silent death (child programs get the default back).
 
 #include <cstddef>
 #include <memory>
@@ -18,7 +20,7 @@
 namespace kq::dos {
 
 class Console {
-public:
+  public:
     // The process's console (standard output and input); flushed at exit.
     static Console& Instance();
 
@@ -51,9 +53,15 @@ public:
     bool InputIsTerminal() const;
     bool ColoursEnabled() const;
 
-private:
+  private:
+    friend void FlushStandardOutput() noexcept;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Writes out what the process console holds, if it was ever used; a
+// failure is ignored. The runtime-error report and child programs call it
+// first, so the screen shows everything in the order it was written.
+void FlushStandardOutput() noexcept;
 
 }  // namespace kq::dos

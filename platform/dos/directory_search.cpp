@@ -44,7 +44,8 @@ struct DirCloser {
 }  // namespace
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {
-    if (pattern == "*" || pattern == "*.*") return true;
+    if (pattern == "*" || pattern == "*.*")
+        return true;
     return GlobMatch(name, pattern);
 }
 
@@ -59,16 +60,20 @@ std::vector<DirEntry> FindEntries(std::string_view pattern) {
 
     std::vector<DirEntry> entries;
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir) return entries;
+    if (!dir)
+        return entries;
     const int dirFd = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name(entry->d_name);
-        if (name == "." || name == "..") continue;
-        if (!MatchesWildcard(name, mask)) continue;
+        if (name == "." || name == "..")
+            continue;
+        if (!MatchesWildcard(name, mask))
+            continue;
         struct stat st {};
         // An entry removed since readdir saw it (or a dangling link) is
         // left out: it is no longer there to be opened.
-        if (::fstatat(dirFd, entry->d_name, &st, 0) != 0) continue;
+        if (::fstatat(dirFd, entry->d_name, &st, 0) != 0)
+            continue;
         DirEntry out;
         out.name = std::string(name);
         out.isFolder = S_ISDIR(st.st_mode);

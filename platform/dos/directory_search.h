@@ -15,8 +15,8 @@
 namespace kq::dos {
 
 struct DirEntry {
-    std::string name;        // bare name, as stored
-    std::int64_t size = 0;   // bytes; 0 for a folder
+    std::string name;       // bare name, as stored
+    std::int64_t size = 0;  // bytes; 0 for a folder
     bool isFolder = false;
 };
 

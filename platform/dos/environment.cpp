@@ -19,12 +19,14 @@ std::vector<std::string>& Arguments() {
 // A variable that is set but empty counts as unset here.
 std::optional<std::string> NonEmpty(std::string_view name) {
     auto value = GetEnv(name);
-    if (value && value->empty()) return std::nullopt;
+    if (value && value->empty())
+        return std::nullopt;
     return value;
 }
 
 std::string HomeFolder() {
-    if (auto home = NonEmpty("HOME")) return *home;
+    if (auto home = NonEmpty("HOME"))
+        return *home;
     if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
         return pw->pw_dir;
     }
@@ -36,7 +38,8 @@ std::string HomeFolder() {
 std::optional<std::string> GetEnv(std::string_view name) {
     const std::string key(name);
     const char* value = std::getenv(key.c_str());
-    if (value == nullptr) return std::nullopt;
+    if (value == nullptr)
+        return std::nullopt;
     return std::string(value);
 }
 
@@ -48,7 +51,8 @@ void SetCommandLine(int argc, char** argv) {
 
 std::string ParamStr(int index) {
     const auto& arguments = Arguments();
-    if (index < 0 || static_cast<std::size_t>(index) >= arguments.size()) return {};
+    if (index < 0 || static_cast<std::size_t>(index) >= arguments.size())
+        return {};
     return arguments[static_cast<std::size_t>(index)];
 }
 
@@ -71,8 +75,9 @@ std::string StartupFilePath() {
 }
 
 std::string OsRelease() {
-    utsname names {};
-    if (::uname(&names) != 0) return {};
+    utsname names{};
+    if (::uname(&names) != 0)
+        return {};
     return names.release;
 }
 

@@ -13,20 +13,24 @@ namespace kq::dos {
 
 void ChangeDir(std::string_view path) {
     const std::string p(path);
-    if (::chdir(p.c_str()) == 0) return;
+    if (::chdir(p.c_str()) == 0)
+        return;
     const int err = errno;
     // For a folder, anything missing on the way is "path not found".
-    if (err == ENOENT || err == ENOTDIR) Fail(kPathNotFound, path);
+    if (err == ENOENT || err == ENOTDIR)
+        Fail(kPathNotFound, path);
     ThrowErrno(err, path, false);
 }
 
 std::string CurrentDir() {
     std::vector<char> buffer(4096);
     for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()) != nullptr) return std::string(buffer.data());
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr)
+            return std::string(buffer.data());
         if (errno != ERANGE) {
             const int err = errno;
-            if (err == ENOENT) Fail(kPathNotFound, ".");
+            if (err == ENOENT)
+                Fail(kPathNotFound, ".");
             ThrowErrno(err, ".", false);
         }
         buffer.resize(buffer.size() * 2);
@@ -35,9 +39,11 @@ std::string CurrentDir() {
 
 void MakeDir(std::string_view path) {
     const std::string p(path);
-    if (::mkdir(p.c_str(), 0777) == 0) return;
+    if (::mkdir(p.c_str(), 0777) == 0)
+        return;
     const int err = errno;
-    if (err == ENOENT || err == ENOTDIR) Fail(kPathNotFound, path);
+    if (err == ENOENT || err == ENOTDIR)
+        Fail(kPathNotFound, path);
     ThrowErrno(err, path, true);
 }
 

@@ -7,7 +7,9 @@
 
 namespace kq::dos::posix {
 
-UniqueFd::~UniqueFd() { Close(); }
+UniqueFd::~UniqueFd() {
+    Close();
+}
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other) {
@@ -18,10 +20,12 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
 }
 
 int UniqueFd::Close() {
-    if (fd_ < 0) return 0;
+    if (fd_ < 0)
+        return 0;
     const int fd = Release();
     // close() is not retried on EINTR: on Linux the descriptor is gone then.
-    if (::close(fd) != 0 && errno != EINTR) return errno;
+    if (::close(fd) != 0 && errno != EINTR)
+        return errno;
     return 0;
 }
 
@@ -38,10 +42,12 @@ int WriteAll(int fd, const void* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, p, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return errno;
         }
-        if (n == 0) return EIO;  // no progress: treat as a device failure
+        if (n == 0)
+            return EIO;  // no progress: treat as a device failure
         p += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -62,10 +68,12 @@ ssize_t PreadFull(int fd, void* data, std::size_t size, off_t offset) {
     while (done < size) {
         const ssize_t n = ::pread(fd, p + done, size - done, offset + static_cast<off_t>(done));
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return -1;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         done += static_cast<std::size_t>(n);
     }
     return static_cast<ssize_t>(done);

@@ -3,15 +3,16 @@
 // descriptor and read/write loops that retry on EINTR and on short writes.
 // Nothing here throws; callers turn a failure into a RuntimeError.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
-#include <sys/types.h>
 
 namespace kq::dos::posix {
 
 // Owns one file descriptor; closes it on destruction.
 class UniqueFd {
-public:
+  public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
     ~UniqueFd();
@@ -30,7 +31,7 @@ public:
     // Closes now; returns 0 or the errno of close().
     int Close();
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -27,10 +27,12 @@ struct RecordFile::Impl {
 
     // Loads the block that starts at `blockEnd`; returns its length.
     std::size_t Load() {
-        if (!buffer) buffer = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kBlockSize]);
+        if (!buffer)
+            buffer = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kBlockSize]);
         const ssize_t n =
             posix::PreadFull(fd.Get(), buffer.get(), kBlockSize, static_cast<off_t>(blockEnd));
-        if (n < 0) ThrowErrno(errno, name, false);
+        if (n < 0)
+            ThrowErrno(errno, name, false);
         blockLength = static_cast<std::size_t>(n);
         blockEnd += n;
         return blockLength;
@@ -41,7 +43,8 @@ namespace {
 
 template <class ImplPtr>
 void RequireOpen(const ImplPtr& impl) {
-    if (!impl || !impl->fd.Valid()) Fail(kFileNotOpen, impl ? impl->name : std::string());
+    if (!impl || !impl->fd.Valid())
+        Fail(kFileNotOpen, impl ? impl->name : std::string());
 }
 
 }  // namespace
@@ -68,10 +71,13 @@ RecordFile RecordFile::OpenRead(std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
     impl->fd = posix::UniqueFd(posix::Open(impl->name, O_RDONLY));
-    if (!impl->fd.Valid()) ThrowErrno(errno, name, false);
+    if (!impl->fd.Valid())
+        ThrowErrno(errno, name, false);
     struct stat st {};
-    if (::fstat(impl->fd.Get(), &st) != 0) ThrowErrno(errno, name, false);
-    if (S_ISDIR(st.st_mode)) Fail(kAccessDenied, name);
+    if (::fstat(impl->fd.Get(), &st) != 0)
+        ThrowErrno(errno, name, false);
+    if (S_ISDIR(st.st_mode))
+        Fail(kAccessDenied, name);
     impl->size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
     ::posix_fadvise(impl->fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     RecordFile file;
@@ -96,7 +102,8 @@ std::int64_t RecordFile::Position() const {
 
 void RecordFile::Seek(std::int64_t record) {
     RequireOpen(impl_);
-    if (record < 0) Fail(kDiskReadError, impl_->name);
+    if (record < 0)
+        Fail(kDiskReadError, impl_->name);
     Impl& f = *impl_;
     const std::int64_t blockStart = f.blockEnd - static_cast<std::int64_t>(f.blockLength);
     if (cur_ != nullptr && record >= blockStart && record <= f.blockEnd) {
@@ -109,7 +116,9 @@ void RecordFile::Seek(std::int64_t record) {
     f.blockEnd = record;
 }
 
-bool RecordFile::Eof() const { return Position() >= impl_->size; }
+bool RecordFile::Eof() const {
+    return Position() >= impl_->size;
+}
 
 std::size_t RecordFile::Read(std::span<std::uint8_t> buffer) {
     RequireOpen(impl_);
@@ -124,7 +133,8 @@ std::size_t RecordFile::Read(std::span<std::uint8_t> buffer) {
                 f.blockLength = 0;
                 const ssize_t n = posix::PreadFull(f.fd.Get(), buffer.data() + done, want,
                                                    static_cast<off_t>(f.blockEnd));
-                if (n < 0) ThrowErrno(errno, f.name, false);
+                if (n < 0)
+                    ThrowErrno(errno, f.name, false);
                 f.blockEnd += n;
                 done += static_cast<std::size_t>(n);
                 break;
@@ -174,7 +184,8 @@ std::uint8_t RecordFile::ReadByteSlow() {
 }
 
 void RecordFile::Close() {
-    if (!impl_) return;
+    if (!impl_)
+        return;
     impl_->fd.Close();
     impl_->buffer.reset();
     impl_->blockLength = 0;

@@ -14,7 +14,7 @@
 namespace kq::dos {
 
 class RecordFile {
-public:
+  public:
     // Block size of sequential reads.
     static constexpr std::size_t kBlockSize = 1 << 20;
 
@@ -47,13 +47,14 @@ public:
     // Inline while the current block lasts, so a byte-by-byte loop costs no
     // call per byte.
     std::uint8_t ReadByte() {
-        if (cur_ != end_) return *cur_++;
+        if (cur_ != end_)
+            return *cur_++;
         return ReadByteSlow();
     }
 
     void Close();
 
-private:
+  private:
     struct Impl;
     std::uint8_t ReadByteSlow();
 

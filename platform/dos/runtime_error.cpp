@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "dos/console.h"
+
 namespace kq::dos {
 
 RuntimeError::RuntimeError(int number, std::string reason, std::string name)
@@ -17,8 +19,10 @@ RuntimeError::RuntimeError(int number, std::string reason, std::string name)
 
 std::string RuntimeError::Report() const {
     std::string out = "Runtime error " + std::to_string(number_);
-    if (!reason_.empty()) out += ": " + reason_;
-    if (!name_.empty()) out += ": " + name_;
+    if (!reason_.empty())
+        out += ": " + reason_;
+    if (!name_.empty())
+        out += ": " + name_;
     return out;
 }
 
@@ -57,8 +61,10 @@ namespace {
 // exists, and "path not found" when a folder on the way is missing.
 bool ParentFolderExists(std::string_view name) {
     const std::size_t slash = name.find_last_of('/');
-    if (slash == std::string_view::npos) return true;  // the current folder
-    if (slash == 0) return true;                       // the root
+    if (slash == std::string_view::npos)
+        return true;  // the current folder
+    if (slash == 0)
+        return true;  // the root
     const std::string parent(name.substr(0, slash));
     struct stat st {};
     return ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -100,6 +106,8 @@ void Fail(int number, std::string_view name) {
 }
 
 int ReportRuntimeError(const RuntimeError& error) {
+    // What the screen was shown before the failure comes first.
+    FlushStandardOutput();
     std::string line = error.Report() + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

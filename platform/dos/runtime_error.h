@@ -34,7 +34,7 @@ enum ErrorNumber : int {
 };
 
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     // `reason` is a short text ("file not found"), `name` the file or folder.
     RuntimeError(int number, std::string reason, std::string name);
     int Number() const { return number_; }
@@ -43,7 +43,7 @@ public:
     // "Runtime error 2: file not found: rslist"
     std::string Report() const;
 
-private:
+  private:
     int number_;
     std::string reason_;
     std::string name_;

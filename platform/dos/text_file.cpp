@@ -53,7 +53,8 @@ struct TextFile::Impl {
         rpos = 0;
         rlen = 0;
         const ssize_t n = posix::ReadSome(fd.Get(), rbuf.get(), kReadBlock);
-        if (n < 0) ThrowErrno(errno, name, false);
+        if (n < 0)
+            ThrowErrno(errno, name, false);
         if (n == 0) {
             atEnd = true;
             return;
@@ -65,9 +66,11 @@ struct TextFile::Impl {
     // file or at the end-of-file mark.
     int Peek() {
         if (rpos == rlen) {
-            if (atEnd) return -1;
+            if (atEnd)
+                return -1;
             Fill();
-            if (rlen == 0) return -1;
+            if (rlen == 0)
+                return -1;
         }
         const char c = rbuf[rpos];
         if (c == kEofMark) {
@@ -83,14 +86,17 @@ struct TextFile::Impl {
     void ReadRestOfLine(std::string* line, std::size_t maxLength) {
         for (;;) {
             if (rpos == rlen) {
-                if (atEnd) return;
+                if (atEnd)
+                    return;
                 Fill();
-                if (rlen == 0) return;
+                if (rlen == 0)
+                    return;
             }
             const std::size_t start = rpos;
             while (rpos < rlen) {
                 const char c = rbuf[rpos];
-                if (c == '\r' || c == '\n' || c == kEofMark) break;
+                if (c == '\r' || c == '\n' || c == kEofMark)
+                    break;
                 ++rpos;
             }
             if (line != nullptr && line->size() < maxLength) {
@@ -105,7 +111,8 @@ struct TextFile::Impl {
                     return;
                 }
                 ++rpos;
-                if (c == '\r' && Peek() == '\n') ++rpos;
+                if (c == '\r' && Peek() == '\n')
+                    ++rpos;
                 return;
             }
         }
@@ -113,7 +120,8 @@ struct TextFile::Impl {
 
     // Hands the buffered text to the system; returns 0 or an errno.
     int WriteBuffer() {
-        if (wbuf.empty()) return 0;
+        if (wbuf.empty())
+            return 0;
         const int err = posix::WriteAll(fd.Get(), wbuf.data(), wbuf.size());
         wbuf.clear();
         return err;
@@ -124,7 +132,8 @@ TextFile::TextFile() = default;
 
 TextFile::~TextFile() {
     // A destructor cannot report: callers that care about write errors Close.
-    if (impl_ && impl_->fd.Valid() && impl_->mode == Impl::Mode::kWrite) impl_->WriteBuffer();
+    if (impl_ && impl_->fd.Valid() && impl_->mode == Impl::Mode::kWrite)
+        impl_->WriteBuffer();
 }
 
 TextFile::TextFile(TextFile&&) noexcept = default;
@@ -142,10 +151,13 @@ TextFile TextFile::OpenRead(std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
     impl->fd = posix::UniqueFd(posix::Open(impl->name, O_RDONLY));
-    if (!impl->fd.Valid()) ThrowErrno(errno, name, false);
+    if (!impl->fd.Valid())
+        ThrowErrno(errno, name, false);
     struct stat st {};
-    if (::fstat(impl->fd.Get(), &st) != 0) ThrowErrno(errno, name, false);
-    if (S_ISDIR(st.st_mode)) Fail(kAccessDenied, name);
+    if (::fstat(impl->fd.Get(), &st) != 0)
+        ThrowErrno(errno, name, false);
+    if (S_ISDIR(st.st_mode))
+        Fail(kAccessDenied, name);
     ::posix_fadvise(impl->fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     impl->mode = Impl::Mode::kRead;
     impl->rbuf = std::unique_ptr<char[]>(new char[kReadBlock]);
@@ -158,7 +170,8 @@ TextFile TextFile::Create(std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
     impl->fd = posix::UniqueFd(posix::Open(impl->name, O_WRONLY | O_CREAT | O_TRUNC));
-    if (!impl->fd.Valid()) ThrowErrno(errno, name, true);
+    if (!impl->fd.Valid())
+        ThrowErrno(errno, name, true);
     impl->mode = Impl::Mode::kWrite;
     TextFile file;
     file.impl_ = std::move(impl);
@@ -169,11 +182,14 @@ TextFile TextFile::Append(std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
     impl->fd = posix::UniqueFd(posix::Open(impl->name, O_RDWR));
-    if (!impl->fd.Valid()) ThrowErrno(errno, name, true);
+    if (!impl->fd.Valid())
+        ThrowErrno(errno, name, true);
     const int fd = impl->fd.Get();
     struct stat st {};
-    if (::fstat(fd, &st) != 0) ThrowErrno(errno, name, false);
-    if (S_ISDIR(st.st_mode)) Fail(kAccessDenied, name);
+    if (::fstat(fd, &st) != 0)
+        ThrowErrno(errno, name, false);
+    if (S_ISDIR(st.st_mode))
+        Fail(kAccessDenied, name);
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
         off_t size = st.st_size;
         // Cut at the first end-of-file mark among the last 128 bytes, so the
@@ -182,21 +198,26 @@ TextFile TextFile::Append(std::string_view name) {
         char tail[kEofMarkWindow];
         const ssize_t got =
             posix::PreadFull(fd, tail, static_cast<std::size_t>(window), size - window);
-        if (got < 0) ThrowErrno(errno, name, false);
+        if (got < 0)
+            ThrowErrno(errno, name, false);
         const void* mark = std::memchr(tail, kEofMark, static_cast<std::size_t>(got));
         if (mark != nullptr) {
             size = size - window + (static_cast<const char*>(mark) - tail);
-            if (::ftruncate(fd, size) != 0) ThrowErrno(errno, name, true);
+            if (::ftruncate(fd, size) != 0)
+                ThrowErrno(errno, name, true);
         }
         // A last line without its line end gets one before anything new.
         if (size > 0) {
             char last = 0;
             const ssize_t n = posix::PreadFull(fd, &last, 1, size - 1);
-            if (n < 0) ThrowErrno(errno, name, false);
-            if (n == 1 && last != '\n' && last != '\r') impl->pendingLineEnd = true;
+            if (n < 0)
+                ThrowErrno(errno, name, false);
+            if (n == 1 && last != '\n' && last != '\r')
+                impl->pendingLineEnd = true;
         }
     }
-    if (::lseek(fd, 0, SEEK_END) < 0 && S_ISREG(st.st_mode)) ThrowErrno(errno, name, false);
+    if (::lseek(fd, 0, SEEK_END) < 0 && S_ISREG(st.st_mode))
+        ThrowErrno(errno, name, false);
     impl->mode = Impl::Mode::kWrite;
     TextFile file;
     file.impl_ = std::move(impl);
@@ -209,14 +230,17 @@ TextFile TextFile::OpenOrCreateForAppend(std::string_view name) {
     if (fd < 0) {
         // Only a file that is not there is created: one that exists but
         // cannot be read is never truncated (Append reports what is wrong).
-        if (errno == ENOENT || errno == ENOTDIR) return Create(name);
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Create(name);
         return Append(name);
     }
     ::close(fd);
     return Append(name);
 }
 
-bool TextFile::IsOpen() const { return impl_ && impl_->fd.Valid(); }
+bool TextFile::IsOpen() const {
+    return impl_ && impl_->fd.Valid();
+}
 
 const std::string& TextFile::Name() const {
     static const std::string kNoName;
@@ -228,20 +252,23 @@ namespace {
 // A closed or never opened file fails as the runtime's "file not open".
 template <class ImplPtr>
 void RequireOpen(const ImplPtr& impl) {
-    if (!impl || !impl->fd.Valid()) Fail(kFileNotOpen, impl ? impl->name : std::string());
+    if (!impl || !impl->fd.Valid())
+        Fail(kFileNotOpen, impl ? impl->name : std::string());
 }
 
 }  // namespace
 
 bool TextFile::Eof() {
     RequireOpen(impl_);
-    if (impl_->mode != Impl::Mode::kRead) Fail(kFileNotOpenForInput, impl_->name);
+    if (impl_->mode != Impl::Mode::kRead)
+        Fail(kFileNotOpenForInput, impl_->name);
     return impl_->Peek() < 0;
 }
 
 std::string TextFile::ReadLine(std::size_t maxLength) {
     RequireOpen(impl_);
-    if (impl_->mode != Impl::Mode::kRead) Fail(kFileNotOpenForInput, impl_->name);
+    if (impl_->mode != Impl::Mode::kRead)
+        Fail(kFileNotOpenForInput, impl_->name);
     std::string line;
     impl_->ReadRestOfLine(&line, maxLength);
     return line;
@@ -250,14 +277,16 @@ std::string TextFile::ReadLine(std::size_t maxLength) {
 std::int16_t TextFile::ReadInteger() {
     RequireOpen(impl_);
     Impl& f = *impl_;
-    if (f.mode != Impl::Mode::kRead) Fail(kFileNotOpenForInput, f.name);
+    if (f.mode != Impl::Mode::kRead)
+        Fail(kFileNotOpenForInput, f.name);
 
     int c = f.Peek();
     while (c >= 0 && c <= ' ') {
         ++f.rpos;
         c = f.Peek();
     }
-    if (c < 0) return 0;  // nothing left: the number reads as 0
+    if (c < 0)
+        return 0;  // nothing left: the number reads as 0
 
     std::string text;
     while (c > ' ' && text.size() < kMaxNumberText) {
@@ -273,30 +302,36 @@ std::int16_t TextFile::ReadInteger() {
         negative = text[0] == '-';
         i = 1;
     }
-    if (i == text.size()) Fail(kInvalidNumericFormat, f.name);
-    // Accumulated saturating, so a very long number stays defined; the value
-    // is then cut to 16 bits as a two's complement word.
-    constexpr std::int64_t kLimit = INT64_MAX / 10 - 9;
-    std::int64_t value = 0;
+    if (i == text.size())
+        Fail(kInvalidNumericFormat, f.name);
+    // Accumulated saturating at the first value past 16 bits, so a number of
+    // any length stays defined and never turns into a small one.
+    constexpr std::int32_t kPast16Bits = 32768;
+    std::int32_t value = 0;
     for (; i < text.size(); ++i) {
         const char d = text[i];
-        if (d < '0' || d > '9') Fail(kInvalidNumericFormat, f.name);
-        if (value < kLimit) value = value * 10 + (d - '0');
+        if (d < '0' || d > '9')
+            Fail(kInvalidNumericFormat, f.name);
+        if (value < kPast16Bits)
+            value = value * 10 + (d - '0');
     }
-    if (negative) value = -value;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(value)));
+    if (negative)
+        value = -value;
+    return static_cast<std::int16_t>(std::clamp(value, std::int32_t{-32768}, std::int32_t{32767}));
 }
 
 void TextFile::Write(std::string_view text) {
     RequireOpen(impl_);
     Impl& f = *impl_;
-    if (f.mode != Impl::Mode::kWrite) Fail(kFileNotOpenForOutput, f.name);
+    if (f.mode != Impl::Mode::kWrite)
+        Fail(kFileNotOpenForOutput, f.name);
     if (f.pendingLineEnd) {
         f.wbuf += "\r\n";
         f.pendingLineEnd = false;
     }
     f.wbuf.append(text);
-    if (f.wbuf.size() >= kWriteBlock && f.WriteBuffer() != 0) Fail(kDiskWriteError, f.name);
+    if (f.wbuf.size() >= kWriteBlock && f.WriteBuffer() != 0)
+        Fail(kDiskWriteError, f.name);
 }
 
 void TextFile::WriteLine(std::string_view text) {
@@ -306,15 +341,19 @@ void TextFile::WriteLine(std::string_view text) {
 
 void TextFile::Flush() {
     RequireOpen(impl_);
-    if (impl_->mode != Impl::Mode::kWrite) return;
-    if (impl_->WriteBuffer() != 0) Fail(kDiskWriteError, impl_->name);
+    if (impl_->mode != Impl::Mode::kWrite)
+        return;
+    if (impl_->WriteBuffer() != 0)
+        Fail(kDiskWriteError, impl_->name);
 }
 
 void TextFile::Close() {
-    if (!impl_ || !impl_->fd.Valid()) return;
+    if (!impl_ || !impl_->fd.Valid())
+        return;
     Impl& f = *impl_;
     int err = 0;
-    if (f.mode == Impl::Mode::kWrite) err = f.WriteBuffer();
+    if (f.mode == Impl::Mode::kWrite)
+        err = f.WriteBuffer();
     const int closeErr = f.fd.Close();
     f.rbuf.reset();
     if (f.mode == Impl::Mode::kWrite && (err != 0 || closeErr != 0)) {
@@ -324,7 +363,8 @@ void TextFile::Close() {
 
 void EraseFile(std::string_view name) {
     const std::string path(name);
-    if (::unlink(path.c_str()) != 0) ThrowErrno(errno, name, true);
+    if (::unlink(path.c_str()) != 0)
+        ThrowErrno(errno, name, true);
 }
 
 }  // namespace kq::dos

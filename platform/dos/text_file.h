@@ -19,7 +19,7 @@
 namespace kq::dos {
 
 class TextFile {
-public:
+  public:
     TextFile();
     ~TextFile();
     TextFile(TextFile&&) noexcept;
@@ -53,7 +53,9 @@ public:
     // less across lines, take up to 32 following characters of code above
     // 32; empty text (end of file) gives 0; text that is not a decimal
     // integer (optional sign, digits) throws 106. Then skips the rest of the
-    // line with its line end. Values beyond 16 bits wrap to 16 bits.
+    // line with its line end. A value beyond 16 bits is held as the nearest
+    // 16-bit value (32767 or -32768), so it never reads as 0 or 1 and the
+    // following lines read as they are.
     std::int16_t ReadInteger();
 
     // --- writing ---
@@ -63,7 +65,7 @@ public:
 
     void Close();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,231 @@
+#include "dos/child_program.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "dos/console.h"
+#include "dos/environment.h"
+
+namespace kq::dos {
+
+namespace {
+
+ChildHooks& Hooks() {
+    static ChildHooks hooks;
+    return hooks;
+}
+
+std::optional<std::string> NonEmpty(std::string_view name) {
+    auto value = GetEnv(name);
+    if (value && value->empty())
+        return std::nullopt;
+    return value;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::vector<std::string> SplitAtBlanks(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsBlank(text[i])) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !IsBlank(text[i])) ++i;
+        if (i > start)
+            words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool EndsWithExe(std::string_view name) {
+    return name.size() > 4 && EqualsIgnoringCase(name.substr(name.size() - 4), ".exe");
+}
+
+// The path handed to exec and whether PATH is searched for it.
+std::pair<std::string, bool> Resolve(const std::string& program) {
+    if (EndsWithExe(program)) {
+        std::string bare = program.substr(0, program.size() - 4);
+        if (bare.find('/') == std::string::npos)
+            bare = "./" + bare;
+        return {bare, false};
+    }
+    return {program, program.find('/') == std::string::npos};
+}
+
+// Ignores the terminal's interrupt and quit keys while a child runs.
+class IgnoreTerminalSignals {
+  public:
+    IgnoreTerminalSignals() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGINT, &ignore, &savedInt_);
+        ::sigaction(SIGQUIT, &ignore, &savedQuit_);
+    }
+    ~IgnoreTerminalSignals() {
+        ::sigaction(SIGINT, &savedInt_, nullptr);
+        ::sigaction(SIGQUIT, &savedQuit_, nullptr);
+    }
+    IgnoreTerminalSignals(const IgnoreTerminalSignals&) = delete;
+    IgnoreTerminalSignals& operator=(const IgnoreTerminalSignals&) = delete;
+
+    // In the child, before exec: the dispositions the parent had, and a
+    // broken pipe that ends the child as it normally would.
+    void RestoreInChild() const {
+        ::sigaction(SIGINT, &savedInt_, nullptr);
+        ::sigaction(SIGQUIT, &savedQuit_, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    }
+
+  private:
+    struct sigaction savedInt_ {};
+    struct sigaction savedQuit_ {};
+};
+
+int Spawn(const std::string& program, const std::vector<std::string>& args) {
+    const auto [path, searchPath] = Resolve(program);
+    std::vector<std::string> words;
+    words.reserve(args.size() + 1);
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    IgnoreTerminalSignals ignoring;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return 127;
+    if (pid == 0) {
+        ignoring.RestoreInChild();
+        if (searchPath) {
+            ::execvp(path.c_str(), argv.data());
+        } else {
+            ::execv(path.c_str(), argv.data());
+        }
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return 127;
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return 127;
+}
+
+}  // namespace
+
+void SetChildHooks(ChildHooks hooks) {
+    Hooks() = std::move(hooks);
+}
+
+int RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    FlushStandardOutput();
+    const ChildHooks& hooks = Hooks();
+    if (hooks.suspend)
+        hooks.suspend();
+    const int code = program.empty() ? 127 : Spawn(program, args);
+    if (hooks.resume)
+        hooks.resume();
+    return code;
+}
+
+std::string CommandInterpreter() {
+    if (auto comspec = NonEmpty("COMSPEC"))
+        return *comspec;
+    if (auto shell = NonEmpty("SHELL"))
+        return *shell;
+    return "/bin/sh";
+}
+
+std::string FindOnPath(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos)
+        return {};
+    const std::string path = GetEnv("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t colon = path.find(':', start);
+        std::string folder =
+            path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (folder.empty())
+            folder = ".";
+        const std::string candidate = folder + "/" + name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        if (colon == std::string::npos)
+            return {};
+        start = colon + 1;
+    }
+}
+
+std::vector<std::string> EditorCommand() {
+    for (const char* variable : {"VISUAL", "EDITOR"}) {
+        if (auto value = NonEmpty(variable)) {
+            auto words = SplitAtBlanks(*value);
+            if (!words.empty())
+                return words;
+        }
+    }
+    for (const char* candidate : {"editor", "nano", "vi"}) {
+        if (!FindOnPath(candidate).empty())
+            return {candidate};
+    }
+    return {"vi"};
+}
+
+int RunCommandLine(const std::string& commandLine) {
+    std::string_view line = commandLine;
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    if (line.empty())
+        return RunProgram(CommandInterpreter(), {});
+
+    if (line.size() < 2 || !EqualsIgnoringCase(line.substr(0, 2), "/c"))
+        return 127;
+    line.remove_prefix(2);
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    std::size_t wordEnd = 0;
+    while (wordEnd < line.size() && !IsBlank(line[wordEnd])) ++wordEnd;
+    if (!EqualsIgnoringCase(line.substr(0, wordEnd), "edit"))
+        return 127;
+    line.remove_prefix(wordEnd);
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+
+    std::vector<std::string> command = EditorCommand();
+    const std::string editor = command.front();
+    std::vector<std::string> args(command.begin() + 1, command.end());
+    if (!line.empty())
+        args.emplace_back(line);
+    return RunProgram(editor, args);
+}
+
+}  // namespace kq::dos

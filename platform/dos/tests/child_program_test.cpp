@@ -1,0 +1,130 @@
+// Child programs: exit codes, the hooks around a run, "program.exe" from the
+// current folder, the command interpreter and the editor with its file name
+// as one argument.
+
+#include "dos/child_program.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace kq::dos {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScopedEnv;
+using testing::TestFolder;
+using testing::WriteBytes;
+
+// A script that writes its arguments, one per line, to "args" in the test
+// folder.
+void ArgumentRecorder(const TestFolder& folder, const std::string& name, int exitCode = 0) {
+    WriteBytes(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                         (folder / "args") + "'\nexit " + std::to_string(exitCode) + "\n");
+    ::chmod(name.c_str(), 0755);
+}
+
+TEST(RunProgram, ExitCodeOfTheChild) {
+    EXPECT_EQ(RunProgram("/bin/sh", {"-c", "exit 3"}), 3);
+    EXPECT_EQ(RunProgram("sh", {"-c", "exit 0"}), 0);
+    EXPECT_EQ(RunProgram("/no/such/program", {}), 127);
+    EXPECT_EQ(RunProgram("", {}), 127);
+    EXPECT_EQ(RunProgram("/bin/sh", {"-c", "kill -9 $$"}), 128 + 9);
+}
+
+TEST(RunProgram, HooksSurroundTheRun) {
+    TestFolder folder;
+    std::vector<std::string> calls;
+    SetChildHooks({[&] { calls.push_back("suspend"); }, [&] { calls.push_back("resume"); }});
+    RunProgram("/bin/sh", {"-c", "echo ran > ran"});
+    RunProgram("/no/such/program", {});
+    SetChildHooks({});
+    EXPECT_EQ(calls, (std::vector<std::string>{"suspend", "resume", "suspend", "resume"}));
+    EXPECT_EQ(ReadBytes("ran"), "ran\n");
+}
+
+TEST(RunProgram, ExeNameIsTheProgramInTheCurrentFolder) {
+    TestFolder folder;
+    ArgumentRecorder(folder, "program", 7);
+    EXPECT_EQ(RunProgram("program.exe", {"1"}), 7);
+    EXPECT_EQ(ReadBytes("args"), "1\n");
+}
+
+TEST(CommandInterpreter, ComspecThenShellThenBinSh) {
+    {
+        ScopedEnv comspec("COMSPEC", "/bin/dash");
+        ScopedEnv shell("SHELL", "/bin/bash");
+        EXPECT_EQ(CommandInterpreter(), "/bin/dash");
+    }
+    {
+        ScopedEnv comspec("COMSPEC", "");
+        ScopedEnv shell("SHELL", "/bin/bash");
+        EXPECT_EQ(CommandInterpreter(), "/bin/bash");
+    }
+    {
+        ScopedEnv comspec("COMSPEC", std::nullopt);
+        ScopedEnv shell("SHELL", std::nullopt);
+        EXPECT_EQ(CommandInterpreter(), "/bin/sh");
+    }
+}
+
+TEST(RunCommandLine, EmptyLineRunsTheInterpreterWithoutArguments) {
+    TestFolder folder;
+    ArgumentRecorder(folder, "shell", 4);
+    ScopedEnv comspec("COMSPEC", folder / "shell");
+    EXPECT_EQ(RunCommandLine(""), 4);
+    EXPECT_EQ(ReadBytes("args"), "");
+}
+
+TEST(RunCommandLine, EditGetsTheNameAsOneArgumentNeverThroughAShell) {
+    TestFolder folder;
+    ArgumentRecorder(folder, "myeditor");
+    ScopedEnv visual("VISUAL", (folder / "myeditor") + " --wait");
+    const struct {
+        std::string line;
+        std::string args;
+    } cases[] = {
+        {"/C edit rslist", "--wait\nrslist\n"},
+        {"/C edit", "--wait\n"},
+        {"/c EDIT /kq/ruziv/results/1-1-50.res", "--wait\n/kq/ruziv/results/1-1-50.res\n"},
+        {"/C edit my results; rm -rf x $(id)", "--wait\nmy results; rm -rf x $(id)\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("args");
+        EXPECT_EQ(RunCommandLine(c.line), 0) << c.line;
+        EXPECT_EQ(ReadBytes("args"), c.args) << c.line;
+    }
+    EXPECT_EQ(RunCommandLine("/C copy kqgen x"), 127);
+    EXPECT_EQ(RunCommandLine("edit x"), 127);
+}
+
+TEST(EditorCommand, VisualThenEditorThenTheFirstOnPath) {
+    TestFolder folder;
+    std::filesystem::create_directory("bin");
+    ArgumentRecorder(folder, "bin/nano");
+    ArgumentRecorder(folder, "bin/vi");
+    ScopedEnv path("PATH", folder / "bin");
+    {
+        ScopedEnv visual("VISUAL", "emacs -nw");
+        ScopedEnv editor("EDITOR", "ed");
+        EXPECT_EQ(EditorCommand(), (std::vector<std::string>{"emacs", "-nw"}));
+    }
+    ScopedEnv visual("VISUAL", std::nullopt);
+    {
+        ScopedEnv editor("EDITOR", "ed");
+        EXPECT_EQ(EditorCommand(), (std::vector<std::string>{"ed"}));
+    }
+    ScopedEnv editor("EDITOR", std::nullopt);
+    EXPECT_EQ(EditorCommand(), (std::vector<std::string>{"nano"}));
+    std::filesystem::remove("bin/nano");
+    EXPECT_EQ(EditorCommand(), (std::vector<std::string>{"vi"}));
+    EXPECT_EQ(FindOnPath("vi"), folder / "bin/vi");
+    EXPECT_EQ(FindOnPath("nano"), "");
+}
+
+}  // namespace
+}  // namespace kq::dos

@@ -1,0 +1,213 @@
+// The console: the line input and its echo rule, colours and clearing only on
+// a terminal, the speaker, and output failures. Terminals are pseudo-
+// terminals in raw mode, so the bytes written are the bytes read back.
+
+#include "dos/console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "dos/speaker.h"
+#include "test_support.h"
+
+namespace kq::dos {
+namespace {
+
+using testing::ReadBytes;
+using testing::RuntimeErrorOf;
+using testing::ScopedEnv;
+using testing::TestFolder;
+using testing::WriteBytes;
+
+// A pseudo-terminal: the program side is a terminal, the other side is read
+// by the test.
+class PseudoTerminal {
+  public:
+    PseudoTerminal() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+            std::abort();
+        slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+        if (slave_ < 0)
+            std::abort();
+        termios raw{};
+        ::tcgetattr(slave_, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave_, TCSANOW, &raw);
+    }
+    ~PseudoTerminal() {
+        ::close(slave_);
+        ::close(master_);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    int Terminal() const { return slave_; }
+    void Type(const std::string& keys) const {
+        if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+            std::abort();
+        }
+    }
+    // Everything written to the terminal so far (waits at most a few seconds
+    // for bytes still on their way, which only a failing test notices).
+    std::string Shown() const {
+        std::string out;
+        pollfd p{master_, POLLIN, 0};
+        while (::poll(&p, 1, 200) == 1 && (p.revents & POLLIN)) {
+            char buffer[4096];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+
+  private:
+    int master_ = -1;
+    int slave_ = -1;
+};
+
+class ConsoleFiles : public ::testing::Test {
+  protected:
+    void SetUp() override { WriteBytes(folder_ / "out", ""); }
+    int Input(const std::string& bytes) {
+        WriteBytes(folder_ / "in", bytes);
+        in_ = ::open((folder_ / "in").c_str(), O_RDONLY);
+        return in_;
+    }
+    int Output() {
+        out_ = ::open((folder_ / "out").c_str(), O_WRONLY);
+        return out_;
+    }
+    std::string Written() const { return ReadBytes(folder_ / "out"); }
+    void TearDown() override {
+        if (in_ >= 0)
+            ::close(in_);
+        if (out_ >= 0)
+            ::close(out_);
+    }
+
+    TestFolder folder_;
+    int in_ = -1;
+    int out_ = -1;
+};
+
+TEST_F(ConsoleFiles, LineInputKeeps255BytesDropsLineEndsAndEchoes) {
+    const std::string longLine(300, 'x');
+    {
+        Console console(Input("lambda\r\nsecond\n" + longLine + "\nlast"), Output());
+        console.Write("Your entiry: ");
+        EXPECT_EQ(console.ReadLine(), "lambda");
+        EXPECT_EQ(console.ReadLine(), "second");
+        EXPECT_EQ(console.ReadLine(), std::string(255, 'x'));
+        EXPECT_EQ(console.ReadLine(), "last");
+        // End of input: an empty line at once, every time.
+        EXPECT_EQ(console.ReadLine(), "");
+        EXPECT_EQ(console.ReadLine(), "");
+        console.ReadKey();
+    }
+    EXPECT_EQ(Written(), "Your entiry: lambda\nsecond\n" + std::string(255, 'x') + "\nlast\n\n\n");
+}
+
+TEST_F(ConsoleFiles, NoColoursAndNoClearingWhenNotATerminal) {
+    {
+        Console console(Input(""), Output());
+        EXPECT_FALSE(console.OutputIsTerminal());
+        EXPECT_FALSE(console.ColoursEnabled());
+        console.ClearScreen();
+        console.SetColor(5);
+        console.Write("name");
+        console.SetColor(15);
+        console.WriteLine();
+        Beep(console);
+    }
+    EXPECT_EQ(Written(), "name\n");
+}
+
+TEST_F(ConsoleFiles, OutputOntoAFullDiskIs101) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    {
+        Console console(Input(""), full);
+        console.WriteLine("Loading KQ V6.01.....");
+        EXPECT_EQ(RuntimeErrorOf([&] { console.Flush(); }), "Runtime error 101: disk write error");
+    }
+    ::close(full);
+}
+
+TEST(ConsoleTerminal, ColoursAreSgrCodesByMeaning) {
+    ScopedEnv noColor("NO_COLOR", std::nullopt);
+    PseudoTerminal tty;
+    {
+        Console console(tty.Terminal(), tty.Terminal());
+        EXPECT_TRUE(console.ColoursEnabled());
+        for (int dos : {15, 5, 2, 4, 0, 1, 3, 6, 7, 8, 12}) {
+            console.SetColor(dos);
+            console.Write("|");
+        }
+        console.SetBackground(1);
+        console.ClearScreen();
+    }
+    EXPECT_EQ(tty.Shown(),
+              "\x1b[97m|\x1b[35m|\x1b[32m|\x1b[31m|\x1b[30m|\x1b[34m|\x1b[36m|\x1b[33m|"
+              "\x1b[37m|\x1b[90m|\x1b[91m|\x1b[44m\x1b[H\x1b[2J\x1b[0m");
+}
+
+TEST(ConsoleTerminal, NoColorLeavesClearingOnly) {
+    ScopedEnv noColor("NO_COLOR", "1");
+    PseudoTerminal tty;
+    {
+        Console console(tty.Terminal(), tty.Terminal());
+        console.SetColor(5);
+        console.ClearScreen();
+        console.WriteLine("DAdero V6.01");
+    }
+    EXPECT_EQ(tty.Shown(), "\x1b[H\x1b[2JDAdero V6.01\n");
+}
+
+TEST(ConsoleTerminal, TerminalInputIsNotEchoedAgain) {
+    ScopedEnv noColor("NO_COLOR", "1");
+    PseudoTerminal tty;
+    tty.Type("lambda\r\n");
+    Console console(tty.Terminal(), tty.Terminal());
+    EXPECT_EQ(console.ReadLine(), "lambda");
+    console.Flush();
+    EXPECT_EQ(tty.Shown(), "");
+}
+
+TEST(ConsoleTerminal, BeepRingsTheBellUnlessSilenced) {
+    PseudoTerminal tty;
+    Console console(tty.Terminal(), tty.Terminal());
+    {
+        ScopedEnv ms("KQ_BEEP_MS", "1");
+        Beep(console);
+        EXPECT_EQ(tty.Shown(), "\a");
+    }
+    {
+        ScopedEnv ms("KQ_BEEP_MS", "0");
+        Beep(console);
+        EXPECT_EQ(tty.Shown(), "");
+    }
+}
+
+TEST(Speaker, WaitComesFromKqBeepMs) {
+    struct Case {
+        std::optional<std::string> value;
+        int ms;
+    } const cases[] = {{std::nullopt, 1000}, {"", 1000},   {"250", 250},        {"0", 0},
+                       {"abc", 1000},        {"-5", 1000}, {"999999999", 60000}};
+    for (const Case& c : cases) {
+        ScopedEnv ms("KQ_BEEP_MS", c.value);
+        EXPECT_EQ(BeepMilliseconds(), c.ms) << c.value.value_or("(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace kq::dos

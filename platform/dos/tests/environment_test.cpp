@@ -1,0 +1,83 @@
+// The environment: the system drive folder, the start-up file, the command
+// line and the date.
+
+#include "dos/environment.h"
+
+#include <gtest/gtest.h>
+
+#include "dos/date.h"
+#include "dos/folders.h"
+#include "test_support.h"
+
+namespace kq::dos {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TestFolder;
+
+TEST(SystemDrive, KqSystemDriveThenXdgConfigHomeThenHome) {
+    ScopedEnv home("HOME", "/home/user");
+    {
+        ScopedEnv drive("KQ_SYSTEM_DRIVE", "/tmp/c/");
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+        EXPECT_EQ(SystemDrive(), "/tmp/c");
+        EXPECT_EQ(StartupFilePath(), "/tmp/c/autoexec.bat");
+    }
+    ScopedEnv drive("KQ_SYSTEM_DRIVE", std::nullopt);
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+        EXPECT_EQ(SystemDrive(), "/cfg/kq");
+    }
+    ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);
+    EXPECT_EQ(SystemDrive(), "/home/user/.config/kq");
+    EXPECT_EQ(StartupFilePath(), "/home/user/.config/kq/autoexec.bat");
+}
+
+TEST(CommandLine, ArgumentsByIndexAndEmptyWhenAbsent) {
+    char program[] = "program";
+    char one[] = "1";
+    char* argv[] = {program, one, nullptr};
+    SetCommandLine(2, argv);
+    EXPECT_EQ(ParamStr(0), "program");
+    EXPECT_EQ(ParamStr(1), "1");
+    EXPECT_EQ(ParamStr(2), "");
+    EXPECT_EQ(ParamStr(-1), "");
+}
+
+TEST(Environment, UnsetIsNotEmpty) {
+    ScopedEnv set("KQ_TEST_VARIABLE", "");
+    EXPECT_EQ(GetEnv("KQ_TEST_VARIABLE"), std::optional<std::string>(""));
+    ScopedEnv unset("KQ_TEST_VARIABLE", std::nullopt);
+    EXPECT_EQ(GetEnv("KQ_TEST_VARIABLE"), std::nullopt);
+}
+
+TEST(Date, KqDateOverridesTheClockWhenWellFormed) {
+    {
+        ScopedEnv date("KQ_DATE", "2004-03-05");
+        const Date d = Today();
+        EXPECT_EQ(d.day, 5);
+        EXPECT_EQ(d.month, 3);
+        EXPECT_EQ(d.year, 2004);
+    }
+    for (const char* bad : {"2004-13-05", "2004-3-5", "05.03.2004", "2004-03-00"}) {
+        ScopedEnv date("KQ_DATE", bad);
+        const Date d = Today();  // the clock's date
+        EXPECT_GE(d.year, 2000) << bad;
+        EXPECT_GE(d.month, 1);
+        EXPECT_LE(d.month, 12);
+    }
+}
+
+TEST(Folders, ChangeMakeAndTell) {
+    TestFolder folder;
+    MakeDir("results");
+    EXPECT_TRUE(FolderExists("results"));
+    EXPECT_FALSE(FileExists("results"));
+    ChangeDir("results");
+    EXPECT_EQ(CurrentDir(), (folder.Path() / "results").string());
+    ChangeDir(folder.Path().string() + "//results");  // "//" works as "/"
+    EXPECT_EQ(CurrentDir(), (folder.Path() / "results").string());
+}
+
+}  // namespace
+}  // namespace kq::dos
