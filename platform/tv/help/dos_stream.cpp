@@ -27,8 +27,10 @@ TDosStream::TDosStream(std::string_view name, std::uint16_t mode) : name_(name) 
     while (contents_.size() <= kMaxSize) {
         in.read(block, sizeof block);
         std::streamsize got = in.gcount();
-        if (got > 0) contents_.append(block, static_cast<std::size_t>(got));
-        if (!in) break;
+        if (got > 0)
+            contents_.append(block, static_cast<std::size_t>(got));
+        if (!in)
+            break;
     }
     if (in.bad() || contents_.size() > kMaxSize || (!in.eof() && contents_.empty())) {
         status = stError;

@@ -18,12 +18,12 @@ enum : std::uint16_t {
 
 enum : int {
     stOk = 0,
-    stError = -1,     // open or read failed
-    stInitError = -2, // unsupported mode
+    stError = -1,      // open or read failed
+    stInitError = -2,  // unsupported mode
 };
 
 class TDosStream {
-public:
+  public:
     // Files above this size are refused (stError): no help file comes near
     // it, and a stray device or huge file must not exhaust memory.
     static constexpr std::size_t kMaxSize = 4u << 20;
@@ -36,7 +36,7 @@ public:
     // The file's bytes (empty unless status is stOk).
     const std::string& Contents() const { return contents_; }
 
-private:
+  private:
     std::string name_;
     std::string contents_;
 };

@@ -38,13 +38,16 @@ std::u32string DecodeUtf8(std::string_view s) {
         bool ok = i + static_cast<std::size_t>(extra) < s.size();
         for (int k = 1; ok && k <= extra; ++k) {
             auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cc & 0xC0u) != 0x80u) ok = false;
+            if ((cc & 0xC0u) != 0x80u)
+                ok = false;
             cp = (cp << 6) | (cc & 0x3Fu);
         }
         // Overlong three- and four-byte forms, surrogates and values past
         // U+10FFFF are not characters.
-        if (ok && extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (ok && extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ok = false;
+        if (ok && extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
+        if (ok && extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))
+            ok = false;
         if (!ok) {
             out += U'\uFFFD';
             ++i;
@@ -57,28 +60,34 @@ std::u32string DecodeUtf8(std::string_view s) {
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
-    if (auto eof = text.find('\x1A'); eof != std::string_view::npos) text = text.substr(0, eof);
+    if (auto eof = text.find('\x1A'); eof != std::string_view::npos)
+        text = text.substr(0, eof);
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '\r' || text[i] == '\n') {
             lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             start = ++i;
         } else {
             ++i;
         }
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
     return lines;
 }
 
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsBlank(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 bool IsBlankLine(const std::u32string& s) {
     for (char32_t c : s)
-        if (!IsBlank(c)) return false;
+        if (!IsBlank(c))
+            return false;
     return true;
 }
 
@@ -89,9 +98,11 @@ std::string Utf8(const std::u32string& s) {
 }
 
 bool ValidName(const std::u32string& name) {
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     for (char32_t c : name)
-        if (IsBlank(c) || c == U'{' || c == U'}' || c == U':' || c < 32) return false;
+        if (IsBlank(c) || c == U'{' || c == U'}' || c == U':' || c < 32)
+            return false;
     return true;
 }
 
@@ -102,15 +113,17 @@ struct PendingRef {
 };
 
 class Parser {
-public:
+  public:
     THelpParseResult Run(std::string_view text) {
         auto lines = SplitLines(text);
         for (std::size_t n = 0; n < lines.size() && error_.empty(); ++n) {
             line_ = static_cast<int>(n) + 1;
             Line(DecodeUtf8(lines[n]));
         }
-        if (error_.empty()) FinishTopic();
-        if (error_.empty()) Resolve();
+        if (error_.empty())
+            FinishTopic();
+        if (error_.empty())
+            Resolve();
         THelpParseResult result;
         if (error_.empty()) {
             result.topics = std::move(topics_);
@@ -120,19 +133,22 @@ public:
         return result;
     }
 
-private:
+  private:
     void Fail(std::string why) {
-        if (error_.empty()) error_ = std::move(why);
+        if (error_.empty())
+            error_ = std::move(why);
     }
 
     void Line(const std::u32string& s) {
-        if (!s.empty() && s[0] == U';') return;
+        if (!s.empty() && s[0] == U';')
+            return;
         if (s.rfind(U".topic", 0) == 0 && (s.size() == 6 || IsBlank(s[6]))) {
             Directive(s.substr(6));
             return;
         }
         if (topics_.empty()) {
-            if (!IsBlankLine(s)) Fail("text before the first topic");
+            if (!IsBlankLine(s))
+                Fail("text before the first topic");
             return;
         }
         if (IsBlankLine(s)) {
@@ -177,17 +193,22 @@ private:
         std::u32string w;
         for (char32_t c : rest + U" ") {
             if (IsBlank(c)) {
-                if (!w.empty()) words.push_back(std::exchange(w, {}));
+                if (!w.empty())
+                    words.push_back(std::exchange(w, {}));
             } else {
                 w += c;
             }
         }
-        if (words.empty()) return Fail("topic without a name");
-        if (words.size() > 2) return Fail("more than a name and a context number after .topic");
-        if (!ValidName(words[0])) return Fail("bad topic name \"" + Utf8(words[0]) + "\"");
+        if (words.empty())
+            return Fail("topic without a name");
+        if (words.size() > 2)
+            return Fail("more than a name and a context number after .topic");
+        if (!ValidName(words[0]))
+            return Fail("bad topic name \"" + Utf8(words[0]) + "\"");
         THelpTopic topic;
         topic.name = Utf8(words[0]);
-        if (names_.count(topic.name)) return Fail("topic \"" + topic.name + "\" given twice");
+        if (names_.count(topic.name))
+            return Fail("topic \"" + topic.name + "\" given twice");
         if (words.size() == 2) {
             unsigned long value = 0;
             for (char32_t c : words[1]) {
@@ -195,7 +216,8 @@ private:
                     return Fail("bad context number \"" + Utf8(words[1]) + "\"");
                 value = value * 10 + (c - U'0');
             }
-            if (value > 65535) return Fail("bad context number \"" + Utf8(words[1]) + "\"");
+            if (value > 65535)
+                return Fail("bad context number \"" + Utf8(words[1]) + "\"");
             auto ctx = static_cast<std::uint16_t>(value);
             if (contexts_.count(ctx))
                 return Fail("context number " + std::to_string(ctx) + " given twice");
@@ -229,7 +251,8 @@ private:
 
     void AppendPlain(std::u32string_view text) {
         auto& spans = topics_.back().paragraphs.back().spans;
-        if (spans.empty() || spans.back().IsCrossRef()) spans.push_back({});
+        if (spans.empty() || spans.back().IsCrossRef())
+            spans.push_back({});
         spans.back().text += text;
     }
 
@@ -241,7 +264,8 @@ private:
                 i += 2;
             } else if (s[i] == U'{') {
                 auto close = s.find(U'}', i + 1);
-                if (close == std::u32string::npos) return Fail("cross-reference not closed");
+                if (close == std::u32string::npos)
+                    return Fail("cross-reference not closed");
                 CrossRef(s.substr(i + 1, close - i - 1));
                 i = close + 1;
             } else {
@@ -252,15 +276,18 @@ private:
     }
 
     void CrossRef(const std::u32string& body) {
-        if (body.find(U'{') != std::u32string::npos) return Fail("\"{\" inside a cross-reference");
+        if (body.find(U'{') != std::u32string::npos)
+            return Fail("\"{\" inside a cross-reference");
         std::u32string shown = body;
         std::u32string name = body;
         if (auto colon = body.rfind(U':'); colon != std::u32string::npos) {
             shown = body.substr(0, colon);
             name = body.substr(colon + 1);
         }
-        if (IsBlankLine(shown)) return Fail("cross-reference without text");
-        if (!ValidName(name)) return Fail("bad cross-reference target \"" + Utf8(name) + "\"");
+        if (IsBlankLine(shown))
+            return Fail("cross-reference without text");
+        if (!ValidName(name))
+            return Fail("bad cross-reference target \"" + Utf8(name) + "\"");
         auto& para = topics_.back().paragraphs.back();
         para.spans.push_back(THelpSpan{shown, 0});
         pending_.push_back({topics_.size() - 1, topics_.back().paragraphs.size() - 1,
@@ -291,7 +318,9 @@ private:
 
 }  // namespace
 
-THelpParseResult ParseHelpText(std::string_view text) { return Parser().Run(text); }
+THelpParseResult ParseHelpText(std::string_view text) {
+    return Parser().Run(text);
+}
 
 THelpFile::THelpFile(std::unique_ptr<TDosStream> stream) : stream_(std::move(stream)) {
     if (!stream_ || stream_->status != stOk) {
@@ -313,14 +342,17 @@ std::unique_ptr<THelpFile> THelpFile::FromText(std::string_view text) {
 
 int THelpFile::TopicForContext(std::uint16_t context) const {
     for (std::size_t i = 0; i < topics_.size(); ++i)
-        if (topics_[i].context == context) return static_cast<int>(i);
-    if (context == 0 && !topics_.empty()) return 0;
+        if (topics_[i].context == context)
+            return static_cast<int>(i);
+    if (context == 0 && !topics_.empty())
+        return 0;
     return -1;
 }
 
 int THelpFile::TopicByName(std::string_view name) const {
     for (std::size_t i = 0; i < topics_.size(); ++i)
-        if (topics_[i].name == name) return static_cast<int>(i);
+        if (topics_[i].name == name)
+            return static_cast<int>(i);
     return -1;
 }
 

@@ -52,7 +52,7 @@ struct THelpParseResult {
 THelpParseResult ParseHelpText(std::string_view text);
 
 class THelpFile {
-public:
+  public:
     // Reads and parses the whole stream. A stream that is not open (status
     // not stOk) gives a help file without topics; the stream is kept and
     // owned either way, so destroying the help file closes it.
@@ -71,7 +71,7 @@ public:
     // The index of the topic with this name, -1 when there is none.
     int TopicByName(std::string_view name) const;
 
-private:
+  private:
     THelpFile() = default;
     std::unique_ptr<TDosStream> stream_;
     std::vector<THelpTopic> topics_;

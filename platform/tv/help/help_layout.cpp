@@ -77,7 +77,8 @@ THelpLayout LayoutTopic(const THelpTopic& topic, int width) {
                 if (!row.empty() && row.size() + need > w) {
                     out.rows.push_back(std::exchange(row, {}));
                 }
-                if (!row.empty() && p.blankBefore) row += U' ';
+                if (!row.empty() && p.blankBefore)
+                    row += U' ';
                 std::size_t take = std::min(text.size(), w - row.size());
                 if (take == 0) {  // a full row: start the next one
                     out.rows.push_back(std::exchange(row, {}));
@@ -89,7 +90,8 @@ THelpLayout LayoutTopic(const THelpTopic& topic, int width) {
                                         p.target});
                 row += text.substr(0, take);
                 text.erase(0, take);
-                if (!text.empty()) out.rows.push_back(std::exchange(row, {}));
+                if (!text.empty())
+                    out.rows.push_back(std::exchange(row, {}));
             }
         };
         for (const auto& p : Pieces(para)) place(p);
