@@ -16,15 +16,19 @@ std::array<std::deque<std::string>, 256>& Lists() {
 }  // namespace
 
 void HistoryAdd(std::uint8_t id, std::string_view text) {
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     auto& list = Lists()[id];
     auto it = std::find(list.begin(), list.end(), text);
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
     list.emplace_front(text);
     while (list.size() > kMaxHistoryEntries) list.pop_back();
 }
 
-std::size_t HistoryCount(std::uint8_t id) { return Lists()[id].size(); }
+std::size_t HistoryCount(std::uint8_t id) {
+    return Lists()[id].size();
+}
 
 std::string HistoryStr(std::uint8_t id, std::size_t index) {
     const auto& list = Lists()[id];
