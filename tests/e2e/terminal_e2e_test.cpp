@@ -1,0 +1,134 @@
+// The terminal back end in a real terminal: what it draws, the keys and
+// mouse reports it decodes, resizing, a child program, and the terminal
+// given back at every kind of end.
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tmux_session.h"
+
+namespace kq::e2e {
+namespace {
+
+class TerminalBackend : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!TmuxSession::Available())
+            GTEST_SKIP() << "tmux is missing";
+        TmuxSession::Options options;
+        options.command = {KQ_TERMINAL_PROBE};
+        options.width = 60;
+        options.height = 12;
+        session_ = std::make_unique<TmuxSession>(options);
+        ASSERT_TRUE(session_->Started());
+        ASSERT_TRUE(session_->WaitForText("probe 60x12"));
+    }
+
+    TmuxSession& S() { return *session_; }
+
+    std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(TerminalBackend, DrawsFramesAndShadesAsLineDrawing) {
+    const std::vector<std::string> rows = S().Capture();
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[0], "probe 60x12");
+    EXPECT_EQ(rows[2], "\u2554\u2550\u2550\u2550\u2550\u2557");
+    EXPECT_EQ(rows[3], "\u2551 KQ \u2551\u2591\u2592\u2593\u2588");
+    EXPECT_EQ(rows[4], "\u255A\u2550\u2550\u2550\u2550\u255D");
+    EXPECT_EQ(rows[6], "last: none");
+    EXPECT_EQ(rows[11], std::string(59, ' ') + "#");
+    EXPECT_EQ(S().Display("#{alternate_on} #{mouse_any_flag}"), "1 1");
+}
+
+TEST_F(TerminalBackend, DecodesKeysFromTheTerminal) {
+    struct Case {
+        std::vector<std::string> keys;  // tmux key names
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{"M-x"}, "last: key 2D00 ch 0 shift 0008"},
+        {{"Escape"}, "last: key 011B ch 0 shift 0000"},
+        {{"F1"}, "last: key 3B00 ch 0 shift 0000"},
+        {{"F10"}, "last: key 4400 ch 0 shift 0000"},
+        {{"BTab"}, "last: key 0F00 ch 0 shift 0003"},
+        {{"Tab"}, "last: key 0F09 ch 0 shift 0000"},
+        {{"Enter"}, "last: key 1C0D ch 0 shift 0000"},
+        {{"Down"}, "last: key 5000 ch 0 shift 0000"},
+        {{"PageUp"}, "last: key 4900 ch 0 shift 0000"},
+        {{"C-Left"}, "last: key 7300 ch 0 shift 0004"},
+        {{"C-c"}, "last: key 0003 ch 0 shift 0004"},
+        {{"a"}, "last: key 0061 ch 61 shift 0000"},
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+        S().SendKeys(c.keys);
+        ++count;
+        EXPECT_TRUE(S().WaitForRow(6, c.shown));
+        EXPECT_TRUE(S().WaitForRow(7, "events: " + std::to_string(count)));
+    }
+    S().SendText("\u00e9");
+    EXPECT_TRUE(S().WaitForRow(6, "last: key 00E9 ch E9 shift 0000"));
+}
+
+TEST_F(TerminalBackend, DecodesMouseClicksAndTheWheel) {
+    S().Click(5, 3);
+    EXPECT_TRUE(S().WaitForRow(6, "last: up 5,3"));
+    EXPECT_TRUE(S().WaitForRow(7, "events: 2"));
+    S().Wheel(1, 1, false);
+    EXPECT_TRUE(S().WaitForRow(6, "last: wheel down 1,1"));
+}
+
+TEST_F(TerminalBackend, FollowsATerminalResize) {
+    S().Resize(50, 15);
+    EXPECT_TRUE(S().WaitForRow(0, "probe 50x15"));
+    EXPECT_TRUE(S().WaitForRow(6, "last: command 61"));
+    EXPECT_TRUE(S().WaitForRow(14, std::string(49, ' ') + "#"));
+}
+
+TEST_F(TerminalBackend, HandsTheTerminalToAChildAndRepaintsAfterIt) {
+    S().SendText("s");
+    ASSERT_TRUE(S().WaitForText("CHILD RAN"));
+    EXPECT_EQ(S().Display("#{alternate_on} #{mouse_any_flag}"), "0 0");
+    S().SendKeys({"Enter"});
+    EXPECT_TRUE(S().WaitForRow(6, "last: child done"));
+    const std::vector<std::string> rows = S().Capture();
+    EXPECT_EQ(rows[0], "probe 60x12");
+    EXPECT_EQ(rows[2], "\u2554\u2550\u2550\u2550\u2550\u2557");
+    EXPECT_EQ(S().Display("#{alternate_on} #{mouse_any_flag}"), "1 1");
+}
+
+TEST_F(TerminalBackend, GivesTheTerminalBackAtANormalEnd) {
+    S().SendText("q");
+    EXPECT_EQ(S().WaitForExit(), 0);
+    EXPECT_TRUE(S().TerminalRestored());
+}
+
+TEST_F(TerminalBackend, GivesTheTerminalBackBeforeARuntimeErrorReport) {
+    S().SendText("e");
+    EXPECT_EQ(S().WaitForExit(), 2);
+    EXPECT_TRUE(S().WaitForText("Runtime error 2: file not found: probe.dat"));
+    EXPECT_TRUE(S().TerminalRestored());
+}
+
+TEST_F(TerminalBackend, GivesTheTerminalBackOnTermination) {
+    const long pid = S().ProgramPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+    EXPECT_EQ(S().WaitForExit(), 128 + SIGTERM);
+    EXPECT_TRUE(S().TerminalRestored());
+}
+
+TEST_F(TerminalBackend, GivesTheTerminalBackOnHangUp) {
+    const long pid = S().ProgramPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGHUP), 0);
+    EXPECT_EQ(S().WaitForExit(), 128 + SIGHUP);
+    EXPECT_TRUE(S().TerminalRestored());
+}
+
+}  // namespace
+}  // namespace kq::e2e
