@@ -48,6 +48,11 @@ constexpr RuleTable kDoubleRules = MakeRules(true);
 // before its counts are folded into the running sums.
 constexpr std::size_t kMaxPass = std::size_t{1} << 30;
 
+// Below this size a block is counted byte by byte straight from the rule
+// table: clearing and folding the histograms (4 x 256 cells) would cost
+// more than the block itself.
+constexpr std::size_t kSmallBlock = 2048;
+
 }  // namespace
 
 CompositionCounter::CompositionCounter(std::int16_t strandKind)
@@ -55,6 +60,15 @@ CompositionCounter::CompositionCounter(std::int16_t strandKind)
 
 void CompositionCounter::Feed(std::span<const std::uint8_t> block) {
     const RuleTable& rules = double_ ? kDoubleRules : kSingleRules;
+    if (block.size() < kSmallBlock) {
+        total_ += static_cast<std::uint32_t>(block.size());
+        for (const std::uint8_t b : block) {
+            const ByteRule& rule = rules[b];
+            massSum_ += rule.mass;
+            for (std::size_t base = 0; base < 4; ++base) counts_[base] += rule.counts[base];
+        }
+        return;
+    }
     while (!block.empty()) {
         const std::span<const std::uint8_t> pass = block.first(std::min(block.size(), kMaxPass));
         block = block.subspan(pass.size());

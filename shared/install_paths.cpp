@@ -65,7 +65,9 @@ InstallPaths MakeInstallPaths(std::string_view root) {
 }
 
 std::string FindInstallRoot() {
-    if (std::optional<std::string> kqd = kq::dos::GetEnv("KQD"))
+    // DOS has no empty variables ("SET KQD=" removes it), so an empty KQD
+    // counts as unset.
+    if (std::optional<std::string> kqd = kq::dos::GetEnv("KQD"); kqd && !kqd->empty())
         return *kqd;
     return RootFromStartupFile();
 }

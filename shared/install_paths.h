@@ -28,8 +28,9 @@ struct InstallPaths {
 InstallPaths MakeInstallPaths(std::string_view root);
 
 // The installation root as the programs find it:
-// - KQD set (even to an empty value): its value;
-// - KQD unset: the rest of the last line of the system start-up file
+// - KQD set: its value;
+// - KQD unset or empty (DOS has no empty variables): the rest of the last
+//   line of the system start-up file
 //   (kq::dos::StartupFilePath()) that begins with "SET KQD=";
 // - no such line, or no start-up file: "".
 // A start-up file that exists but cannot be read fails through

@@ -64,6 +64,25 @@ TEST(CompositionCounter, BlocksOfAnySizeGiveTheWholeCount) {
     }
 }
 
+TEST(CompositionCounter, LargeAndSmallBlocksCountAlike) {
+    // Large blocks are counted through histograms, small ones byte by byte:
+    // both give the same figures, whatever the split.
+    std::vector<std::uint8_t> stretch(10007);
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+        stretch[i] = static_cast<std::uint8_t>("acgtACGTnx\r\n"[i * 7 % 12] + (i % 97 == 0));
+    }
+    for (std::int16_t strand : {std::int16_t{0}, std::int16_t{1}}) {
+        const Composition whole = CountComposition(stretch, strand);
+        CompositionCounter pieces(strand);
+        const std::span<const std::uint8_t> all(stretch);
+        for (std::size_t at = 0, n = 1; at < all.size(); at += n, n = n * 3 + 1) {
+            pieces.Feed(all.subspan(at, std::min(n, all.size() - at)));
+        }
+        EXPECT_EQ(pieces.Result(), whole);
+        EXPECT_EQ(whole.total, 10007);
+    }
+}
+
 TEST(CompositionCounter, ResultCanBeTakenMidwayAndFeedingGoesOn) {
     CompositionCounter counter(0);
     counter.Feed(Bytes("gaa"));
