@@ -10,10 +10,13 @@ std::vector<TFileListEntry> ListFolder(std::string_view folder, std::string_view
     std::vector<TFileListEntry> out;
     const std::string base = folder == "/" ? std::string("/") : std::string(folder) + "/";
     for (const auto& e : kq::dos::FindEntries(base + std::string(pattern)))
-        if (!e.isFolder) out.push_back({e.name, false});
-    if (folder != "/") out.push_back({"..", true});
+        if (!e.isFolder)
+            out.push_back({e.name, false, e.size});
+    if (folder != "/")
+        out.push_back({"..", true});
     for (const auto& e : kq::dos::FindEntries(base + "*"))
-        if (e.isFolder) out.push_back({e.name, true});
+        if (e.isFolder)
+            out.push_back({e.name, true, 0});
     return out;
 }
 
@@ -30,10 +33,12 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     std::size_t i = 0;
     while (i <= whole.size()) {
         std::size_t j = whole.find('/', i);
-        if (j == std::string::npos) j = whole.size();
+        if (j == std::string::npos)
+            j = whole.size();
         std::string part = whole.substr(i, j - i);
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+            if (!parts.empty())
+                parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.push_back(std::move(part));
         }
@@ -44,7 +49,9 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return out.empty() ? std::string("/") : out;
 }
 
-std::string ParentFolder(std::string_view path) { return JoinPath(path, ".."); }
+std::string ParentFolder(std::string_view path) {
+    return JoinPath(path, "..");
+}
 
 std::string_view BaseName(std::string_view path) {
     auto slash = path.rfind('/');
@@ -53,9 +60,11 @@ std::string_view BaseName(std::string_view path) {
 
 std::string PatternExtension(std::string_view pattern) {
     pattern = BaseName(pattern);
-    if (pattern.size() < 3 || pattern.substr(0, 2) != "*.") return {};
+    if (pattern.size() < 3 || pattern.substr(0, 2) != "*.")
+        return {};
     auto ext = pattern.substr(1);
-    if (ext.find_first_of("*?") != std::string_view::npos) return {};
+    if (ext.find_first_of("*?") != std::string_view::npos)
+        return {};
     return std::string(ext);
 }
 
@@ -82,7 +91,8 @@ void SplitWildcard(std::string_view current, std::string_view wildcard, std::str
         folder = JoinPath(current, wildcard.substr(0, slash + 1));
         pattern = wildcard.substr(slash + 1);
     }
-    if (pattern.empty()) pattern = "*";
+    if (pattern.empty())
+        pattern = "*";
 }
 
 }  // namespace tv

@@ -5,6 +5,7 @@
 //
 // Paths use "/" between folders. Folders are absolute paths; "/" is the root.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ namespace tv {
 struct TFileListEntry {
     std::string name;  // bare name; ".." for the parent folder
     bool isFolder = false;
+    std::int64_t size = 0;  // bytes; 0 for a folder
     friend bool operator==(const TFileListEntry&, const TFileListEntry&) = default;
 };
 

@@ -1,9 +1,11 @@
-#include "tv/dialogs/file_names.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include "tv/dialogs/file_names.h"
 
 namespace tv {
 namespace {
@@ -14,9 +16,8 @@ TEST(FileNames, JoinAndParent) {
         const char* name;
         const char* path;
     } cases[] = {
-        {"/a/b", "c.res", "/a/b/c.res"}, {"/", "c.res", "/c.res"},
-        {"/a/b", "../c", "/a/c"},        {"/a", "../../..", "/"},
-        {"/a/b", "/x/y", "/x/y"},        {"/a/b", "", "/a/b"},
+        {"/a/b", "c.res", "/a/b/c.res"}, {"/", "c.res", "/c.res"}, {"/a/b", "../c", "/a/c"},
+        {"/a", "../../..", "/"},         {"/a/b", "/x/y", "/x/y"}, {"/a/b", "", "/a/b"},
         {"/a/b/", "./c//d", "/a/b/c/d"},
     };
     for (const auto& c : cases) EXPECT_EQ(JoinPath(c.folder, c.name), c.path) << c.name;
@@ -32,10 +33,14 @@ TEST(FileNames, ExtensionCompletion) {
         const char* pattern;
         const char* path;
     } cases[] = {
-        {"run1", "*.res", "/r/run1.res"},       {"run1.txt", "*.res", "/r/run1.txt"},
-        {"run1.", "*.res", "/r/run1."},         {"run1", "*", "/r/run1"},
-        {"run1", "*.*", "/r/run1"},             {"sub.d/run1", "*.res", "/r/sub.d/run1.res"},
-        {"/abs/x", "dir/*.prt", "/abs/x.prt"},  {"x", "*.r?s", "/r/x"},
+        {"run1", "*.res", "/r/run1.res"},
+        {"run1.txt", "*.res", "/r/run1.txt"},
+        {"run1.", "*.res", "/r/run1."},
+        {"run1", "*", "/r/run1"},
+        {"run1", "*.*", "/r/run1"},
+        {"sub.d/run1", "*.res", "/r/sub.d/run1.res"},
+        {"/abs/x", "dir/*.prt", "/abs/x.prt"},
+        {"x", "*.r?s", "/r/x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompleteFileName("/r", c.typed, c.pattern), c.path) << c.typed;
@@ -58,15 +63,17 @@ TEST(FileNames, SplitWildcard) {
 }
 
 TEST(FileNames, ListFolderFilesThenFolders) {
-    auto dir = std::filesystem::temp_directory_path() / "kq_file_names_test";
+    auto dir = std::filesystem::temp_directory_path() /
+               ("kq_file_names_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "sub");
     std::filesystem::create_directories(dir / "dir.res");
     for (const char* n : {"b.res", "a.res", ".h.res", "c.txt", "x.RES"})
         std::ofstream(dir / n) << "x";
     auto list = ListFolder(dir.string(), "*.res");
-    std::vector<TFileListEntry> want = {{".h.res", false}, {"a.res", false}, {"b.res", false},
-                                        {"..", true},      {"dir.res", true}, {"sub", true}};
+    std::vector<TFileListEntry> want = {{".h.res", false, 1}, {"a.res", false, 1},
+                                        {"b.res", false, 1},  {"..", true, 0},
+                                        {"dir.res", true, 0}, {"sub", true, 0}};
     EXPECT_EQ(list, want);
     auto none = ListFolder((dir / "missing").string(), "*.res");
     EXPECT_EQ(none, (std::vector<TFileListEntry>{{"..", true}}));
