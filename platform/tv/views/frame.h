@@ -4,7 +4,7 @@
 // Drawn with double lines while the window is active and single lines
 // otherwise. Top row: the close icon "[■]" at columns 2..4 (when the window
 // has wfClose and is active), the title " Title " centred, the window number
-// (1..9) at width - 3 (width - 8 when there is a zoom icon), and the zoom
+// (1..9) at width - 3 (width - 7 when there is a zoom icon), and the zoom
 // icon "[↑]" (zoomed: "[↕]") at width - 5..width - 3 (wfZoom, active). The
 // bottom-right corner is the resize handle (wfGrow).
 //

@@ -67,6 +67,9 @@ class TGroup : public TView {
     void ForEach(const std::function<void(TView*)>& action);
     // The first child, front to back, for which `test` holds.
     TView* FirstThat(const std::function<bool(TView*)>& test);
+    // Moves a child behind every selectable child (a window to the back of
+    // the desktop, still in front of the background).
+    void SendToBack(TView* view);
     // Index in Tab order, -1 when not a child.
     int IndexOf(const TView* view) const;
 
@@ -77,6 +80,9 @@ class TGroup : public TView {
     // insertion order; false when there is none other.
     bool SelectNext(bool forwards);
     bool FocusNext(bool forwards);
+    // Makes the front-most selectable, visible, enabled child current (none:
+    // no current view).
+    void ResetCurrent();
 
     // --- Modal runs ---
     std::uint16_t ExecView(TView& view);
@@ -109,6 +115,7 @@ class TGroup : public TView {
     Phase phase = phFocused;
 
   private:
+    friend class TView;
     void Detach(TView* view);
     std::vector<TView*> children_;
     std::vector<TView*> owned_;

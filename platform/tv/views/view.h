@@ -163,8 +163,8 @@ class TView {
     // or input has ended.
     bool MouseEvent(TEvent& event, std::uint16_t mask);
     bool EventAvail();
-    // Commands and broadcasts this view reacts to even while disabled or not
-    // focused: default none.
+    // The event kinds the view is interested in (kept for views that
+    // check it; routing does not filter on it).
     std::uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
 
     // --- Modal runs ---
@@ -184,8 +184,8 @@ class TView {
     virtual void SetState(std::uint16_t aState, bool enable);
     void Show();
     void Hide();
-    // Makes the view its owner's current view (the owner is selected too
-    // when not modal); bring-to-front when ofTopSelect.
+    // Makes the view its owner's current view (only a selectable view);
+    // brings it to the front first when ofTopSelect.
     void Select();
     // Brings the view to the front of its owner's Z-order.
     void MakeFirst();

@@ -1,0 +1,179 @@
+#include "tv/views/draw_buffer.h"
+
+#include <algorithm>
+
+namespace tv {
+
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto b0 = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (b0 < 0x80) {
+            cp = b0;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = b0 & 0x1F;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = b0 & 0x0F;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = b0 & 0x07;
+        } else {
+            extra = -1;
+        }
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
+        if (ok) {
+            for (int k = 1; k <= extra; ++k) {
+                auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+                if ((b & 0xC0) != 0x80) {
+                    ok = false;
+                    break;
+                }
+                cp = (cp << 6) | (b & 0x3F);
+            }
+        }
+        if (ok && extra > 0) {
+            // Overlong forms and surrogates are not characters: take the byte.
+            static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+            if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                ok = false;
+        }
+        if (!ok) {
+            out += static_cast<char32_t>(b0);
+            ++i;
+        } else {
+            out += cp;
+            i += static_cast<std::size_t>(extra) + 1;
+        }
+    }
+    return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) AppendUtf8(out, c);
+    return out;
+}
+
+int TextWidth(std::string_view text) {
+    return static_cast<int>(DecodeUtf8(text).size());
+}
+
+int CStrLen(std::string_view text) {
+    int n = 0;
+    for (char32_t c : DecodeUtf8(text))
+        if (c != U'~')
+            ++n;
+    return n;
+}
+
+namespace {
+char32_t Upper(char32_t c) {
+    return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c;
+}
+}  // namespace
+
+char32_t HotKey(std::string_view text) {
+    std::u32string s = DecodeUtf8(text);
+    auto p = s.find(U'~');
+    if (p == std::u32string::npos || p + 1 >= s.size() || s[p + 1] == U'~')
+        return 0;
+    return Upper(s[p + 1]);
+}
+
+bool IsHotKey(std::string_view text, const TEvent& event, bool plainToo) {
+    if (event.what != evKeyDown)
+        return false;
+    char32_t hot = HotKey(text);
+    if (hot == 0)
+        return false;
+    char alt = GetAltChar(event.keyDown.keyCode);
+    if (alt != 0 && static_cast<char32_t>(alt) == hot)
+        return true;
+    return plainToo && event.keyDown.charCode != 0 && Upper(event.keyDown.charCode) == hot;
+}
+
+TDrawBuffer::TDrawBuffer(int width) : cells_(static_cast<std::size_t>(std::max(width, 0))) {}
+
+void TDrawBuffer::MoveChar(int indent, char32_t ch, TAttr attr, int count) {
+    for (int i = 0; i < count; ++i) {
+        int x = indent + i;
+        if (x < 0)
+            continue;
+        if (x >= Width())
+            break;
+        TCell& c = cells_[static_cast<std::size_t>(x)];
+        if (ch != 0)
+            c.ch = ch;
+        if (attr != 0)
+            c.attr = attr;
+    }
+}
+
+int TDrawBuffer::MoveStr(int indent, std::string_view text, TAttr attr, int maxWidth) {
+    int n = 0;
+    for (char32_t ch : DecodeUtf8(text)) {
+        if (maxWidth >= 0 && n >= maxWidth)
+            break;
+        int x = indent + n;
+        if (x >= Width())
+            break;
+        if (x >= 0) {
+            TCell& c = cells_[static_cast<std::size_t>(x)];
+            c.ch = ch;
+            if (attr != 0)
+                c.attr = attr;
+        }
+        ++n;
+    }
+    return n;
+}
+
+int TDrawBuffer::MoveCStr(int indent, std::string_view text, TAttrPair attrs) {
+    bool hot = false;
+    int n = 0;
+    for (char32_t ch : DecodeUtf8(text)) {
+        if (ch == U'~') {
+            hot = !hot;
+            continue;
+        }
+        int x = indent + n;
+        if (x >= Width())
+            break;
+        if (x >= 0) {
+            TCell& c = cells_[static_cast<std::size_t>(x)];
+            c.ch = ch;
+            c.attr = static_cast<TAttr>(hot ? attrs >> 8 : attrs & 0xFF);
+        }
+        ++n;
+    }
+    return n;
+}
+
+void TDrawBuffer::MoveBuf(int indent, const TCell* cells, int count) {
+    for (int i = 0; i < count; ++i) {
+        int x = indent + i;
+        if (x < 0)
+            continue;
+        if (x >= Width())
+            break;
+        cells_[static_cast<std::size_t>(x)] = cells[i];
+    }
+}
+
+void TDrawBuffer::PutAttribute(int indent, TAttr attr) {
+    if (indent >= 0 && indent < Width())
+        cells_[static_cast<std::size_t>(indent)].attr = attr;
+}
+
+void TDrawBuffer::PutChar(int indent, char32_t ch) {
+    if (indent >= 0 && indent < Width())
+        cells_[static_cast<std::size_t>(indent)].ch = ch;
+}
+
+}  // namespace tv
