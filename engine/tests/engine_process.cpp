@@ -1,0 +1,115 @@
+#include "engine/tests/engine_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace kq::engine::testing {
+
+namespace fs = std::filesystem;
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    return out;
+}
+
+Installation::Installation() {
+    std::string pattern = (fs::temp_directory_path() / "kq-engine-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp");
+    root_ = pattern;
+    for (const char* folder : {"database", "options", "results", "drive"})
+        fs::create_directory(Path(folder));
+    Put("options/options", Lines({"0", "0", "0", "0", "1", "0", "0"}));
+    Put("options/advopt", Lines({"0", "0", "0", "0", "0"}));
+}
+
+Installation::~Installation() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void Installation::Put(const std::string& relative, const std::string& bytes) const {
+    std::ofstream file(Path(relative), std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+std::string Installation::Get(const std::string& relative) const {
+    std::ifstream file(Path(relative), std::ios::binary);
+    if (!file)
+        return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+bool Installation::Exists(const std::string& relative) const {
+    return fs::exists(Path(relative));
+}
+
+void Installation::Remove(const std::string& relative) const {
+    fs::remove_all(Path(relative));
+}
+
+ProcessResult Installation::Run(const std::vector<std::string>& args, const std::string& input,
+                                const std::map<std::string, std::string>& extraEnv) const {
+    std::map<std::string, std::string> env = {
+        {"PATH", "/usr/bin:/bin"},          {"KQD", root_},
+        {"KQ_DATE", "2026-12-22"},          {"KQ_LPT1", Path("lpt1.out")},
+        {"KQ_SYSTEM_DRIVE", Path("drive")}, {"TMPDIR", root_},
+    };
+    for (const auto& [name, value] : extraEnv) {
+        if (value == "<unset>")
+            env.erase(name);
+        else
+            env[name] = value;
+    }
+    std::vector<std::string> envText;
+    for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argText = {KQ_PROGRAM_PATH};
+    argText.insert(argText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // Input, output and errors go through files, so no pipe can fill up.
+    Put("stdin.txt", input);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, Path("stdin.txt").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, Path("stdout.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, Path("stderr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ProcessResult result;
+    if (rc != 0)
+        return result;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = Get("stdout.txt");
+    result.err = Get("stderr.txt");
+    Remove("stdin.txt");
+    Remove("stdout.txt");
+    Remove("stderr.txt");
+    return result;
+}
+
+}  // namespace kq::engine::testing
