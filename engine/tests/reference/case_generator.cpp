@@ -53,15 +53,24 @@ std::string Sequence(Dice& dice, std::size_t length, std::size_t dirt) {
     return bytes;
 }
 
-std::size_t SequenceLength(Dice& dice) {
-    const std::size_t kind = dice.Below(100);
-    if (kind < 12)
+// Mostly short files; a few long ones cross the block sizes of buffered
+// readers (64 KiB and its multiples). A protein case keeps every site under
+// 65536 hits.
+std::size_t SequenceLength(Dice& dice, CaseKind kind) {
+    const std::size_t kind100 = dice.Below(100);
+    if (kind100 < 12)
         return dice.Between(0, 3);
-    if (kind < 70)
+    if (kind100 < 69)
         return dice.Between(4, 120);
-    if (kind < 95)
+    if (kind100 < 94)
         return dice.Between(121, 600);
-    return dice.Between(601, 3000);
+    if (kind100 < 97)
+        return dice.Between(601, 3000);
+    const std::size_t limit = kind == CaseKind::kProtein ? 65535 : 200000;
+    const std::size_t around = dice.Pick(std::vector<std::size_t>{4096, 65536, 131072});
+    const std::size_t length =
+        dice.Percent(50) ? around - 3 + dice.Below(7) : dice.Between(60000, 200000);
+    return length < limit ? length : limit;
 }
 
 std::string Word(Dice& dice, std::size_t lo, std::size_t hi, std::string_view letters) {
@@ -164,6 +173,8 @@ std::string Site(Dice& dice, const std::string& sequence) {
 std::string SiteFile(Dice& dice, const std::string& sequence) {
     if (dice.Percent(4))
         return "";
+    if (dice.Percent(1))
+        return "\x1a" + Site(dice, sequence);
     std::string text = Site(dice, sequence);
     const std::size_t kind = dice.Below(100);
     if (kind < 70)
@@ -183,15 +194,17 @@ void Database(Dice& dice, RunInput& in, CaseKind kind) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < files; ++i) {
         std::string name = Word(dice, 1, 8, dice.Percent(85) ? kLower : kNameLetters);
+        if (dice.Percent(3) && name.size() > 2)
+            name[1] = ' ';
         names.push_back(name);
-        db[name + ".prt"] = Sequence(dice, SequenceLength(dice), dirt);
+        db[name + ".prt"] = Sequence(dice, SequenceLength(dice, kind), dirt);
     }
     if (dice.Percent(10))
         db["other.PRT"] = "acgt";
     if (dice.Percent(10))
         db["notes.txt"] = "notes\r\n";
     if (dice.Percent(2)) {
-        db[".prt"] = Sequence(dice, SequenceLength(dice), dirt);
+        db[".prt"] = Sequence(dice, SequenceLength(dice, kind), dirt);
         names.push_back("");
     }
     in.typedName = dice.Percent(95) ? dice.Pick(names) : "nosuch";
@@ -221,6 +234,8 @@ void Database(Dice& dice, RunInput& in, CaseKind kind) {
         if (i + 1 < sites.size() || !dice.Percent(20))
             list += bareEnds ? "\n" : LineEnd(dice);
     }
+    if (dice.Percent(2))
+        list.insert(dice.Below(list.size() + 1), 1, '\x1a');
     db["rslist"] = list;
     const bool missingSite = dice.Percent(3);
     for (const std::string& site : sites) {
