@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tv/backends/memory_backend.h"
+#include "tv/scrolling/scroller.h"
+#include "tv/views/program.h"
+#include "tv/views/window.h"
+
+namespace tv {
+namespace {
+
+// A scroller over numbered lines, drawn from its offset on.
+class TLines : public TScroller {
+  public:
+    TLines(const TRect& r, TScrollBar* h, TScrollBar* v, std::vector<std::string> lines)
+        : TScroller(r, h, v), lines_(std::move(lines)) {}
+    void Draw() override {
+        for (int y = 0; y < size.y; ++y) {
+            TDrawBuffer b(size.x);
+            b.MoveChar(0, U' ', MapColor(1), size.x);
+            const auto i = static_cast<std::size_t>(delta.y + y);
+            if (i < lines_.size() && static_cast<std::size_t>(delta.x) < lines_[i].size())
+                b.MoveStr(0, lines_[i].substr(static_cast<std::size_t>(delta.x)), MapColor(1));
+            WriteLine(0, y, size.x, 1, b);
+        }
+    }
+
+  private:
+    std::vector<std::string> lines_;
+};
+
+// A 20 x 8 window on a 24 x 9 screen with an 18 x 6 scroller over ten
+// lines of 29 characters ("0abc...xyz-0"), in a range 30 columns wide: the
+// offset runs from (0, 0) to (12, 4).
+class ScrollerTest : public ::testing::Test {
+  protected:
+    ScrollerTest() : app(backend) {
+        app.Init();
+        auto w = std::make_unique<TWindow>(TRect(0, 0, 20, 8), "T", wnNoNumber);
+        window = w.get();
+        h = window->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+        v = window->StandardScrollBar(sbVertical | sbHandleKeyboard);
+        std::vector<std::string> lines;
+        for (char d = '0'; d <= '9'; ++d)
+            lines.push_back(d + std::string("abcdefghijklmnopqrstuvwxyz-") + d);
+        TRect r = window->GetExtent();
+        r.Grow(-1, -1);
+        scroller = window->Insert(std::make_unique<TLines>(r, h, v, lines));
+        scroller->SetLimit(30, 10);
+        app.desktop->Insert(std::move(w));
+    }
+
+    void Keys(std::initializer_list<std::uint16_t> keys) {
+        for (auto key : keys) {
+            TEvent e = KeyEvent(key);
+            app.HandleEvent(e);
+        }
+    }
+    // Hands every scripted event to the program, as its loop would.
+    void Pump() {
+        for (;;) {
+            TEvent e;
+            app.GetEvent(e);
+            if (e.what == evNothing)
+                break;
+            app.HandleEvent(e);
+        }
+    }
+    void Auto(TPoint where) { backend.Push(MouseEvent(evMouseAuto, where)); }
+    std::vector<std::string> Rows() {
+        app.FlushScreen();
+        return backend.Rows();
+    }
+
+    TMemoryBackend backend{24, 9};
+    TApplication app;
+    TWindow* window = nullptr;
+    TScrollBar* h = nullptr;
+    TScrollBar* v = nullptr;
+    TScroller* scroller = nullptr;
+};
+
+using Picture = std::vector<std::string>;
+
+const Picture kTopLeft = {
+    "╔═[■]═══ T ════[↑]═╗░░░░", "║0abcdefghijklmnopq▲░░░░", "║1abcdefghijklmnopq■░░░░",
+    "║2abcdefghijklmnopq▒░░░░", "║3abcdefghijklmnopq▒░░░░", "║4abcdefghijklmnopq▒░░░░",
+    "║5abcdefghijklmnopq▼░░░░", "╚═◄■▒▒▒▒▒▒▒▒▒▒▒▒▒►═╝░░░░", "░░░░░░░░░░░░░░░░░░░░░░░░",
+};
+
+const Picture kBottomRight = {
+    "╔═[■]═══ T ════[↑]═╗░░░░", "║lmnopqrstuvwxyz-4 ▲░░░░", "║lmnopqrstuvwxyz-5 ▒░░░░",
+    "║lmnopqrstuvwxyz-6 ▒░░░░", "║lmnopqrstuvwxyz-7 ▒░░░░", "║lmnopqrstuvwxyz-8 ■░░░░",
+    "║lmnopqrstuvwxyz-9 ▼░░░░", "╚═◄▒▒▒▒▒▒▒▒▒▒▒▒▒■►═╝░░░░", "░░░░░░░░░░░░░░░░░░░░░░░░",
+};
+
+TEST_F(ScrollerTest, KeysStopAtBothEndsOfTheRange) {
+    EXPECT_EQ(Rows(), kTopLeft);
+    Keys({kbUp, kbLeft, kbPgUp, kbHome, kbCtrlPgUp});  // nothing before the start
+    EXPECT_EQ(scroller->delta, (TPoint{0, 0}));
+    EXPECT_EQ(Rows(), kTopLeft);
+
+    Keys({kbCtrlPgDn, kbEnd});
+    EXPECT_EQ(scroller->delta, (TPoint{12, 4}));
+    EXPECT_EQ(Rows(), kBottomRight);
+    Keys({kbDown, kbRight, kbPgDn, kbCtrlRight});  // nothing past the end
+    EXPECT_EQ(scroller->delta, (TPoint{12, 4}));
+
+    Keys({kbPgUp});  // a page is the height less one row: 5, clamped at 0
+    EXPECT_EQ(scroller->delta, (TPoint{12, 0}));
+    Keys({kbCtrlLeft, kbDown, kbDown, kbPgDn, kbUp});  // page left is 17 columns
+    EXPECT_EQ(scroller->delta, (TPoint{0, 3}));
+    Keys({kbRight, kbHome, kbRight});
+    EXPECT_EQ(scroller->delta, (TPoint{1, 3}));
+}
+
+TEST_F(ScrollerTest, ScrollToAndSetLimitClampIntoTheRange) {
+    scroller->ScrollTo(99, 99);
+    EXPECT_EQ(scroller->delta, (TPoint{12, 4}));
+    EXPECT_EQ(Rows(), kBottomRight);
+    scroller->ScrollTo(-5, -5);
+    EXPECT_EQ(scroller->delta, (TPoint{0, 0}));
+
+    scroller->ScrollTo(12, 4);
+    scroller->SetLimit(10, 3);  // the text now fits: the offset goes back to 0
+    EXPECT_EQ(scroller->delta, (TPoint{0, 0}));
+    EXPECT_EQ(v->maxVal, 0);
+    EXPECT_EQ(h->maxVal, 0);
+    EXPECT_EQ(Rows()[2], "║1abcdefghijklmnopq■░░░░");
+}
+
+TEST_F(ScrollerTest, ClicksOnArrowsAndPageZonesWithAutoRepeat) {
+    const TPoint down{19, 6}, up{19, 1}, pageDown{19, 5}, right{17, 7}, pageRight{10, 7};
+    backend.PushClick(down);
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 1}));
+
+    // Held on the arrow: one step for the press and one for each repeat
+    // while the mouse stays on it; a repeat elsewhere does nothing.
+    backend.PushMouseDown(down);
+    Auto(down);
+    Auto(TPoint{19, 3});
+    Auto(down);
+    backend.PushMouseUp(down);
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 4}));
+
+    backend.PushClick(up);
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 3}));
+
+    // Row 5 is below the thumb (row 4 now): a page down, clamped at 4.
+    backend.PushClick(pageDown);
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 4}));
+
+    backend.PushClick(right);
+    backend.PushClick(pageRight);  // a page is 17 columns: clamped at 12
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{12, 4}));
+    EXPECT_EQ(Rows(), kBottomRight);
+}
+
+TEST_F(ScrollerTest, PagingStopsWhenTheThumbReachesTheMouse) {
+    // A range of 100 rows: a page (5 rows) moves the thumb less than a cell.
+    scroller->SetLimit(30, 106);
+    const TPoint target{19, 4};  // the third track cell
+    backend.PushMouseDown(target);
+    for (int i = 0; i < 30; ++i) Auto(target);
+    backend.PushMouseUp(target);
+    Pump();
+    // Value 50 of 0..100 is the first whose thumb stands on that cell.
+    EXPECT_EQ(v->ThumbPos(), 3);
+    EXPECT_EQ(scroller->delta.y, 50);
+}
+
+TEST_F(ScrollerTest, DraggingTheThumbsScrollsBothWays) {
+    // Vertical thumb from row 2 down to row 4: the third of four cells,
+    // value 3 of 0..4.
+    backend.PushMouseDown({19, 2});
+    backend.PushMouseMove({19, 3});
+    backend.PushMouseMove({19, 4});
+    backend.PushMouseUp({19, 4});
+    // Horizontal thumb from column 3 to the end and beyond.
+    backend.PushMouseDown({3, 7});
+    backend.PushMouseMove({10, 7});
+    backend.PushMouseUp({40, 7});
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{12, 3}));
+    EXPECT_EQ(Rows(), (Picture{
+                          "╔═[■]═══ T ════[↑]═╗░░░░",
+                          "║lmnopqrstuvwxyz-3 ▲░░░░",
+                          "║lmnopqrstuvwxyz-4 ▒░░░░",
+                          "║lmnopqrstuvwxyz-5 ▒░░░░",
+                          "║lmnopqrstuvwxyz-6 ■░░░░",
+                          "║lmnopqrstuvwxyz-7 ▒░░░░",
+                          "║lmnopqrstuvwxyz-8 ▼░░░░",
+                          "╚═◄▒▒▒▒▒▒▒▒▒▒▒▒▒■►═╝░░░░",
+                          "░░░░░░░░░░░░░░░░░░░░░░░░",
+                      }));
+
+    // A click on the thumb that does not move changes nothing.
+    backend.PushClick({19, 4});
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{12, 3}));
+}
+
+TEST_F(ScrollerTest, BarsHideWhileAnotherWindowIsInFront) {
+    auto* other =
+        app.desktop->Insert(std::make_unique<TWindow>(TRect(22, 0, 24, 2), "", wnNoNumber));
+    EXPECT_FALSE(v->GetState(sfVisible));
+    EXPECT_FALSE(h->GetState(sfVisible));
+    EXPECT_EQ(Rows(), (Picture{
+                          "┌─────── T ────────┐░░╔╗",
+                          "│0abcdefghijklmnopq│░░╚╝",
+                          "│1abcdefghijklmnopq│░░░░",
+                          "│2abcdefghijklmnopq│░░░░",
+                          "│3abcdefghijklmnopq│░░░░",
+                          "│4abcdefghijklmnopq│░░░░",
+                          "│5abcdefghijklmnopq│░░░░",
+                          "└──────────────────┘░░░░",
+                          "░░░░░░░░░░░░░░░░░░░░░░░░",
+                      }));
+    window->Select();
+    EXPECT_TRUE(v->GetState(sfVisible));
+    auto rows = Rows();
+    EXPECT_EQ(rows[1], "║0abcdefghijklmnopq▲░░└┘");
+    EXPECT_EQ(rows[7], kTopLeft[7]);
+    EXPECT_FALSE(other->GetState(sfActive));
+}
+
+}  // namespace
+}  // namespace tv
