@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tv/backends/memory_backend.h"
+#include "tv/scrolling/list_viewer.h"
+#include "tv/views/program.h"
+
+namespace tv {
+namespace {
+
+class TNames : public TListViewer {
+  public:
+    TNames(const TRect& r, int cols, TScrollBar* hBar, TScrollBar* vBar, int count)
+        : TListViewer(r, cols, hBar, vBar) {
+        for (int i = 0; i < count; ++i) names_.push_back("item" + std::to_string(i));
+        SetRange(count);
+    }
+    std::string GetText(int item, int maxLen) override {
+        return names_[static_cast<std::size_t>(item)].substr(0, static_cast<std::size_t>(maxLen));
+    }
+
+  private:
+    std::vector<std::string> names_;
+};
+
+// A dialog that notes which list told it an item was chosen.
+class TListDialog : public TDialog {
+  public:
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& event) override {
+        if (event.what == evBroadcast && event.message.command == cmListItemSelected) {
+            chosen.push_back(static_cast<TListViewer*>(event.message.infoPtr)->focused);
+            ClearEvent(event);
+            return;
+        }
+        TDialog::HandleEvent(event);
+    }
+    std::vector<int> chosen;
+};
+
+using Picture = std::vector<std::string>;
+
+// A 26 x 6 dialog on a 26 x 6 screen; the list is 22 x 4 at (1, 1), with a
+// vertical bar beside it at column 23.
+class ListViewerTest : public ::testing::Test {
+  protected:
+    ListViewerTest() : app(backend) { app.Init(); }
+
+    TNames* Build(int cols, int count) {
+        auto d = std::make_unique<TListDialog>(TRect(0, 0, 26, 6), "L");
+        dialog = d.get();
+        bar = dialog->Insert(std::make_unique<TScrollBar>(TRect(23, 1, 24, 5)));
+        list =
+            dialog->Insert(std::make_unique<TNames>(TRect(1, 1, 23, 5), cols, nullptr, bar, count));
+        app.desktop->Insert(std::move(d));
+        return list;
+    }
+    void Keys(std::initializer_list<std::uint16_t> keys) {
+        for (auto key : keys) {
+            TEvent e = KeyEvent(key, key == kbSpace ? U' ' : 0);
+            app.HandleEvent(e);
+        }
+    }
+    void Pump() {
+        for (;;) {
+            TEvent e;
+            app.GetEvent(e);
+            if (e.what == evNothing)
+                break;
+            app.HandleEvent(e);
+        }
+    }
+    Picture Rows() {
+        app.FlushScreen();
+        return backend.Rows();
+    }
+    // The attribute of one screen cell.
+    TAttr AttrAt(int x, int y) {
+        app.FlushScreen();
+        return backend.CellAt(x, y).attr;
+    }
+
+    TMemoryBackend backend{26, 6};
+    TApplication app;
+    TListDialog* dialog = nullptr;
+    TScrollBar* bar = nullptr;
+    TNames* list = nullptr;
+};
+
+TEST_F(ListViewerTest, ColumnsKeysAndTheFocusKeptInView) {
+    Build(2, 11);
+    EXPECT_EQ(Rows(), (Picture{
+                          "╔═[■]══════ L ═══════════╗",
+                          "║ item0    │ item4     ▲ ║",
+                          "║ item1    │ item5     ■ ║",
+                          "║ item2    │ item6     ▒ ║",
+                          "║ item3    │ item7     ▼ ║",
+                          "╚════════════════════════╝",
+                      }));
+    const TAttr focusedAttr = list->MapColor(3);
+    const TAttr normalAttr = list->MapColor(1);
+    EXPECT_NE(focusedAttr, normalAttr);
+    EXPECT_EQ(AttrAt(2, 1), focusedAttr);
+    EXPECT_EQ(AttrAt(2, 2), normalAttr);
+
+    struct Step {
+        std::uint16_t key;
+        int focused, top;
+    } steps[] = {
+        {kbDown, 1, 0},      {kbRight, 5, 0},    {kbRight, 9, 4},  // the next column scrolls in
+        {kbRight, 10, 4},    {kbUp, 9, 4},       {kbHome, 4, 4},   // the first on the page
+        {kbEnd, 10, 4},      {kbCtrlPgUp, 0, 0}, {kbPgDn, 8, 4},   // a page is 8 items
+        {kbCtrlPgDn, 10, 4}, {kbPgUp, 2, 0},     {kbLeft, 0, 0},
+    };
+    for (const auto& s : steps) {
+        Keys({s.key});
+        EXPECT_EQ(list->focused, s.focused) << s.key;
+        EXPECT_EQ(list->topItem, s.top) << s.key;
+        EXPECT_EQ(bar->value, s.focused) << s.key;
+    }
+    Keys({kbCtrlPgDn});
+    EXPECT_EQ(Rows(), (Picture{
+                          "╔═[■]══════ L ═══════════╗",
+                          "║ item4    │ item8     ▲ ║",
+                          "║ item5    │ item9     ▒ ║",
+                          "║ item6    │ item10    ■ ║",
+                          "║ item7    │           ▼ ║",
+                          "╚════════════════════════╝",
+                      }));
+    EXPECT_EQ(AttrAt(13, 3), focusedAttr);  // item10
+}
+
+TEST_F(ListViewerTest, MouseFocusesDoubleClickAndSpaceSelect) {
+    Build(1, 10);
+    backend.PushClick({3, 3});  // row 2 of the list: item 2
+    Pump();
+    EXPECT_EQ(list->focused, 2);
+    EXPECT_TRUE(dialog->chosen.empty());
+
+    // Dragging below the list scrolls one item per event.
+    backend.PushMouseDown({3, 4});
+    backend.PushMouseMove({3, 6});
+    backend.PushMouseMove({3, 6});
+    backend.PushMouseUp({3, 6});
+    Pump();
+    EXPECT_EQ(list->focused, 5);
+    EXPECT_EQ(list->topItem, 2);
+
+    backend.PushMouseDown({3, 1}, mbLeftButton, true);  // a double click on item 2
+    backend.PushMouseUp({3, 1});
+    Pump();
+    EXPECT_EQ(list->focused, 2);
+    Keys({kbDown, kbSpace});
+    EXPECT_EQ(dialog->chosen, (std::vector<int>{2, 3}));
+
+    // The bar's arrow moves the focus too.
+    backend.PushClick({23, 4});
+    Pump();
+    EXPECT_EQ(list->focused, 4);
+    EXPECT_EQ(Rows(), (Picture{
+                          "╔═[■]══════ L ═══════════╗",
+                          "║ item2                ▲ ║",
+                          "║ item3                ■ ║",
+                          "║ item4                ▒ ║",
+                          "║ item5                ▼ ║",
+                          "╚════════════════════════╝",
+                      }));
+}
+
+TEST_F(ListViewerTest, EmptyListAndShrinkingRange) {
+    Build(1, 0);
+    Keys({kbDown, kbEnd, kbSpace});
+    EXPECT_EQ(list->focused, 0);
+    EXPECT_TRUE(dialog->chosen.empty());
+    EXPECT_EQ(Rows()[1], "║ <empty>              ▲ ║");
+
+    list->SetRange(3);
+    Keys({kbCtrlPgDn});
+    EXPECT_EQ(list->focused, 2);
+    list->SetRange(2);  // the focus was past the new end: back to the first item
+    EXPECT_EQ(list->focused, 0);
+    EXPECT_EQ(bar->maxVal, 1);
+}
+
+}  // namespace
+}  // namespace tv
