@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "controls_test_support.h"
+#include "tv/controls/button.h"
+#include "tv/controls/cluster.h"
+#include "tv/controls/history.h"
+#include "tv/controls/input_line.h"
+#include "tv/controls/label.h"
+#include "tv/controls/static_text.h"
+
+namespace tv {
+namespace {
+
+using testing::Rows;
+using testing::TScreenFixture;
+using testing::TTestDialog;
+
+// A dialog with one of every control, as the option dialogs build them.
+TEST(ControlsRender, EveryControlInADialog) {
+    TScreenFixture f(40, 12);
+    TTestDialog d(TRect(0, 0, 40, 12), "Opts");
+    d.Make<TStaticText>(TRect(1, 1, 39, 3),
+                        "\x03"
+                        "Amino acids options:");
+    d.Make<TCheckBoxes>(TRect(3, 2, 30, 3), std::vector<std::string>{"Save results"});
+    auto* radio = d.Make<TRadioButtons>(TRect(3, 4, 20, 7),
+                                        std::vector<std::string>{"one", "t~w~o", "three"});
+    d.Make<TLabel>(TRect(2, 3, 20, 4), "~1~ Style:", radio);
+    auto* line = d.Make<TInputLine>(TRect(3, 8, 15, 9), 40);
+    d.Make<THistory>(TRect(15, 8, 17, 9), line, 0);
+    d.Make<TButton>(TRect(22, 4, 34, 6), "~U~pdate", 201, bfNormal);
+    d.Make<TButton>(TRect(22, 7, 34, 9), "Cancel", 202, bfDefault);
+    TDataRecord data{std::uint16_t{1}, std::uint16_t{7}, std::string("a long port name")};
+    TDataReader reader(data);
+    d.SetData(reader);
+    line->Select();
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(f.Rows(0, 12), (Rows{
+                                 "╔═[■]════════════ Opts ════════════════╗",
+                                 "║         Amino acids options:         ║",
+                                 "║   [X] Save results                   ║",
+                                 "║  1 Style:                            ║",
+                                 "║   ( ) one              Update  ▄     ║",
+                                 "║   ( ) two             ▀▀▀▀▀▀▀▀▀▀     ║",
+                                 "║   ( ) three                          ║",
+                                 "║                        Cancel  ▄     ║",
+                                 "║  ◄ port name ▐↓       ▀▀▀▀▀▀▀▀▀▀     ║",
+                                 "║                                      ║",
+                                 "║                                      ║",
+                                 "╚══════════════════════════════════════╝",
+                             }));
+    // The focused line shows its text all selected (the arrow and the cursor
+    // cell keep their colours); the default button has its own colour, a hot
+    // letter another.
+    const auto attrs = f.backend.AttrRows();
+    EXPECT_EQ(attrs[8].substr(3 * 2, 12 * 2), "1A2F2F2F2F2F2F2F2F2F2F1F") << attrs[8];
+    EXPECT_NE(f.backend.CellAt(25, 7).attr, f.backend.CellAt(25, 4).attr);
+    EXPECT_NE(f.backend.CellAt(25, 4).attr, f.backend.CellAt(26, 4).attr);
+    EXPECT_EQ(f.backend.Cursor(), (TPoint{14, 8}));
+}
+
+TEST(ControlsRender, ClustersInColumnsAndWrappedStaticText) {
+    TScreenFixture f(30, 8);
+    TTestDialog d(TRect(0, 0, 30, 8), "");
+    d.Make<TStaticText>(TRect(1, 1, 29, 3), "\x03one two three four five six seven");
+    auto* boxes = d.Make<TCheckBoxes>(TRect(1, 4, 29, 6),
+                                      std::vector<std::string>{"a", "bb", "ccc", "d", "e"});
+    boxes->value = 0x0016;
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(f.Rows(1, 6), (Rows{
+                                "║one two three four five six ║",
+                                "║           seven            ║",
+                                "║                            ║",
+                                "║ [ ] a   [X] ccc  [X] e     ║",
+                                "║ [X] bb  [ ] d              ║",
+                            }));
+}
+
+}  // namespace
+}  // namespace tv

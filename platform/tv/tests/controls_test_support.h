@@ -1,0 +1,50 @@
+#pragma once
+// A program on an in-memory screen for the control tests: dialogs run
+// modally on its desktop until the scripted events are used up.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tv/backends/memory_backend.h"
+#include "tv/controls/history_list.h"
+#include "tv/views/program.h"
+
+namespace tv::testing {
+
+// A dialog that ends with any command of 200 and above (the programs' own
+// dialog buttons).
+class TTestDialog : public TDialog {
+  public:
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& event) override {
+        TDialog::HandleEvent(event);
+        if (event.what == evCommand && event.message.command >= 200 &&
+            event.message.command < 800) {
+            EndModal(event.message.command);
+            ClearEvent(event);
+        }
+    }
+};
+
+class TScreenFixture {
+  public:
+    explicit TScreenFixture(int width = 40, int height = 12)
+        : backend(width, height), app(backend) {
+        app.Init();
+        ClearHistory();
+    }
+    // Runs the dialog until the script is used up or it ends.
+    std::uint16_t Run(TView& dialog) { return app.desktop->ExecView(dialog); }
+    std::vector<std::string> Rows(int from, int to) const {
+        const auto all = backend.Rows();
+        return {all.begin() + from, all.begin() + to};
+    }
+
+    TMemoryBackend backend;
+    TApplication app;
+};
+
+using Rows = std::vector<std::string>;
+
+}  // namespace tv::testing
