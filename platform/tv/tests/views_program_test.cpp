@@ -1,0 +1,146 @@
+// The program: its parts on any row, following a screen resize, handing
+// the terminal to a child program and back, giving it back at the end.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "dos/child_program.h"
+#include "tv/backends/memory_backend.h"
+#include "tv/views/program.h"
+#include "views_rows.h"
+
+namespace tv {
+namespace {
+
+using testing::Rows;
+using testing::SameRows;
+
+// A one-row part filled with a letter (stands in for a status line or menu bar).
+class Bar : public TView {
+  public:
+    Bar(TRect r, char32_t ch) : TView(r), ch_(ch) {}
+    void Draw() override {
+        TDrawBuffer b(size.x);
+        b.MoveChar(0, ch_, 0x70, size.x);
+        WriteLine(0, 0, size.x, size.y, b);
+    }
+
+  private:
+    char32_t ch_;
+};
+
+// Status line on the top row, menu bar on the bottom row.
+class UpsideDownApp : public TApplication {
+  public:
+    using TApplication::TApplication;
+    std::unique_ptr<TView> InitStatusLine(TRect r) override {
+        r.b.y = r.a.y + 1;
+        return std::make_unique<Bar>(r, U'S');
+    }
+    std::unique_ptr<TView> InitMenuBar(TRect r) override {
+        r.a.y = r.b.y - 1;
+        return std::make_unique<Bar>(r, U'M');
+    }
+};
+
+TEST(Program, DesktopFillsTheRowsBetweenTheStatusLineOnTopAndTheMenuBarBelow) {
+    TMemoryBackend backend(8, 5);
+    UpsideDownApp app(backend);
+    app.Init();
+    // The parts are inserted desktop first, then status line, then menu bar.
+    ASSERT_EQ(app.Children().size(), 3u);
+    EXPECT_EQ(app.Children()[0], app.desktop);
+    EXPECT_EQ(app.desktop->GetBounds(), TRect(0, 1, 8, 4));
+    app.desktop->Insert(std::make_unique<TWindow>(TRect(0, 0, 6, 3), "", 0));
+    app.FlushScreen();
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{
+                                             "SSSSSSSS",
+                                             "╔═[■]╗░░",
+                                             "║    ║░░",
+                                             "╚════╝░░",
+                                             "MMMMMMMM",
+                                         }));
+}
+
+TEST(Program, AResizeKeepsTheMenuBarOnTheBottomRowAndTheDesktopFollows) {
+    TMemoryBackend backend(18, 9);
+    UpsideDownApp app(backend);
+    app.Init();
+    auto* w = app.desktop->Insert(std::make_unique<TWindow>(TRect(0, 0, 16, 6), "", 0));
+    w->growMode = gfGrowHiX;  // follows the desktop's right edge
+    backend.PushResize(22, 10);
+    app.Run();
+    EXPECT_EQ(app.Screen().Width(), 22);
+    EXPECT_EQ(app.desktop->GetBounds(), TRect(0, 1, 22, 9));
+    EXPECT_EQ(app.menuBar->GetBounds(), TRect(0, 9, 22, 10));
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{
+                                             "SSSSSSSSSSSSSSSSSSSSSS",
+                                             "╔═[■]══════════[↑]═╗░░",
+                                             "║                  ║░░",
+                                             "║                  ║░░",
+                                             "║                  ║░░",
+                                             "║                  ║░░",
+                                             "╚══════════════════╝░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░",
+                                             "MMMMMMMMMMMMMMMMMMMMMM",
+                                         }));
+    backend.PushResize(18, 9);
+    app.Run();
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 16, 6));
+    EXPECT_EQ(app.menuBar->GetBounds(), TRect(0, 8, 18, 9));
+}
+
+TEST(Program, AChildProgramGetsTheTerminalAndEveryViewRepaintsAfterwards) {
+    TMemoryBackend backend(6, 3);
+    TApplication app(backend);
+    app.Init();
+    app.FlushScreen();
+    int flushes = backend.Flushes();
+    EXPECT_EQ(kq::dos::RunProgram("true", {}), 0);
+    EXPECT_EQ(backend.Suspends(), 1);
+    EXPECT_EQ(backend.Resumes(), 1);
+    EXPECT_FALSE(backend.Suspended());
+    EXPECT_GT(backend.Flushes(), flushes);
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{"░░░░░░", "░░░░░░", "░░░░░░"}));
+}
+
+TEST(Program, ATerminalGoneWhileSuspendedIsFollowedOnResume) {
+    TMemoryBackend backend(6, 3);
+    TApplication app(backend);
+    app.Init();
+    app.Suspend();
+    backend.PushResize(4, 2);
+    TEvent e;
+    backend.GetEvent(e, 0);  // the resize happens while the child runs
+    app.Resume();
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{"░░░░", "░░░░"}));
+}
+
+TEST(Program, TheTerminalIsGivenBackWhenAnErrorUnwindsThroughTheProgram) {
+    TMemoryBackend backend(6, 3);
+    try {
+        TApplication app(backend);
+        app.Init();
+        throw std::runtime_error("Runtime error 2: file not found: rslist");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(backend.Suspended());
+    EXPECT_EQ(TProgram::application, nullptr);
+    // The hooks are gone with the program: a child runs without them.
+    EXPECT_EQ(kq::dos::RunProgram("true", {}), 0);
+    EXPECT_EQ(backend.Suspends(), 1);
+}
+
+TEST(Program, AnIdleProgramFlushesOnceBeforeEachWait) {
+    TMemoryBackend backend(6, 3);
+    TApplication app(backend);
+    backend.PushText("ab");
+    app.Run();
+    // One flush before each of the two events and one before the end.
+    EXPECT_EQ(backend.Flushes(), 3);
+}
+
+}  // namespace
+}  // namespace tv
