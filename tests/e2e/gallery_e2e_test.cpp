@@ -1,5 +1,6 @@
-// The gallery in a real terminal: dialogs, typing, check boxes, buttons,
-// message boxes, a resize and the terminal given back at the end.
+// The gallery in a real terminal: a dialog with typing, ticking and buttons,
+// message boxes, the viewer and help windows, a child shell, a resize that
+// the desktop follows, and the terminal given back at the end.
 
 #include <string>
 #include <vector>
@@ -9,15 +10,35 @@
 namespace kq::e2e {
 namespace {
 
+const std::string kMenuBar = "  File  Controls  Messages  Window  Help";
+const std::string kStatusLine = " F1 Help  F3 Open  F10 Menu  Alt-X Exit";
+
+std::string Desktop(int width) {
+    std::string row;
+    for (int i = 0; i < width; ++i) row += "\u2591";
+    return row;
+}
+
 class Gallery : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is missing";
+        if (!TmuxSession::Available())
+            GTEST_SKIP() << "tmux is missing";
         TmuxSession::Options options;
         options.command = {KQ_TVGALLERY};
         options.env["SHELL"] = "/bin/sh";
+        options.env["COMSPEC"] = "/bin/sh";
         session_ = std::make_unique<TmuxSession>(options);
         ASSERT_TRUE(session_->Started());
+        ASSERT_TRUE(S().WaitForText("Welcome to the gallery."));
+        S().SendKeys({"Enter"});
+        ASSERT_TRUE(S().WaitForTextGone("Welcome to the gallery."));
+    }
+
+    void Quit() {
+        S().SendKeys({"M-x"});
+        EXPECT_EQ(S().WaitForExit(), 0);
+        EXPECT_TRUE(S().TerminalRestored());
     }
 
     TmuxSession& S() { return *session_; }
@@ -25,8 +46,125 @@ protected:
     std::unique_ptr<TmuxSession> session_;
 };
 
-TEST_F(Gallery, StartsWithTheWelcomeBox) {
-    EXPECT_TRUE(S().WaitForText("Welcome to the gallery."));
+TEST_F(Gallery, ShowsMenuBarDesktopAndStatusLine) {
+    const std::vector<std::string> rows = S().Capture();
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[0], kMenuBar);
+    for (int y = 1; y < 24; ++y) EXPECT_EQ(rows[y], Desktop(80)) << "row " << y;
+    EXPECT_EQ(rows[24], kStatusLine);
+    Quit();
+}
+
+TEST_F(Gallery, DialogTakesTypingTicksAndTheDefaultButton) {
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Dialog..."));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForText("Every control of the library, in Tab order."));
+    S().SendText("Ada");
+    S().SendKeys({"Tab"});
+    S().SendText("Oslo");
+    S().SendKeys({"Tab", "Space"});  // ticks Bold
+    ASSERT_TRUE(S().WaitForText("[X] Bold"));
+    S().SendKeys({"Tab", "Down"});  // Medium
+    ASSERT_TRUE(S().WaitForText("(\u2022) Medium"));
+    S().SendKeys({"Tab", "Down", "Down"});  // Cherry
+    const std::vector<std::string> rows = S().Capture();
+    EXPECT_EQ(rows[6], Desktop(9) +
+                           "\u2551  Name      Ada                        \u2590\u2193\u258c" +
+                           std::string(18, ' ') + "\u2551" + Desktop(9));
+    EXPECT_EQ(rows[8], Desktop(9) +
+                           "\u2551  City      Oslo                       \u2590\u2193\u258c" +
+                           std::string(18, ' ') + "\u2551" + Desktop(9));
+    S().SendKeys({"Enter"});  // the default button, OK
+    EXPECT_TRUE(S().WaitForText("Ada, Oslo, style 1, size 1, Cherry"));
+    S().SendKeys({"Enter"});
+    EXPECT_TRUE(S().WaitForTextGone("You entered:"));
+    Quit();
+}
+
+TEST_F(Gallery, CancelButtonByMouseLeavesTheDialog) {
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Dialog..."));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForText("Every control of the library, in Tab order."));
+    S().Click(45, 18);  // the Cancel button of the centred dialog
+    EXPECT_TRUE(S().WaitForTextGone("Every control of the library"));
+    Quit();
+}
+
+TEST_F(Gallery, MessageBoxesOfEachKind) {
+    struct Case {
+        std::string letter;
+        std::string title;
+        std::string text;
+        std::vector<std::string> close;
+    };
+    const Case cases[] = {
+        {"w", "Warning", "This is a warning box.", {"Escape"}},
+        {"e", "Error", "This is an error box.", {"Enter"}},
+        {"i", "Information", "This is an information box.", {"Enter"}},
+    };
+    for (const Case& c : cases) {
+        S().SendKeys({"M-m"});
+        ASSERT_TRUE(S().WaitForText("Confirmation"));
+        S().SendKeys({c.letter});
+        ASSERT_TRUE(S().WaitForText(c.text));
+        EXPECT_TRUE(S().WaitForText(" " + c.title + " "));
+        S().SendKeys(c.close);
+        EXPECT_TRUE(S().WaitForTextGone(c.text));
+    }
+    S().SendKeys({"M-m"});
+    ASSERT_TRUE(S().WaitForText("Confirmation"));
+    S().SendKeys({"c"});
+    ASSERT_TRUE(S().WaitForText("Do you like this gallery?"));
+    S().SendKeys({"M-n"});
+    EXPECT_TRUE(S().WaitForText("You answered No."));
+    S().SendKeys({"Enter"});
+    EXPECT_TRUE(S().WaitForTextGone("You answered No."));
+    Quit();
+}
+
+TEST_F(Gallery, ViewerScrollsAndHelpOpens) {
+    S().SendKeys({"M-f"});
+    ASSERT_TRUE(S().WaitForText("Viewer"));
+    S().SendKeys({"v"});
+    ASSERT_TRUE(S().WaitForText("Line 1: gaattcggatcc ggatccaagctt"));
+    S().SendKeys({"PageDown"});
+    EXPECT_TRUE(S().WaitForText("Line 37: gaattcggatcc"));
+    EXPECT_TRUE(S().WaitForTextGone("Line 1: "));
+    S().SendKeys({"F1"});
+    EXPECT_TRUE(S().WaitForText("This is the help of the gallery"));
+    S().SendKeys({"Escape"});
+    EXPECT_TRUE(S().WaitForTextGone("This is the help of the gallery"));
+    Quit();
+}
+
+TEST_F(Gallery, DesktopFollowsAResize) {
+    S().Resize(100, 30);
+    ASSERT_TRUE(S().WaitForRow(29, kStatusLine));
+    const std::vector<std::string> rows = S().Capture();
+    ASSERT_EQ(rows.size(), 30u);
+    EXPECT_EQ(rows[0], kMenuBar);
+    for (int y = 1; y < 29; ++y) EXPECT_EQ(rows[y], Desktop(100)) << "row " << y;
+    S().Resize(60, 20);
+    ASSERT_TRUE(S().WaitForRow(19, kStatusLine));
+    EXPECT_EQ(S().Capture()[18], Desktop(60));
+    Quit();
+}
+
+TEST_F(Gallery, ShellRunsWithTheTerminalHandedOver) {
+    S().SendKeys({"M-f"});
+    ASSERT_TRUE(S().WaitForText("Shell"));
+    S().SendKeys({"s"});
+    S().SendText("echo from-the-$((6 * 7))-shell");
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForText("from-the-42-shell"));
+    EXPECT_EQ(S().Display("#{alternate_on} #{mouse_any_flag}"), "0 0");
+    S().SendText("exit");
+    S().SendKeys({"Enter"});
+    EXPECT_TRUE(S().WaitForRow(0, kMenuBar));
+    EXPECT_TRUE(S().WaitForRow(24, kStatusLine));
+    Quit();
 }
 
 }  // namespace

@@ -60,9 +60,8 @@ std::string Summary(const TControlsDialog& d) {
     const auto& list = d.fruit->List();
     if (d.fruit->focused >= 0 && d.fruit->focused < static_cast<int>(list.size()))
         fruit = list[static_cast<std::size_t>(d.fruit->focused)];
-    return d.name->Text() + " from " + d.city->Text() + "; style " +
-           std::to_string(d.style->value) + ", size " + std::to_string(d.size->value) + ", " +
-           fruit;
+    return d.name->Text() + ", " + d.city->Text() + ", style " + std::to_string(d.style->value) +
+           ", size " + std::to_string(d.size->value) + ", " + fruit;
 }
 
 }  // namespace gallery

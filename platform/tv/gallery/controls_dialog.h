@@ -33,8 +33,7 @@ struct TControlsDialog {
 // The dialog, 62 by 20, centred when inserted.
 TControlsDialog MakeControlsDialog();
 
-// One line on what the dialog holds ("Ada from Oslo; style 5, size 1,
-// Cherry").
+// One line on what the dialog holds ("Ada, Oslo, style 5, size 1, Cherry").
 std::string Summary(const TControlsDialog& d);
 
 }  // namespace gallery
