@@ -34,8 +34,14 @@ class TScreenFixture {
         app.Init();
         ClearHistory();
     }
-    // Runs the dialog until the script is used up or it ends.
-    std::uint16_t Run(TView& dialog) { return app.desktop->ExecView(dialog); }
+    // Runs the dialog until the script is used up or it ends. The dialog
+    // stays on the desktop afterwards (and leaves it when destroyed), so its
+    // focus can be examined between runs.
+    std::uint16_t Run(TView& dialog) {
+        if (dialog.Owner() == nullptr)
+            app.desktop->InsertUnowned(dialog);
+        return app.desktop->ExecView(dialog);
+    }
     std::vector<std::string> Rows(int from, int to) const {
         const auto all = backend.Rows();
         return {all.begin() + from, all.begin() + to};
