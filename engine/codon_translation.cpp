@@ -8,6 +8,7 @@
 #include "engine/amino_acid_report.h"
 #include "engine/analyses.h"
 #include "engine/engine_context.h"
+#include "engine/source_check.h"
 #include "engine/text_format.h"
 #include "shared/file_kinds.h"
 #include "shared/protein_tables.h"
@@ -123,42 +124,120 @@ CodonTranslator::CodonTranslator(std::span<const ResidueChannel> channels) {
 
 CodonTranslator::~CodonTranslator() = default;
 
+namespace {
+
+// Triplets of one stretch that is checked for bytes other than a, c, g, t
+// before it is counted: a clean stretch takes the fast count.
+constexpr std::size_t kCheckedTriplets = 4096;
+
+// The fast count of a clean stretch. For the four letters, (byte >> 1) & 3
+// is a 2-bit code (a 0, c 1, t 2, g 3) with no table. Eight bytes are loaded
+// at once; one multiply gathers the six codes of two triplets into two 6-bit
+// keys (all partial products land on separate bit pairs, so nothing
+// carries into the two windows), and one counter per pair of keys is
+// raised: a clean 100 MB sequence costs one histogram increment every six
+// bytes. Pair keys go back to triplet codes when the counts are read.
+constexpr std::uint64_t kCodeBits = 0x030303030303ULL;
+constexpr std::uint64_t kGather = (1ULL << 20) | (1ULL << 10) | 1ULL;
+constexpr std::size_t kPairKeys = 4096;
+
+// The triplet code (a 0, c 1, g 2, t 3) of a 6-bit key (a 0, c 1, t 2, g 3).
+constexpr std::array<std::uint8_t, 64> MakeCodeOfKey() {
+    std::array<std::uint8_t, 64> code{};
+    constexpr std::uint8_t kDigit[4] = {0, 1, 3, 2};
+    for (std::size_t key = 0; key < 64; ++key)
+        code[key] = static_cast<std::uint8_t>(kDigit[(key >> 4) & 3] << 4 |
+                                              kDigit[(key >> 2) & 3] << 2 | kDigit[key & 3]);
+    return code;
+}
+constexpr std::array<std::uint8_t, 64> kCodeOfKey = MakeCodeOfKey();
+
+}  // namespace
+
+void CodonTranslator::CountByTable(const std::uint8_t* bytes, std::size_t n) {
+    // Four histograms side by side, so that runs of one triplet do not wait
+    // on their own increments.
+    std::uint32_t hist[4][128] = {};
+    const std::uint8_t* p = bytes;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4, p += 12) {
+        ++hist[0][CodeOf(p)];
+        ++hist[1][CodeOf(p + 3)];
+        ++hist[2][CodeOf(p + 6)];
+        ++hist[3][CodeOf(p + 9)];
+    }
+    for (; i < n; ++i, p += 3) ++hist[0][CodeOf(p)];
+    for (std::size_t code = 0; code < 128; ++code)
+        byCode_[code] +=
+            std::uint64_t{hist[0][code]} + hist[1][code] + hist[2][code] + hist[3][code];
+}
+
+void CodonTranslator::CountClean(const std::uint8_t* bytes, std::size_t n) {
+    if (pairs_.empty())
+        pairs_.assign(kPairKeys, 0);
+    std::uint32_t* pairs = pairs_.data();
+    const std::uint8_t* p = bytes;
+    std::size_t pairCount = n / 2;
+    // The last pair is loaded with six bytes only: an 8-byte load there
+    // could pass the end of the block.
+    if (pairCount > 0 && 3 * n < 6 * pairCount + 2)
+        --pairCount;
+    for (std::size_t k = 0; k < pairCount; ++k, p += 6) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t m = ((word >> 1) & kCodeBits) * kGather;
+        ++pairs[((m >> 10) & 0xFC0) | ((m >> 40) & 63)];
+    }
+    pairsHeld_ += pairCount;
+    CountByTable(p, n - 2 * pairCount);
+    if (pairsHeld_ >= (std::uint64_t{1} << 31)) {
+        for (std::size_t key = 0; key < kPairKeys; ++key) {
+            byCode_[kCodeOfKey[key >> 6]] += pairs[key];
+            byCode_[kCodeOfKey[key & 63]] += pairs[key];
+            pairs[key] = 0;
+        }
+        pairsHeld_ = 0;
+    }
+}
+
 void CodonTranslator::Translate(const std::uint8_t* bytes, std::size_t triplets) {
+    if (outputs_.empty()) {
+        // Counting only: clean stretches take the fast count.
+        while (triplets > 0) {
+            const std::size_t n = std::min(triplets, kCheckedTriplets);
+            const std::span<const std::uint8_t> stretch(bytes, 3 * n);
+            if (FindMistake(stretch) == stretch.size())
+                CountClean(bytes, n);
+            else
+                CountByTable(bytes, n);
+            bytes += 3 * n;
+            triplets -= n;
+        }
+        return;
+    }
     while (triplets > 0) {
         const std::size_t n = std::min(triplets, kChunkTriplets);
-        // Four histograms side by side, so that runs of one triplet do not
-        // wait on their own increments.
         std::uint32_t hist[4][128] = {};
         const std::uint8_t* p = bytes;
+        std::uint8_t* codes = codes_.data();
         std::size_t i = 0;
-        if (outputs_.empty()) {
-            for (; i + 4 <= n; i += 4, p += 12) {
-                ++hist[0][CodeOf(p)];
-                ++hist[1][CodeOf(p + 3)];
-                ++hist[2][CodeOf(p + 6)];
-                ++hist[3][CodeOf(p + 9)];
-            }
-            for (; i < n; ++i, p += 3) ++hist[0][CodeOf(p)];
-        } else {
-            std::uint8_t* codes = codes_.data();
-            for (; i + 4 <= n; i += 4, p += 12) {
-                const std::uint8_t c0 = CodeOf(p), c1 = CodeOf(p + 3);
-                const std::uint8_t c2 = CodeOf(p + 6), c3 = CodeOf(p + 9);
-                codes[i] = c0;
-                codes[i + 1] = c1;
-                codes[i + 2] = c2;
-                codes[i + 3] = c3;
-                ++hist[0][c0];
-                ++hist[1][c1];
-                ++hist[2][c2];
-                ++hist[3][c3];
-            }
-            for (; i < n; ++i, p += 3) {
-                codes[i] = CodeOf(p);
-                ++hist[0][codes[i]];
-            }
-            for (Output& output : outputs_) output.Render(codes, n);
+        for (; i + 4 <= n; i += 4, p += 12) {
+            const std::uint8_t c0 = CodeOf(p), c1 = CodeOf(p + 3);
+            const std::uint8_t c2 = CodeOf(p + 6), c3 = CodeOf(p + 9);
+            codes[i] = c0;
+            codes[i + 1] = c1;
+            codes[i + 2] = c2;
+            codes[i + 3] = c3;
+            ++hist[0][c0];
+            ++hist[1][c1];
+            ++hist[2][c2];
+            ++hist[3][c3];
         }
+        for (; i < n; ++i, p += 3) {
+            codes[i] = CodeOf(p);
+            ++hist[0][codes[i]];
+        }
+        for (Output& output : outputs_) output.Render(codes, n);
         for (std::size_t code = 0; code < 128; ++code)
             byCode_[code] +=
                 std::uint64_t{hist[0][code]} + hist[1][code] + hist[2][code] + hist[3][code];
@@ -191,11 +270,16 @@ void CodonTranslator::Finish() {
 }
 
 TranslationCounts CodonTranslator::Counts() const {
+    std::array<std::uint64_t, 128> byCode = byCode_;
+    for (std::size_t key = 0; key < pairs_.size(); ++key) {
+        byCode[kCodeOfKey[key >> 6]] += pairs_[key];
+        byCode[kCodeOfKey[key & 63]] += pairs_[key];
+    }
     std::array<std::uint64_t, 22> residues{};
     std::uint64_t triplets = 0;
     for (std::size_t code = 0; code < 128; ++code) {
-        residues[kTables.entry[code]] += byCode_[code];
-        triplets += byCode_[code];
+        residues[kTables.entry[code]] += byCode[code];
+        triplets += byCode[code];
     }
     TranslationCounts counts;
     std::uint64_t mass = 0;  // modulo 2^64, read back modulo 2^32

@@ -75,12 +75,18 @@ class CodonTranslator {
   private:
     struct Output;
     void Translate(const std::uint8_t* bytes, std::size_t triplets);
+    void CountByTable(const std::uint8_t* bytes, std::size_t triplets);
+    void CountClean(const std::uint8_t* bytes, std::size_t triplets);
 
     std::vector<Output> outputs_;
     std::vector<std::uint8_t> codes_;  // triplet codes of the chunk in hand
     // Triplets read, by triplet code (0..127; codes of 64 and above are
     // triplets that are not three nucleotides), modulo 2^64.
     std::array<std::uint64_t, 128> byCode_{};
+    // Pairs of triplets of clean stretches, by pair key (CountClean), not
+    // yet added to byCode_; at most 2^31 pairs before they are.
+    std::vector<std::uint32_t> pairs_;
+    std::uint64_t pairsHeld_ = 0;
     std::array<std::uint8_t, 3> carry_{};
     std::size_t carried_ = 0;
 };

@@ -131,43 +131,73 @@ TEST(CodonTranslator, EveryChannelInItsOwnStyle) {
     EXPECT_EQ(file.Text(), "alanine\r\nmethionine\r\n");
 }
 
-TEST(CodonTranslator, LongSequencesMatchTheTableTripletByTriplet) {
-    // More triplets than one internal chunk, all 64 triplets and some that
-    // match nothing, in three uneven blocks.
-    std::string sequence;
-    const std::string_view bases = "acgtN";
-    for (std::size_t i = 0; sequence.size() < 600000; ++i)
-        sequence += bases[(i * 7 + i / 5) % bases.size()];
-    std::string expected;
-    TranslationCounts expectedCounts;
-    std::uint32_t mass = 0;
-    for (std::size_t i = 0; i + 3 <= sequence.size(); i += 3) {
-        const int entry = kq::EntryOfTriplet(std::string_view(sequence).substr(i, 3));
-        ++expectedCounts.tripletCount;
-        if (entry == 0)
-            continue;
-        ++expectedCounts.residueCount[static_cast<std::size_t>(entry)];
-        mass +=
-            static_cast<std::uint32_t>(kq::ResidueTable[static_cast<std::size_t>(entry - 1)].mass);
-        expected += kq::ResidueName(entry, 1);
-        expected += "\n";
+// A long sequence: a pseudo-random mix of the four letters, with a bad
+// byte every `badEvery` bytes (0: none).
+std::string LongSequence(std::size_t size, std::size_t badEvery) {
+    std::string sequence(size, 'a');
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        sequence[i] = "acgt"[(state >> 16) & 3];
+        if (badEvery != 0 && i % badEvery == badEvery - 1)
+            sequence[i] = "NA\r\n"[(state >> 20) & 3];
     }
-    expectedCounts.proteinMass = static_cast<std::int32_t>(mass);
+    return sequence;
+}
 
-    StringSink sink;
-    const ResidueChannel channel{&sink, 1, "\n"};
-    CodonTranslator translator(std::span(&channel, 1));
-    const std::string_view all = sequence;
-    translator.Feed(Bytes(all.substr(0, 200001)));
-    translator.Feed(Bytes(all.substr(200001, 250000)));
-    translator.Feed(Bytes(all.substr(450001)));
-    translator.Finish();
-    EXPECT_EQ(sink.Text(), expected);
-    EXPECT_EQ(translator.Counts(), expectedCounts);
+TEST(CodonTranslator, LongSequencesMatchTheTableTripletByTriplet) {
+    // More triplets than one internal chunk; clean stretches and stretches
+    // with bad bytes; uneven blocks; shown and hidden.
+    for (std::size_t badEvery : {std::size_t{0}, std::size_t{7}, std::size_t{50000}}) {
+        const std::string sequence = LongSequence(600001, badEvery);
+        std::string expected;
+        TranslationCounts expectedCounts;
+        std::uint32_t mass = 0;
+        for (std::size_t i = 0; i + 3 <= sequence.size(); i += 3) {
+            const int entry = kq::EntryOfTriplet(std::string_view(sequence).substr(i, 3));
+            ++expectedCounts.tripletCount;
+            if (entry == 0)
+                continue;
+            ++expectedCounts.residueCount[static_cast<std::size_t>(entry)];
+            mass += static_cast<std::uint32_t>(
+                kq::ResidueTable[static_cast<std::size_t>(entry - 1)].mass);
+            expected += kq::ResidueName(entry, 1);
+            expected += "\n";
+        }
+        expectedCounts.proteinMass = static_cast<std::int32_t>(mass);
 
-    CodonTranslator hidden;
-    hidden.Feed(Bytes(all));
-    EXPECT_EQ(hidden.Counts(), expectedCounts);
+        StringSink sink;
+        const ResidueChannel channel{&sink, 1, "\n"};
+        CodonTranslator translator(std::span(&channel, 1));
+        CodonTranslator hidden;
+        const std::string_view all = sequence;
+        for (auto [from, size] : {std::pair<std::size_t, std::size_t>{0, 200001},
+                                  {200001, 250000},
+                                  {450001, std::string_view::npos}}) {
+            translator.Feed(Bytes(all.substr(from, size)));
+            hidden.Feed(Bytes(all.substr(from, size)));
+        }
+        translator.Finish();
+        hidden.Finish();
+        EXPECT_EQ(sink.Text(), expected) << badEvery;
+        EXPECT_EQ(translator.Counts(), expectedCounts) << badEvery;
+        EXPECT_EQ(hidden.Counts(), expectedCounts) << badEvery;
+    }
+}
+
+TEST(CodonTranslator, HiddenCountsAtEveryStretchLength) {
+    // Clean stretches of every length near the pair loop's edges.
+    const std::string sequence = LongSequence(3 * 40 + 2, 0);
+    for (std::size_t size = 0; size <= sequence.size(); ++size) {
+        const std::string_view part = std::string_view(sequence).substr(0, size);
+        StringSink sink;
+        const ResidueChannel channel{&sink, 0, "\n"};
+        CodonTranslator shown(std::span(&channel, 1));
+        CodonTranslator hidden;
+        shown.Feed(Bytes(part));
+        hidden.Feed(Bytes(part));
+        ASSERT_EQ(hidden.Counts(), shown.Counts()) << size;
+    }
 }
 
 // ---------------------------------------------------------------------------
