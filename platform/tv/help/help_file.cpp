@@ -341,12 +341,14 @@ std::unique_ptr<THelpFile> THelpFile::FromText(std::string_view text) {
 }
 
 int THelpFile::TopicForContext(std::uint16_t context) const {
+    if (topics_.empty())
+        return -1;
     for (std::size_t i = 0; i < topics_.size(); ++i)
         if (topics_[i].context == context)
             return static_cast<int>(i);
-    if (context == 0 && !topics_.empty())
-        return 0;
-    return -1;
+    if (context != 0)
+        return TopicForContext(0);
+    return 0;
 }
 
 int THelpFile::TopicByName(std::string_view name) const {

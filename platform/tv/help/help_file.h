@@ -65,8 +65,9 @@ class THelpFile {
     // Why the file did not parse; empty when it did.
     const std::string& Error() const { return error_; }
 
-    // The topic shown for a help context: the topic carrying that number;
-    // for context 0 with no topic numbered 0, the first topic. -1: none.
+    // The topic shown for a help context: the topic carrying that number,
+    // else the one of context 0, else the first topic. -1 only for a file
+    // without topics.
     int TopicForContext(std::uint16_t context) const;
     // The index of the topic with this name, -1 when there is none.
     int TopicByName(std::string_view name) const;

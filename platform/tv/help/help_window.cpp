@@ -31,6 +31,14 @@ const TPalette& THelpWindow::GetPalette() const {
 }
 
 void THelpWindow::HandleEvent(TEvent& event) {
+    // The close icon of a modal help window ends its run here (a plain
+    // window would only queue cmCancel, which no dialog is there to take).
+    if (event.what == evCommand && event.message.command == cmClose && GetState(sfModal) &&
+        (event.message.infoPtr == nullptr || event.message.infoPtr == this)) {
+        EndModal(cmCancel);
+        ClearEvent(event);
+        return;
+    }
     TWindow::HandleEvent(event);
     if (event.what == evKeyDown && event.keyDown.keyCode == kbEsc) {
         if (GetState(sfModal))

@@ -116,11 +116,12 @@ TEST(HelpFile, ContextLookup) {
     auto f = THelpFile::FromText(".topic A 5\nx\n.topic B 0\ny\n.topic C\nz\n");
     EXPECT_EQ(f->TopicForContext(0), 1);
     EXPECT_EQ(f->TopicForContext(5), 0);
-    EXPECT_EQ(f->TopicForContext(6), -1);
+    EXPECT_EQ(f->TopicForContext(6), 1);  // no topic 6: the topic of context 0
     EXPECT_EQ(f->TopicByName("C"), 2);
     EXPECT_EQ(f->TopicByName("c"), -1);
     auto g = THelpFile::FromText(".topic A 5\nx\n");
     EXPECT_EQ(g->TopicForContext(0), 0);  // no topic 0: the first one
+    EXPECT_EQ(g->TopicForContext(9), 0);
     auto empty = THelpFile::FromText("");
     EXPECT_EQ(empty->TopicForContext(0), -1);
 }
