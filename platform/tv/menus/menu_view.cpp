@@ -295,6 +295,9 @@ std::uint16_t TMenuBar::OpenAt(int index, bool openSubMenu) {
         }
         if (open) {
             TMenuBox box(BoxBounds(selected), TMenu(item.items));
+            // A box above the bar casts no shadow over the bar.
+            if (box.origin.y + box.size.y <= origin.y)
+                box.state &= static_cast<std::uint16_t>(~sfShadow);
             Owner()->InsertUnowned(box);
             box.SelectFirst();
             std::uint16_t command = 0;

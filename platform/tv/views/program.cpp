@@ -105,13 +105,20 @@ void TProgram::GetEvent(TEvent& event) {
             pending_.pop_front();
             return;
         }
-        FlushScreen();
+        // Once the input has ended, the picture of that moment stays the
+        // last one shown until something comes again.
+        bool flushed = !inputEnded_;
+        if (flushed)
+            FlushScreen();
         TEvent e;
         if (!backend_.GetEvent(e, -1)) {
             inputEnded_ = true;
             event = TEvent{};
             return;
         }
+        inputEnded_ = false;
+        if (!flushed)
+            FlushScreen();
         if (e.what == evCommand && e.message.command == cmScreenChanged) {
             ScreenChanged();
             continue;

@@ -1,0 +1,215 @@
+// The menu bar and status line on any row: a bar on the bottom row opens
+// its boxes upwards, Alt + letter opens an item or runs a bar command,
+// status keys become commands, and F10 / Alt-X mean nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tv/backends/memory_backend.h"
+#include "tv/menus/menu_view.h"
+#include "tv/menus/status_line.h"
+#include "tv/views/program.h"
+#include "views_rows.h"
+
+namespace tv {
+namespace {
+
+using testing::Rows;
+using testing::SameRows;
+
+TMenu ShellMenu() {
+    return TMenu{
+        SubMenu("~A~nalyses",
+                {MenuItem("~P~rotein analysis", 203), MenuItem("~A~mino acids analysis", 205),
+                 MenuItem("~M~olar mass counter", 216), MenuLine(), MenuItem("Protein info", 215),
+                 MenuItem("Edit list of site search", 217)}),
+        MenuItem("~C~heck source", 206),
+        SubMenu("~D~os", {MenuItem("Dos call", 204), MenuItem("Dos editor", 219)}),
+        MenuItem("~Q~uit", cmQuit),
+    };
+}
+
+// Status line on the top row, menu bar on the top or bottom row; logs the
+// commands it is given.
+class ShellLikeApp : public TApplication {
+  public:
+    ShellLikeApp(TBackend& b, bool barOnBottom) : TApplication(b), barOnBottom_(barOnBottom) {}
+    std::unique_ptr<TView> InitStatusLine(TRect r) override {
+        if (!barOnBottom_)
+            return nullptr;
+        r.b.y = r.a.y + 1;
+        return std::make_unique<TStatusLine>(
+            r,
+            std::vector<TStatusDef>{StatusDef(0, 0xFFFF,
+                                              {StatusItem("Help ~F1~", kbF1, 210),
+                                               StatusItem("~V~iew results files", kbAltV, 212),
+                                               StatusItem("~L~ist of site search", kbAltL, 214)})});
+    }
+    std::unique_ptr<TView> InitMenuBar(TRect r) override {
+        if (barOnBottom_)
+            r.a.y = r.b.y - 1;
+        else
+            r.b.y = r.a.y + 1;
+        return std::make_unique<TMenuBar>(r, ShellMenu());
+    }
+    void HandleEvent(TEvent& e) override {
+        TApplication::HandleEvent(e);
+        if (e.what == evCommand) {
+            log.push_back(e.message.command);
+            ClearEvent(e);
+        }
+    }
+    std::vector<std::uint16_t> log;
+
+  private:
+    bool barOnBottom_;
+};
+
+class MenuBarTest : public ::testing::Test {
+  protected:
+    explicit MenuBarTest(bool bottom = true) : backend(44, 10), app(backend, bottom) { app.Init(); }
+    TMemoryBackend backend;
+    ShellLikeApp app;
+};
+
+TEST_F(MenuBarTest, ScreenShowsStatusLineOnTopAndMenuBarOnTheBottomRow) {
+    app.FlushScreen();
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{
+                                             " Help F1  View results files  List of site s",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "  Analyses  Check source  Dos  Quit         ",
+                                         }));
+    // Hot letters in red on light grey.
+    EXPECT_EQ(backend.AttrRow(0).substr(0, 18), "707070707070747470");
+    EXPECT_EQ(backend.AttrRow(9).substr(0, 10), "7070747070");
+}
+
+TEST_F(MenuBarTest, AltLetterOpensTheSubmenuUpwardsFromTheBottomRow) {
+    backend.PushAlt('a');
+    backend.PushKey(kbDown);
+    app.Run();  // the script ends with the box open: the last flush shows it
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{
+                                             " Help F1  View results files  List of site s",
+                                             "┌──────────────────────────┐░░░░░░░░░░░░░░░░",
+                                             "│ Protein analysis         │░░░░░░░░░░░░░░░░",
+                                             "│ Amino acids analysis     │░░░░░░░░░░░░░░░░",
+                                             "│ Molar mass counter       │░░░░░░░░░░░░░░░░",
+                                             "├──────────────────────────┤░░░░░░░░░░░░░░░░",
+                                             "│ Protein info             │░░░░░░░░░░░░░░░░",
+                                             "│ Edit list of site search │░░░░░░░░░░░░░░░░",
+                                             "└──────────────────────────┘░░░░░░░░░░░░░░░░",
+                                             "  Analyses  Check source  Dos  Quit         ",
+                                         }));
+    // The open item on the bar and the chosen entry are highlighted.
+    EXPECT_EQ(backend.AttrRow(9).substr(2, 22), "2024202020202020202070");
+    EXPECT_EQ(backend.AttrRow(3).substr(0, 10), "7020242020");
+    EXPECT_TRUE(app.log.empty());
+}
+
+struct MenuCase {
+    const char* name;
+    std::vector<TEvent> script;
+    std::vector<std::uint16_t> commands;
+};
+
+TEST_F(MenuBarTest, KeysChooseCommandsFromTheBarAndItsBoxes) {
+    const TEvent altA = KeyEvent(kbAltA, 0, kbAltShift);
+    const MenuCase cases[] = {
+        {"Alt-A Enter", {altA, KeyEvent(kbEnter)}, {203}},
+        {"Alt-A Down Down Enter",
+         {altA, KeyEvent(kbDown), KeyEvent(kbDown), KeyEvent(kbEnter)},
+         {216}},
+        {"Down skips the line",
+         {altA, KeyEvent(kbDown), KeyEvent(kbDown), KeyEvent(kbDown), KeyEvent(kbEnter)},
+         {215}},
+        {"Up wraps to the last", {altA, KeyEvent(kbUp), KeyEvent(kbEnter)}, {217}},
+        {"hot letter in the box", {altA, CharEvent(U'm')}, {216}},
+        {"Right onto a bar command", {altA, KeyEvent(kbRight), KeyEvent(kbEnter)}, {206}},
+        {"Left wraps to Quit", {altA, KeyEvent(kbLeft), KeyEvent(kbEnter)}, {cmQuit}},
+        {"Right Right Down opens Dos",
+         {altA, KeyEvent(kbRight), KeyEvent(kbRight), KeyEvent(kbDown), KeyEvent(kbDown),
+          KeyEvent(kbEnter)},
+         {219}},
+        {"Alt-D in an open box", {altA, KeyEvent(kbAltD, 0, kbAltShift), KeyEvent(kbEnter)}, {204}},
+        {"Esc closes", {altA, KeyEvent(kbEsc), KeyEvent(kbEnter)}, {}},
+        {"Alt-C runs at once", {KeyEvent(kbAltC, 0, kbAltShift)}, {206}},
+        {"F10 and Alt-X do nothing",
+         {KeyEvent(kbF10), KeyEvent(kbAltX, 0, kbAltShift), KeyEvent(kbEnter)},
+         {}},
+        {"status keys",
+         {KeyEvent(kbF1), KeyEvent(kbAltV, 0, kbAltShift), KeyEvent(kbAltL, 0, kbAltShift)},
+         {210, 212, 214}},
+    };
+    for (const auto& c : cases) {
+        app.log.clear();
+        for (const auto& e : c.script) backend.Push(e);
+        app.Run();
+        if (!app.log.empty() && app.log.back() == cmQuit)
+            app.log.pop_back();  // the end of the script
+        std::vector<std::uint16_t> expected = c.commands;
+        if (!expected.empty() && expected.back() == cmQuit)
+            expected.pop_back();
+        EXPECT_EQ(app.log, expected) << c.name;
+    }
+}
+
+TEST_F(MenuBarTest, AltQRunsQuitOnTheBarAndEndsTheLoop) {
+    backend.PushAlt('q');
+    backend.PushAlt('c');
+    EXPECT_EQ(app.Run(), cmQuit);
+    EXPECT_EQ(backend.Pending(), 1u);  // Alt-C is left for later
+}
+
+TEST_F(MenuBarTest, TheMouseOpensAnItemAndChoosesAnEntry) {
+    backend.PushClick({27, 9});      // " Dos " on the bar
+    backend.PushMouseDown({28, 7});  // "Dos editor": the box stands on rows 5..8
+    backend.PushMouseUp({28, 7});
+    app.Run();
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{219}));
+    app.log.clear();
+    backend.PushClick({15, 9});  // " Check source "
+    backend.PushClick({5, 0});   // "Help F1" on the status line
+    app.Run();
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{206, 210}));
+}
+
+TEST_F(MenuBarTest, StatusKeysWorkWhileAWindowHasTheFocus) {
+    app.desktop->Insert(std::make_unique<TWindow>(TRect(2, 1, 30, 7), "Viewer", 1));
+    backend.PushKey(kbF1);
+    backend.PushAlt('v');
+    app.Run();
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{210, 212}));
+}
+
+class TopMenuBarTest : public MenuBarTest {
+  protected:
+    TopMenuBarTest() : MenuBarTest(false) {}
+};
+
+TEST_F(TopMenuBarTest, ABarOnTheTopRowOpensItsBoxesDownwards) {
+    backend.PushAlt('d');
+    app.Run();
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{
+                                             "  Analyses  Check source  Dos  Quit         ",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░┌────────────┐░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░│ Dos call   │░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░│ Dos editor │░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░└────────────┘░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                         }));
+}
+
+}  // namespace
+}  // namespace tv
