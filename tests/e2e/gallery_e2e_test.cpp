@@ -139,6 +139,33 @@ TEST_F(Gallery, ViewerScrollsAndHelpOpens) {
     Quit();
 }
 
+// True when row y of `rows` starts with `prefix`.
+bool RowStarts(const std::vector<std::string>& rows, int y, const std::string& prefix) {
+    return y < static_cast<int>(rows.size()) && rows[y].rfind(prefix, 0) == 0;
+}
+
+TEST_F(Gallery, WindowIsDraggedByItsTitleAndScrolledByTheWheel) {
+    S().SendKeys({"M-f"});
+    ASSERT_TRUE(S().WaitForText("Viewer"));
+    S().SendKeys({"v"});
+    ASSERT_TRUE(S().WaitForText("Line 1: gaattcggatcc ggatccaagctt"));
+    // The window's frame starts at column 2 of row 2; drag its title bar
+    // five columns right and three rows down.
+    ASSERT_TRUE(RowStarts(S().Capture(), 2, Desktop(2) + "╔═[■]"));
+    S().Drag(30, 2, 35, 5);
+    EXPECT_TRUE(S().WaitUntil(
+        [](const std::vector<std::string>& rows) {
+            return RowStarts(rows, 5, Desktop(7) + "╔═[■]") &&
+                   RowStarts(rows, 6, Desktop(7) + "║Line 1: ");
+        },
+        "the window moved to column 7, row 5"));
+    S().Wheel(30, 10, false);
+    EXPECT_TRUE(S().WaitForTextGone("Line 1: "));
+    S().Wheel(30, 10, true);
+    EXPECT_TRUE(S().WaitForText("Line 1: "));
+    Quit();
+}
+
 TEST_F(Gallery, DesktopFollowsAResize) {
     S().Resize(100, 30);
     ASSERT_TRUE(S().WaitForRow(29, kStatusLine));

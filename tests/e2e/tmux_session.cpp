@@ -204,6 +204,26 @@ void TmuxSession::Wheel(int x, int y, bool up) {
     SendText(std::string("\x1b[<") + (up ? "64;" : "65;") + at + "M");
 }
 
+void TmuxSession::Drag(int x0, int y0, int x1, int y1) {
+    auto report = [](int code, int x, int y, char final) {
+        return "\x1b[<" + std::to_string(code) + ";" + std::to_string(x + 1) + ";" +
+               std::to_string(y + 1) + final;
+    };
+    std::string bytes = report(0, x0, y0, 'M');
+    int x = x0;
+    int y = y0;
+    while (x != x1 || y != y1) {
+        if (x != x1) {
+            x += x1 > x ? 1 : -1;
+        } else {
+            y += y1 > y ? 1 : -1;
+        }
+        bytes += report(32, x, y, 'M');  // motion with the left button held
+    }
+    bytes += report(0, x1, y1, 'm');
+    SendText(bytes);
+}
+
 std::vector<std::string> TmuxSession::Capture() const {
     const std::string text = Tmux({"capture-pane", "-p", "-t", name_});
     std::vector<std::string> rows;
@@ -279,6 +299,20 @@ std::string TmuxSession::Dump() const {
     }
     return ::testing::AssertionFailure() << "row " << row << " never read \"" << want << "\":\n"
                                          << Dump();
+}
+
+::testing::AssertionResult TmuxSession::WaitUntil(
+    const std::function<bool(const std::vector<std::string>&)>& check, std::string_view what,
+    std::chrono::milliseconds timeout) const {
+    const auto until = Clock::now() + timeout;
+    for (;;) {
+        if (check(Capture()))
+            return ::testing::AssertionSuccess();
+        if (Clock::now() >= until)
+            break;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return ::testing::AssertionFailure() << "the pane never showed " << what << ":\n" << Dump();
 }
 
 void TmuxSession::Resize(int width, int height) {

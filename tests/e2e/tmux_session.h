@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ class TmuxSession {
     void Click(int x, int y);
     // A wheel turn at a cell: up when `up`, else down.
     void Wheel(int x, int y, bool up);
+    // A left-button drag: press at (x0, y0), motion one cell at a time
+    // (straight across, then down or up) to (x1, y1), release there.
+    void Drag(int x0, int y0, int x1, int y1);
 
     // The pane as rows, trailing blanks cut, exactly height rows.
     std::vector<std::string> Capture() const;
@@ -72,6 +76,12 @@ class TmuxSession {
     // Waits until row `row` reads exactly `text` (trailing blanks cut).
     ::testing::AssertionResult WaitForRow(
         int row, std::string_view text,
+        std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // Waits until `check` holds for the pane's rows; `what` names it in the
+    // failure message.
+    ::testing::AssertionResult WaitUntil(
+        const std::function<bool(const std::vector<std::string>&)>& check, std::string_view what,
         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     // Resizes the window (and the pane) to width x height.
