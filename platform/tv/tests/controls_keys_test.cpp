@@ -207,6 +207,7 @@ TEST(ControlsKeys, ClusterKeysAndData) {
     TDataReader noneReader(none);
     d.SetData(noneReader);
     boxes->Select();
+    f.backend.PushKey(kbF2);  // any event, so the screen is shown again
     f.Run(d);
     EXPECT_EQ(f.Rows(4, 7), (Rows{
                                 "║  ( ) x                               ║",

@@ -1,0 +1,169 @@
+// The input line as a view (typing, maximum length, scrolling, mouse) and
+// the history lists shared by number.
+#include <gtest/gtest.h>
+
+#include "controls_test_support.h"
+#include "tv/controls/button.h"
+#include "tv/controls/history.h"
+#include "tv/controls/history_list.h"
+#include "tv/controls/input_line.h"
+
+namespace tv {
+namespace {
+
+using testing::Rows;
+using testing::TScreenFixture;
+using testing::TTestDialog;
+
+TEST(ControlsInput, TypingScrollingAndTheMaximumLength) {
+    TScreenFixture f(20, 5);
+    TTestDialog d(TRect(0, 0, 20, 5), "");
+    auto* line = d.Make<TInputLine>(TRect(2, 2, 12, 3), 12);
+    line->Select();
+    f.backend.PushText("0123456789abcdef");  // 4 past the maximum
+    f.Run(d);
+    EXPECT_EQ(line->Text(), "0123456789ab");
+    EXPECT_EQ(f.backend.Row(2), "║ ◄456789ab        ║");
+    f.backend.PushKey(kbHome);
+    f.Run(d);
+    EXPECT_EQ(f.backend.Row(2), "║  01234567►       ║");
+    EXPECT_EQ(f.backend.Cursor(), (TPoint{3, 2}));
+    // Shift+End selects to the end, typing replaces it.
+    f.backend.PushKey(kbRight);
+    f.backend.PushKey(kbEnd, 0, kbShift);
+    f.backend.PushText("X");
+    f.Run(d);
+    EXPECT_EQ(line->Text(), "0X");
+    EXPECT_EQ(f.backend.Row(2), "║  0X              ║");
+}
+
+TEST(ControlsInput, FocusSelectsAllAndTheMouseSetsTheCursor) {
+    TScreenFixture f(20, 5);
+    TTestDialog d(TRect(0, 0, 20, 5), "");
+    auto* line = d.Make<TInputLine>(TRect(2, 1, 12, 2), 20);
+    auto* other = d.Make<TInputLine>(TRect(2, 3, 12, 4), 20);
+    line->SetText("abcdef");
+    other->Select();
+    f.backend.PushKey(kbTab);  // to the first line: all of it selected
+    f.Run(d);
+    EXPECT_EQ(d.current, line);
+    EXPECT_EQ(line->Editor().SelStart(), 0);
+    EXPECT_EQ(line->Editor().SelEnd(), 6);
+    f.backend.PushText("new");
+    f.Run(d);
+    EXPECT_EQ(line->Text(), "new");
+    // A click between "n" and "e", then typing.
+    f.backend.PushClick({4, 1});
+    f.backend.PushText("-");
+    // A drag over "ew" and typing over it.
+    f.backend.PushMouseDown({5, 1});
+    f.backend.PushMouseMove({7, 1});
+    f.backend.PushMouseUp({7, 1});
+    f.backend.PushText("+");
+    f.Run(d);
+    EXPECT_EQ(line->Text(), "n-+");
+}
+
+// The screen as it was when the last history window closed.
+Rows g_windowShown;
+
+class TShownWindow : public THistoryWindow {
+  public:
+    TShownWindow(const TRect& bounds, std::uint8_t id, const TMemoryBackend& backend)
+        : THistoryWindow(bounds, id), backend_(backend) {}
+    std::uint16_t Execute() override {
+        const auto c = THistoryWindow::Execute();
+        g_windowShown = backend_.Rows();
+        return c;
+    }
+
+  private:
+    const TMemoryBackend& backend_;
+};
+
+class TShownHistory : public THistory {
+  public:
+    TShownHistory(const TRect& bounds, TInputLine* line, std::uint8_t id,
+                  const TMemoryBackend& backend)
+        : THistory(bounds, line, id), backend_(backend) {}
+    std::unique_ptr<THistoryWindow> InitHistoryWindow(const TRect& bounds) override {
+        return std::make_unique<TShownWindow>(bounds, historyId, backend_);
+    }
+
+  private:
+    const TMemoryBackend& backend_;
+};
+
+Rows Shown(int from, int to) {
+    return {g_windowShown.begin() + from, g_windowShown.begin() + to};
+}
+
+TEST(ControlsInput, HistoryIsSharedByNumber) {
+    TScreenFixture f(30, 12);
+    TTestDialog d(TRect(0, 0, 30, 12), "");
+    auto* first = d.Make<TInputLine>(TRect(2, 1, 20, 2), 20);
+    d.Make<TShownHistory>(TRect(20, 1, 22, 2), first, 0, f.backend);
+    auto* second = d.Make<TInputLine>(TRect(2, 3, 20, 4), 20);
+    d.Make<TShownHistory>(TRect(20, 3, 22, 4), second, 0, f.backend);
+    auto* third = d.Make<TInputLine>(TRect(2, 5, 20, 6), 20);
+    d.Make<TShownHistory>(TRect(20, 5, 22, 6), third, 1, f.backend);
+    d.Make<TButton>(TRect(2, 9, 12, 11), "O~K~", cmOK, bfNormal);
+
+    // Leaving a line records its text in its list.
+    first->Select();
+    f.backend.PushText("lpt2");
+    f.backend.PushKey(kbTab);
+    f.backend.PushText("com1");
+    f.backend.PushKey(kbTab);
+    f.Run(d);
+    EXPECT_EQ(HistoryCount(0), 2u);
+    EXPECT_EQ(HistoryStr(0, 0), "com1");
+    EXPECT_EQ(HistoryStr(0, 1), "lpt2");
+    EXPECT_EQ(HistoryCount(1), 0u);
+
+    // Down in the third line opens list 1: empty. The window covers the
+    // line, one column wider on each side.
+    f.backend.PushKey(kbDown);
+    f.Run(d);
+    EXPECT_EQ(Shown(4, 11), (Rows{
+                                "║╔═[■]══════════════╗        ║",
+                                "║║ <empty>          ▲↓       ║",
+                                "║║                  ■        ║",
+                                "║║                  ▒        ║",
+                                "║║                  ▒        ║",
+                                "║║                  ▼        ║",
+                                "║╚═◄■▒▒▒▒▒▒▒▒▒▒▒▒▒►═╝        ║",
+                            }));
+
+    // A click on the second line's icon offers list 0 with its second entry
+    // focused (the scroll bar's thumb at the end); Enter takes it.
+    f.backend.PushClick({20, 3});
+    f.Run(d);
+    EXPECT_EQ(Shown(2, 9), (Rows{
+                               "║╔═[■]══════════════╗        ║",
+                               "║║ com1             ▲↓       ║",
+                               "║║ lpt2             ▒        ║",
+                               "║║                  ▒↓       ║",
+                               "║║                  ▒        ║",
+                               "║║                  ■        ║",
+                               "║║                  ▼        ║",
+                           }));
+    f.backend.PushClick({20, 3});
+    f.backend.PushKey(kbEnter);
+    f.Run(d);
+    EXPECT_EQ(second->Text(), "lpt2");
+
+    // Esc leaves the line as it was; pressing a button records every line.
+    f.backend.PushKey(kbCtrlY);
+    f.backend.PushText("lpt3");
+    f.backend.PushKey(kbDown);
+    f.backend.PushKey(kbEsc);
+    f.backend.PushAlt('k');
+    EXPECT_EQ(f.Run(d), cmOK);
+    EXPECT_EQ(second->Text(), "lpt3");
+    EXPECT_EQ(HistoryCount(0), 3u);
+    EXPECT_EQ(HistoryStr(0, 2), "com1");
+}
+
+}  // namespace
+}  // namespace tv
