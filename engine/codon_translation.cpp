@@ -83,9 +83,10 @@ struct CodonTranslator::Output {
             std::string_view end = oneLetter ? std::string_view{} : channel.lineEnd;
             if (name.size() + end.size() > kPieceSize)
                 end = end.substr(0, kPieceSize - name.size());
-            std::memcpy(piece[code].data(), name.data(), name.size());
-            std::memcpy(piece[code].data() + name.size(), end.data(), end.size());
-            length[code] = static_cast<std::uint8_t>(name.size() + end.size());
+            std::string shown(name);
+            shown.append(end);
+            std::memcpy(piece[code].data(), shown.data(), shown.size());
+            length[code] = static_cast<std::uint8_t>(shown.size());
             letter[code] = name.empty() ? '\0' : name[0];
         }
         text.resize(kChunkTriplets * (oneLetter ? 1 : kPieceSize) + kPieceSize);
@@ -247,6 +248,8 @@ void CodonTranslator::Translate(const std::uint8_t* bytes, std::size_t triplets)
 }
 
 void CodonTranslator::Feed(std::span<const std::uint8_t> block) {
+    if (block.empty())
+        return;
     std::size_t used = 0;
     if (carried_ > 0) {
         const std::size_t take = std::min(block.size(), 3 - carried_);

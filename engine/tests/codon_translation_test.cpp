@@ -51,6 +51,22 @@ struct Case {
     std::int32_t mass;
 };
 
+// A test name that stays the same from run to run: the bytes, escaped, and
+// the style.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << '"';
+    for (char ch : c.sequence) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 32 && byte < 127) {
+            *out << ch;
+        } else {
+            constexpr char kHex[] = "0123456789abcdef";
+            *out << "\\x" << kHex[byte >> 4] << kHex[byte & 15];
+        }
+    }
+    *out << "\" style " << c.style;
+}
+
 class TranslationCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TranslationCases, TextAndTotals) {
