@@ -2,6 +2,10 @@
 // message boxes, the viewer and help windows, a child shell, a resize that
 // the desktop follows, and the terminal given back at the end.
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,29 @@ std::string Desktop(int width) {
     return row;
 }
 
+// A temporary folder holding two text files and a sub-folder, removed at
+// the end.
+class TextFolder {
+  public:
+    TextFolder() {
+        char name[] = "/tmp/kq-gallery-XXXXXX";
+        if (::mkdtemp(name) != nullptr)
+            path_ = name;
+        std::ofstream(path_ + "/alpha.txt") << "first line of alpha\r\nsecond line\r\n";
+        std::ofstream(path_ + "/beta.txt") << "beta text\n";
+        std::filesystem::create_directory(path_ + "/sub");
+    }
+    ~TextFolder() {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 class Gallery : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -26,6 +53,7 @@ class Gallery : public ::testing::Test {
             GTEST_SKIP() << "tmux is missing";
         TmuxSession::Options options;
         options.command = {KQ_TVGALLERY};
+        options.workingFolder = folder_.Path();
         options.env["SHELL"] = "/bin/sh";
         options.env["COMSPEC"] = "/bin/sh";
         session_ = std::make_unique<TmuxSession>(options);
@@ -43,6 +71,7 @@ class Gallery : public ::testing::Test {
 
     TmuxSession& S() { return *session_; }
 
+    TextFolder folder_;
     std::unique_ptr<TmuxSession> session_;
 };
 
@@ -163,6 +192,21 @@ TEST_F(Gallery, WindowIsDraggedByItsTitleAndScrolledByTheWheel) {
     EXPECT_TRUE(S().WaitForTextGone("Line 1: "));
     S().Wheel(30, 10, true);
     EXPECT_TRUE(S().WaitForText("Line 1: "));
+    Quit();
+}
+
+TEST_F(Gallery, FileDialogListsTheFolderAndOpensTheChosenFile) {
+    S().SendKeys({"F3"});
+    ASSERT_TRUE(S().WaitForText("Open a text file"));
+    EXPECT_TRUE(S().WaitForText("   alpha.txt    \u2502"));
+    EXPECT_TRUE(S().WaitForText("   beta.txt     \u2502"));
+    EXPECT_TRUE(S().WaitForText("   sub/         \u2502"));
+    EXPECT_TRUE(S().WaitForText(folder_.Path() + "/*.txt"));
+    S().SendKeys({"Tab", "Down"});  // into the list, on to beta.txt
+    ASSERT_TRUE(S().WaitForText("   beta.txt                   \u2590\u2193\u258c"));
+    S().SendKeys({"Enter"});
+    EXPECT_TRUE(S().WaitForText(" beta.txt \u2550"));
+    EXPECT_TRUE(S().WaitForText("\u2551beta text "));
     Quit();
 }
 

@@ -1,9 +1,13 @@
 #include "gallery/gallery_app.h"
 
+#include <fstream>
+#include <vector>
+
 #include "dos/child_program.h"
 #include "gallery/controls_dialog.h"
 #include "gallery/gallery_commands.h"
 #include "gallery/text_window.h"
+#include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/help/dos_stream.h"
 #include "tv/help/help_file.h"
@@ -15,6 +19,10 @@
 namespace gallery {
 
 using tv::TRect;
+
+namespace {
+constexpr std::uint8_t kFileHistory = 13;
+}  // namespace
 
 TGalleryApp::TGalleryApp(tv::TBackend& backend, std::string helpPath)
     : TApplication(backend), helpPath_(std::move(helpPath)) {}
@@ -147,10 +155,32 @@ void TGalleryApp::Box(std::uint16_t command) {
 }
 
 void TGalleryApp::OpenFile() {
-    tv::MessageBox(
-        "\x03"
-        "The file dialog is not built yet.",
-        tv::mfInformation | tv::mfOKButton);
+    tv::TFileDialog dialog("*.txt", "Open a text file", "~N~ame", tv::fdOpenButton, kFileHistory);
+    const std::uint16_t result = desktop->ExecView(dialog);
+    if (result != tv::cmFileOpen && result != tv::cmOK)
+        return;
+    const std::string path = dialog.GetFileName();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        tv::MessageBox(
+            "\x03"
+            "Cannot open the file.",
+            tv::mfError | tv::mfOKButton);
+        return;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    ++windows_;
+    TRect r = desktop->GetExtent();
+    r.Grow(-4, -2);
+    const std::size_t slash = path.rfind('/');
+    InsertWindow(MakeTextWindow(r, slash == std::string::npos ? path : path.substr(slash + 1),
+                                std::move(lines), windows_ <= 9 ? windows_ : tv::wnNoNumber));
 }
 
 void TGalleryApp::Help() {
