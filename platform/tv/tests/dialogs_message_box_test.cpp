@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tv/backends/memory_backend.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/views/program.h"
+
+namespace tv {
+namespace {
+
+using Picture = std::vector<std::string>;
+
+// An 80 x 25 screen whose desktop covers it all.
+class MessageBoxTest : public ::testing::Test {
+  protected:
+    MessageBoxTest() : app(backend) { app.Init(); }
+
+    // The rows of the screen inside r (desktop and screen coordinates agree).
+    Picture Box(const TRect& r) const {
+        Picture rows;
+        for (int y = r.a.y; y < r.b.y; ++y) {
+            std::string row;
+            for (int x = r.a.x; x < r.b.x; ++x) AppendUtf8(row, backend.CellAt(x, y).ch);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    TMemoryBackend backend{80, 25};
+    TApplication app;
+};
+
+// The standard box stands at (20, 8, 60, 17) on this desktop.
+const TRect kStandard(20, 8, 60, 17);
+
+TEST_F(MessageBoxTest, TheStandardBoxIsFortyByNineCentredOnTheDesktop) {
+    EXPECT_EQ(StandardMessageBoxRect(TRect(0, 0, 80, 25)), kStandard);
+    EXPECT_EQ(StandardMessageBoxRect(TRect(0, 0, 80, 23)), TRect(20, 7, 60, 16));
+    // The closing box of the front end: a warning, no button; Enter does
+    // nothing, Esc ends it.
+    backend.PushKey(kbEnter);
+    backend.PushKey(kbEsc);
+    backend.PushKey(kbF10);
+    EXPECT_EQ(MessageBox("\x03KQ V6.01 program will now stop its execution", mfWarning), cmCancel);
+    EXPECT_EQ(backend.Pending(), 1u);
+    EXPECT_EQ(Box(kStandard), (Picture{
+                                  "╔═[■]══════════ Warning ═══════════════╗",
+                                  "║                                      ║",
+                                  "║  KQ V6.01 program will now stop its  ║",
+                                  "║               execution              ║",
+                                  "║                                      ║",
+                                  "║                                      ║",
+                                  "║                                      ║",
+                                  "║                                      ║",
+                                  "╚══════════════════════════════════════╝",
+                              }));
+}
+
+TEST_F(MessageBoxTest, KindsGiveTheTitleAndButtonsStandCentredInOrder) {
+    struct Case {
+        int options;
+        std::string title, buttons;
+    } cases[] = {
+        {mfWarning, "╔═[■]══════════ Warning ═══════════════╗",
+         "║                                      ║"},
+        {mfError | mfOKButton, "╔═[■]═══════════ Error ════════════════╗",
+         "║                  OK   ▄              ║"},
+        {mfInformation | mfOKCancel, "╔═[■]════════ Information ═════════════╗",
+         "║            OK   ▄    Cancel ▄        ║"},
+        {mfConfirmation | mfYesNoCancel, "╔═[■]══════════ Confirm ═══════════════╗",
+         "║     Yes   ▄      No   ▄    Cancel ▄  ║"},
+    };
+    for (const auto& c : cases) {
+        backend.PushKey(kbEsc);
+        EXPECT_EQ(MessageBox("x", static_cast<std::uint16_t>(c.options)), cmCancel);
+        auto rows = Box(kStandard);
+        EXPECT_EQ(rows[0], c.title) << c.options;
+        EXPECT_EQ(rows[2], "║  x                                   ║") << c.options;
+        EXPECT_EQ(rows[6], c.buttons) << c.options;
+    }
+}
+
+TEST_F(MessageBoxTest, TheCommandOfTheButtonPressedIsReturned) {
+    struct Case {
+        int options;
+        std::vector<TEvent> script;
+        std::uint16_t result;
+    } cases[] = {
+        {mfInformation | mfOKButton, {KeyEvent(kbEnter)}, cmOK},  // "O~K~" is the default
+        {mfConfirmation | mfYesNoCancel, {KeyEvent(kbEnter)}, cmYes},
+        {mfConfirmation | mfYesNoCancel, {KeyEvent(kbTab), KeyEvent(kbEnter)}, cmNo},
+        {mfConfirmation | mfYesNoCancel, {KeyEvent(kbShiftTab), KeyEvent(kbEnter)}, cmCancel},
+        {mfConfirmation | mfYesNoCancel, {CharEvent(U'n')}, cmNo},  // the hot letter
+        {mfConfirmation | mfYesNoCancel, {KeyEvent(kbEsc)}, cmCancel},
+        {mfOKCancel,
+         {MouseEvent(evMouseDown, {30, 14}), MouseEvent(evMouseUp, {30, 14}, 0)},
+         cmOK},  // a click on "O~K~"
+        {mfWarning,
+         {MouseEvent(evMouseDown, {24, 8}), MouseEvent(evMouseUp, {24, 8}, 0)},
+         cmCancel},  // the close icon of a box without buttons
+    };
+    // A key after each script shows that the box ended by itself, not by the
+    // end of the input.
+    for (const auto& c : cases) {
+        for (const auto& e : c.script) backend.Push(e);
+        backend.PushKey(kbF10);
+        EXPECT_EQ(MessageBox("?", static_cast<std::uint16_t>(c.options)), c.result) << c.options;
+        EXPECT_EQ(backend.Pending(), 1u) << c.options;
+        backend.ClearScript();
+    }
+}
+
+TEST_F(MessageBoxTest, LinesEndAtLineBreaksAreCentredByMarkAndWrapAtBlanks) {
+    // The molar mass counter's result box: every line but the fourth centred.
+    backend.PushKey(kbEnter);
+    EXPECT_EQ(MessageBoxRect(TRect(10, 5, 60, 18),
+                             "\x03"
+                             "Counts for single strand DNA\n"
+                             "\x03"
+                             "Total number of nucleotides: 6\n"
+                             "\x03"
+                             "Molar mass: 1952 g/mol\n"
+                             "     Base counts:\n"
+                             "\x03"
+                             "Adenine: 2\n"
+                             "\x03"
+                             "Guanine: 1\n"
+                             "\x03"
+                             "Thymine: 2\n"
+                             "\x03"
+                             "Cytosine: 1",
+                             mfInformation | mfOKButton),
+              cmOK);
+    EXPECT_EQ(Box(TRect(10, 5, 60, 18)), (Picture{
+                                             "╔═[■]═════════════ Information ══════════════════╗",
+                                             "║                                                ║",
+                                             "║          Counts for single strand DNA          ║",
+                                             "║         Total number of nucleotides: 6         ║",
+                                             "║             Molar mass: 1952 g/mol             ║",
+                                             "║       Base counts:                             ║",
+                                             "║                   Adenine: 2                   ║",
+                                             "║                   Guanine: 1                   ║",
+                                             "║                   Thymine: 2                   ║",
+                                             "║                   Cytosine: 1                  ║",
+                                             "║                       OK   ▄                   ║",
+                                             "║                     ▀▀▀▀▀▀▀▀                   ║",
+                                             "╚════════════════════════════════════════════════╝",
+                                         }));
+
+    // The install information box: a line too wide wraps at a blank and
+    // both rows stay centred.
+    backend.PushKey(kbEnter);
+    EXPECT_EQ(MessageBoxRect(TRect(20, 3, 60, 20),
+                             "\x03Install information:\n\x03\n\x03KQ Version 6.01\n\x03\n"
+                             "\x03Number of proteins in base: 5\n"
+                             "\x03Number of restriction sites in base: 12\n"
+                             "\x03Last update: 2024:new enzymes:ok",
+                             mfInformation | mfOKButton),
+              cmOK);
+    EXPECT_EQ(Box(TRect(20, 3, 60, 20)), (Picture{
+                                             "╔═[■]════════ Information ═════════════╗",
+                                             "║                                      ║",
+                                             "║         Install information:         ║",
+                                             "║                                      ║",
+                                             "║            KQ Version 6.01           ║",
+                                             "║                                      ║",
+                                             "║     Number of proteins in base: 5    ║",
+                                             "║    Number of restriction sites in    ║",
+                                             "║               base: 12               ║",
+                                             "║   Last update: 2024:new enzymes:ok   ║",
+                                             "║                                      ║",
+                                             "║                                      ║",
+                                             "║                                      ║",
+                                             "║                                      ║",
+                                             "║                  OK   ▄              ║",
+                                             "║                ▀▀▀▀▀▀▀▀              ║",
+                                             "╚══════════════════════════════════════╝",
+                                         }));
+
+    // The options confirmation: a 40 x 7 box.
+    backend.PushKey(kbEnter);
+    EXPECT_EQ(
+        MessageBoxRect(TRect(20, 5, 60, 12), "\x03Updated succesfully", mfInformation | mfOKButton),
+        cmOK);
+    EXPECT_EQ(Box(TRect(20, 5, 60, 12)), (Picture{
+                                             "╔═[■]════════ Information ═════════════╗",
+                                             "║                                      ║",
+                                             "║          Updated succesfully         ║",
+                                             "║                                      ║",
+                                             "║                  OK   ▄              ║",
+                                             "║                ▀▀▀▀▀▀▀▀              ║",
+                                             "╚══════════════════════════════════════╝",
+                                         }));
+}
+
+TEST(MessageBoxWithoutProgram, ReturnsCancelAtOnce) {
+    ASSERT_EQ(TProgram::application, nullptr);
+    EXPECT_EQ(MessageBox("x", mfOKButton), cmCancel);
+    EXPECT_EQ(MessageBoxRect(TRect(0, 0, 40, 9), "x", mfOKButton), cmCancel);
+}
+
+}  // namespace
+}  // namespace tv
