@@ -220,6 +220,14 @@ TEST_F(WindowTest, DialogRunsEndWithTheRightCommand) {
     }
 }
 
+TEST_F(WindowTest, AWindowRunModallyEndsWithCancelFromItsCloseIcon) {
+    TWindow w(TRect(4, 2, 24, 8), "Help", 0);
+    backend.PushClick({6, 2});
+    backend.PushCommand(cmOK);  // not for a plain window: stays queued
+    EXPECT_EQ(app.desktop->ExecView(w), cmCancel);
+    EXPECT_EQ(backend.Pending(), 1u);
+}
+
 TEST_F(WindowTest, EnterInADialogBroadcastsDefaultOnly) {
     TDialog d(TRect(4, 1, 24, 7), "Dlg");
     auto* probe = d.Make<Probe>(TRect(2, 2, 10, 3));

@@ -69,6 +69,14 @@ void TWindow::HandleEvent(TEvent& event) {
                         Close();
                 }
                 break;
+            case cmCancel:
+                // A window run modally ends with cmCancel (Esc in a dialog,
+                // its close icon).
+                if (GetState(sfModal)) {
+                    EndModal(cmCancel);
+                    ClearEvent(event);
+                }
+                break;
             case cmZoom:
                 if ((flags & wfZoom) != 0 && forMe) {
                     Zoom();

@@ -9,7 +9,8 @@
 // whole extent inserted first.
 //
 // Commands it handles (evCommand with infoPtr nullptr or this window):
-//   cmClose   closes it (Close), or ends its modal run with cmCancel;
+//   cmClose   closes it (Close), or, while it runs modally, puts cmCancel;
+//   cmCancel  ends its modal run with cmCancel;
 //   cmZoom    zooms it to its owner's size, or back to where it was;
 //   cmResize  moves (arrows) and resizes (Shift + arrows) it by keyboard;
 //             Enter keeps the new place, Esc restores the old one.
