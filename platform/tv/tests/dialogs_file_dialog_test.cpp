@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "controls_test_support.h"
+#include "dos/folders.h"
+#include "tv/dialogs/file_dialog.h"
+
+namespace tv {
+namespace {
+
+using testing::Rows;
+using testing::TScreenFixture;
+
+// A folder of result files made current for the test, and the folder that
+// was current before made current again afterwards.
+class FileDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = kq::dos::CurrentDir();
+        dir_ = (std::filesystem::temp_directory_path() /
+                ("kq_file_dialog_test_" + std::to_string(::getpid())))
+                   .string();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ + "/sub");
+        for (const char* name : {"b.res", "a.res", "c.txt", "sub/d.res"})
+            std::ofstream(dir_ + "/" + name) << "12345";
+        kq::dos::ChangeDir(dir_);
+    }
+    void TearDown() override {
+        kq::dos::ChangeDir(saved_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string saved_;
+    std::string dir_;
+};
+
+// The dialog fills a screen of its own size.
+struct Screen : TScreenFixture {
+    Screen() : TScreenFixture(49, 19) {}
+};
+
+TEST_F(FileDialogTest, ShowsTheFilesThenTheFolders) {
+    Screen f;
+    TFileDialog d("*.res", "Choose result file:", "Name of file:", fdOpenButton, 0);
+    f.backend.PushKey(kbTab);   // to the list
+    f.backend.PushKey(kbDown);  // its second entry shows in the name box
+    EXPECT_EQ(f.Run(d), cmCancel);
+    std::string path = " " + dir_ + "/*.res";
+    path.resize(47, ' ');
+    EXPECT_EQ(f.backend.Rows(), (Rows{
+                                    "╔═[■]═════════ Choose result file: ═════════════╗",
+                                    "║                                               ║",
+                                    "║  Name of file:                                ║",
+                                    "║   b.res                      ▐↓▌    Open   ▄  ║",
+                                    "║                                    ▀▀▀▀▀▀▀▀▀  ║",
+                                    "║  Files                                        ║",
+                                    "║   a.res        │                   Cancel  ▄  ║",
+                                    "║   b.res        │                   ▀▀▀▀▀▀▀▀▀  ║",
+                                    "║   ../          │                              ║",
+                                    "║   sub/         │                              ║",
+                                    "║                │                              ║",
+                                    "║                │                              ║",
+                                    "║                │                              ║",
+                                    "║                │                              ║",
+                                    "║  ◄▒▒▒▒▒▒▒▒▒■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►              ║",
+                                    "║                                               ║",
+                                    "║" + path + "║",
+                                    "║ b.res                                       5 ║",
+                                    "╚═══════════════════════════════════════════════╝",
+                                }));
+}
+
+TEST_F(FileDialogTest, ReturnsTheFullPathCompletedWithTheExtension) {
+    struct Case {
+        const char* typed;
+        std::uint16_t options;
+        std::uint16_t result;
+        std::string path;
+    } cases[] = {
+        {"run1", fdOpenButton, cmFileOpen, dir_ + "/run1.res"},
+        {"x.txt", fdOpenButton, cmFileOpen, dir_ + "/x.txt"},
+        {"sub/d", fdOpenButton, cmFileOpen, dir_ + "/sub/d.res"},
+        {"/abs/name", fdOpenButton, cmFileOpen, "/abs/name.res"},
+        {"run1", fdOKButton, cmOK, dir_ + "/run1.res"},
+        {"run1", fdOpenButton | fdOKButton, cmFileOpen, dir_ + "/run1.res"},
+    };
+    for (const auto& c : cases) {
+        Screen f;
+        TFileDialog d("*.res", "T", "~N~ame", c.options, 0);
+        f.backend.PushText(c.typed);  // replaces the wildcard, all selected
+        f.backend.PushKey(kbEnter);
+        EXPECT_EQ(f.Run(d), c.result) << c.typed;
+        EXPECT_EQ(d.GetFileName(), c.path) << c.typed;
+    }
+    // The name typed is kept in the dialog's history list.
+    EXPECT_EQ(HistoryStr(0, 0), "run1");
+}
+
+TEST_F(FileDialogTest, AWildcardOrAFolderListsAgain) {
+    Screen f;
+    TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
+    f.backend.PushText("*.txt");
+    f.backend.PushKey(kbEnter);
+    EXPECT_EQ(f.Run(d), cmCancel);  // still open when the script ends
+    EXPECT_EQ(d.WildCard(), "*.txt");
+    EXPECT_EQ(d.fileName->Text(), "*.txt");
+    EXPECT_EQ(f.backend.Row(6), "║   c.txt        │                   Cancel  ▄  ║");
+
+    // A folder typed by name, then a file in it (completed with the wildcard
+    // now in force).
+    f.backend.PushText("sub");
+    f.backend.PushKey(kbEnter);
+    f.backend.PushText("d");
+    f.backend.PushKey(kbEnter);
+    EXPECT_EQ(f.Run(d), cmFileOpen);
+    EXPECT_EQ(d.Directory(), dir_ + "/sub");
+    EXPECT_EQ(d.GetFileName(), dir_ + "/sub/d.txt");
+}
+
+TEST_F(FileDialogTest, MovingThroughTheList) {
+    Screen f;
+    TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
+    // Enter on the folder "sub/" moves into it; a double click on a file
+    // chooses it.
+    f.backend.PushKey(kbTab);
+    for (int i = 0; i < 3; ++i) f.backend.PushKey(kbDown);
+    f.backend.PushKey(kbEnter);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(d.Directory(), dir_ + "/sub");
+    EXPECT_EQ(f.backend.Row(6), "║   d.res        │                   Cancel  ▄  ║");
+    f.backend.PushClick({4, 6});
+    f.backend.PushMouseDown({4, 6}, mbLeftButton, true);
+    f.backend.PushMouseUp({4, 6});
+    EXPECT_EQ(f.Run(d), cmFileOpen);
+    EXPECT_EQ(d.GetFileName(), dir_ + "/sub/d.res");
+}
+
+TEST_F(FileDialogTest, AMissingFolderIsRefused) {
+    Screen f;
+    TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
+    f.backend.PushText("nope/*.res");
+    f.backend.PushKey(kbEnter);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(d.Directory(), dir_);
+    EXPECT_EQ(d.WildCard(), "*.res");
+}
+
+}  // namespace
+}  // namespace tv
