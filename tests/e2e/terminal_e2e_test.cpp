@@ -130,5 +130,55 @@ TEST_F(TerminalBackend, GivesTheTerminalBackOnHangUp) {
     EXPECT_TRUE(S().TerminalRestored());
 }
 
+std::string Repeat(const std::string& cell, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += cell;
+    return out;
+}
+
+// The same program on terminals with 16, 8 and no colours: the colours of
+// the heading (white on blue) and the shades (yellow on red) as the
+// terminal shows them.
+struct TermCase {
+    const char* term;
+    const char* heading;  // attribute of "probe 60x12"
+    const char* shades;   // attribute of the four shade cells
+};
+
+void PrintTo(const TermCase& c, std::ostream* os) {
+    *os << c.term;
+}
+
+class TerminalTypes : public ::testing::TestWithParam<TermCase> {};
+
+TEST_P(TerminalTypes, DrawsAndGivesTheTerminalBack) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is missing";
+    TmuxSession::Options options;
+    options.command = {KQ_TERMINAL_PROBE};
+    options.width = 60;
+    options.height = 12;
+    options.term = GetParam().term;
+    TmuxSession session(options);
+    ASSERT_TRUE(session.Started());
+    ASSERT_TRUE(session.WaitForText("probe 60x12"));
+    EXPECT_EQ(session.Capture()[3], "\u2551 KQ \u2551\u2591\u2592\u2593\u2588");
+    const std::vector<std::string> attrs = session.CaptureAttributes();
+    ASSERT_EQ(attrs.size(), 12u);
+    EXPECT_EQ(attrs[0], Repeat(GetParam().heading, 11) + Repeat("07", 49));
+    EXPECT_EQ(attrs[3],
+              Repeat(GetParam().heading, 6) + Repeat(GetParam().shades, 4) + Repeat("07", 50));
+    session.SendKeys({"F2"});
+    EXPECT_TRUE(session.WaitForRow(6, "last: key 3C00 ch 0 shift 0000"));
+    session.SendText("q");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_TRUE(session.TerminalRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalTypes,
+                         ::testing::Values(TermCase{"tmux-256color", "1F", "4E"},
+                                           TermCase{"screen", "1F", "4E"},
+                                           TermCase{"vt100", "0F", "0F"}));
+
 }  // namespace
 }  // namespace kq::e2e

@@ -244,6 +244,118 @@ std::vector<std::string> TmuxSession::Capture() const {
     return rows;
 }
 
+namespace {
+
+// The PC colour number of an ANSI colour 0..15.
+int PcColor(int ansi) {
+    static constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return kPc[ansi & 7] | (ansi & 8);
+}
+
+struct Sgr {
+    int fg = 7;
+    int bg = 0;
+    bool bold = false;
+    bool reverse = false;
+
+    void Apply(const std::vector<int>& codes) {
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const int c = codes[i];
+            if (c == 0) {
+                *this = Sgr{};
+            } else if (c == 1) {
+                bold = true;
+            } else if (c == 22) {
+                bold = false;
+            } else if (c == 7) {
+                reverse = true;
+            } else if (c == 27) {
+                reverse = false;
+            } else if (c >= 30 && c <= 37) {
+                fg = PcColor(c - 30);
+            } else if (c == 39) {
+                fg = 7;
+            } else if (c >= 40 && c <= 47) {
+                bg = PcColor(c - 40);
+            } else if (c == 49) {
+                bg = 0;
+            } else if (c >= 90 && c <= 97) {
+                fg = PcColor(c - 90 + 8);
+            } else if (c >= 100 && c <= 107) {
+                bg = PcColor(c - 100 + 8);
+            } else if ((c == 38 || c == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+                const int n = codes[i + 2] < 16 ? PcColor(codes[i + 2]) : 7;
+                (c == 38 ? fg : bg) = n;
+                i += 2;
+            }
+        }
+    }
+
+    int Attribute() const {
+        int f = fg | (bold ? 8 : 0);
+        int b = bg;
+        if (reverse)
+            std::swap(f, b);
+        return (b << 4) | f;
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> TmuxSession::CaptureAttributes() const {
+    const std::string text = Tmux({"capture-pane", "-e", "-p", "-t", name_});
+    const int width = PaneSize().first;
+    std::vector<std::string> rows;
+    std::string row;
+    int cells = 0;
+    Sgr sgr;
+    auto endRow = [&] {
+        // tmux leaves out the blank cells of the default colours at the end
+        // of a row.
+        for (; cells < width; ++cells) row += "07";
+        rows.push_back(row);
+        row.clear();
+        cells = 0;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '\n') {
+            endRow();
+        } else if (b == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
+            std::vector<int> codes;
+            int value = 0;
+            bool any = false;
+            std::size_t j = i + 2;
+            for (; j < text.size(); ++j) {
+                const char c = text[j];
+                if (c >= '0' && c <= '9') {
+                    value = value * 10 + (c - '0');
+                    any = true;
+                } else if (c == ';') {
+                    codes.push_back(value);
+                    value = 0;
+                    any = false;
+                } else {
+                    break;
+                }
+            }
+            if (any || codes.empty())
+                codes.push_back(value);
+            if (j < text.size() && text[j] == 'm')
+                sgr.Apply(codes);
+            i = j;
+        } else if ((b & 0xC0) != 0x80) {  // the first byte of a character
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", sgr.Attribute() & 0xFF);
+            row += hex;
+            ++cells;
+        }
+    }
+    if (!row.empty())
+        endRow();
+    return rows;
+}
+
 std::string TmuxSession::Dump() const {
     std::string out;
     int y = 0;

@@ -64,6 +64,11 @@ class TmuxSession {
 
     // The pane as rows, trailing blanks cut, exactly height rows.
     std::vector<std::string> Capture() const;
+    // The pane's colours as rows of PC attribute bytes, two hex digits a
+    // cell ("1F" white on blue), read from tmux's SGR codes: ANSI colours
+    // mapped back by meaning, bold read as the bright foreground, reverse
+    // swapping the two, the default colours as light grey on black.
+    std::vector<std::string> CaptureAttributes() const;
     // The rows joined with line ends, for failure messages.
     std::string Dump() const;
 
