@@ -5,36 +5,58 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace kq::engine {
 
 namespace {
 
 constexpr std::size_t kMaxIndexLength = 8;  // 4^8 cells of 2 bytes: 128 KiB
-constexpr std::uint8_t kNoBase = 4;
+// Positions whose codes are computed together: 8 KiB of codes stay in the
+// first-level cache.
+constexpr std::size_t kCodeChunk = 4096;
+// Bytes in front of the first kept byte, so the code of any position can
+// look 7 bytes back without a test.
+constexpr std::size_t kFrontPad = 16;
+// The read area starts on a cache line: the kernel copies into it about
+// five times faster than into an address 16 bytes past one (measured:
+// 0.10 s against 0.02 s for 256 MiB from the page cache).
+constexpr std::size_t kReadAlignment = 64;
 
-// a 0, c 1, g 2, t 3; every other byte 4.
-constexpr std::array<std::uint8_t, 256> MakeBaseCodes() {
-    std::array<std::uint8_t, 256> codes{};
-    codes.fill(kNoBase);
-    codes['a'] = 0;
-    codes['c'] = 1;
-    codes['g'] = 2;
-    codes['t'] = 3;
-    return codes;
+// The 2-bit code of a base: bits 1-2 of the byte tell a (0), c (1), t (2)
+// and g (3) apart. Other bytes get some code too; a table hit is always
+// confirmed by comparing the bytes themselves, so they never match a site
+// of bases.
+constexpr unsigned BaseCode(std::uint8_t byte) {
+    return (byte >> 1) & 3u;
 }
-constexpr std::array<std::uint8_t, 256> kBaseCodes = MakeBaseCodes();
+
+bool IsBase(char c) {
+    return c == 'a' || c == 'c' || c == 'g' || c == 't';
+}
 
 bool OnlyBases(std::string_view site) {
-    return std::all_of(site.begin(), site.end(),
-                       [](char c) { return kBaseCodes[static_cast<unsigned char>(c)] != kNoBase; });
+    return std::all_of(site.begin(), site.end(), IsBase);
 }
 
-// The rolling code of the last k letters of a site.
+// The rolling code of the last k letters of a site, the last letter in the
+// lowest bits.
 std::uint64_t TailCode(std::string_view site, std::size_t k) {
     std::uint64_t code = 0;
     for (std::size_t i = site.size() - k; i < site.size(); ++i)
-        code = code * 4 + kBaseCodes[static_cast<unsigned char>(site[i])];
+        code = code * 4 + BaseCode(static_cast<std::uint8_t>(site[i]));
     return code;
+}
+
+// The code of the 8 bytes ending at `p`, written out so that the compiler
+// turns the loop over positions into vector code.
+inline std::uint16_t Code8(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(BaseCode(p[-7]) << 14 | BaseCode(p[-6]) << 12 |
+                                      BaseCode(p[-5]) << 10 | BaseCode(p[-4]) << 8 |
+                                      BaseCode(p[-3]) << 6 | BaseCode(p[-2]) << 4 |
+                                      BaseCode(p[-1]) << 2 | BaseCode(p[0]));
 }
 
 }  // namespace
@@ -44,6 +66,20 @@ struct SiteSearch::Group {
     std::uint64_t mask = 0;
     // Per code of the last k bytes: 1 + the first site of its chain, or 0.
     std::vector<std::uint16_t> head;
+};
+
+// The vector filter. Each indexed site is put into one of 16 buckets; for
+// the last `pairs` pairs of bases of its table key (pairs = the shortest key
+// / 2, at most 3) the table of that pair has the site's bucket bit set at
+// the pair's 4-bit code. A position can only end a site when the three
+// look-ups (one shuffle each for 16 positions) share a bucket bit; only
+// those positions go to the exact tables. With 20 six-cutters about 3 % of
+// the positions pass, so the exact look-up is taken off the hot path
+// (measured on 256 MiB of random bases: 0.25 s without the filter).
+struct SiteSearch::Filter {
+    int pairs = 0;  // 0: no filter, every position goes to the tables
+    // table[half][pair][code]: bucket bits 0-7 in half 0, 8-15 in half 1.
+    alignas(16) std::uint8_t table[2][3][16] = {};
 };
 
 SiteSearch::SiteSearch(std::vector<std::string> sites, std::size_t blockSize)
@@ -81,14 +117,22 @@ SiteSearch::SiteSearch(std::vector<std::string> sites, std::size_t blockSize)
         while (*link != 0) link = &next_[*link - 1];
         *link = static_cast<std::uint16_t>(s + 1);
     }
+    BuildFilter();
     keep_ = longest > 0 ? longest - 1 : 0;
-    buffer_ = std::make_unique<std::uint8_t[]>(keep_ + blockSize_);
+    if (!groups_.empty())
+        keep_ = std::max(keep_, kMaxIndexLength - 1);
+    // [pad][kept bytes][read area], the read area aligned.
+    const std::size_t front = kFrontPad + keep_;
+    storage_ = std::make_unique<std::uint8_t[]>(front + blockSize_ + 2 * kReadAlignment);
+    const auto address = reinterpret_cast<std::uintptr_t>(storage_.get()) + front;
+    readArea_ =
+        storage_.get() + front + (kReadAlignment - address % kReadAlignment) % kReadAlignment;
 }
 
 SiteSearch::~SiteSearch() = default;
 
 std::span<std::uint8_t> SiteSearch::ReadArea() {
-    return {buffer_.get() + kept_, blockSize_};
+    return {readArea_, blockSize_};
 }
 
 void SiteSearch::Feed(std::span<const std::uint8_t> bytes) {
@@ -104,7 +148,8 @@ void SiteSearch::Commit(std::size_t count) {
     count = std::min(count, blockSize_);
     if (count == 0)
         return;
-    const std::uint8_t* buffer = buffer_.get();
+    // The kept bytes lie right before the read area.
+    std::uint8_t* buffer = readArea_ - kept_;
     const std::size_t end = kept_ + count;
     if (!groups_.empty())
         ScanIndexed(buffer, kept_, end);
@@ -113,16 +158,201 @@ void SiteSearch::Commit(std::size_t count) {
     seen_ += count;
     // Keep the last bytes for windows that cross into the next block.
     const std::size_t keep = std::min<std::size_t>(keep_, end);
-    std::memmove(buffer_.get(), buffer_.get() + end - keep, keep);
+    std::memmove(readArea_ - keep, buffer + end - keep, keep);
     kept_ = keep;
 }
 
-// buffer[0] is the byte at offset seen_ - kept_; [from, to) are new bytes.
+namespace {
+
+constexpr std::size_t kMaxFilteredSites = 32;  // 2 a bucket on average
+
+#if defined(__x86_64__)
+SiteSearch::VectorLevel g_levelLimit = SiteSearch::VectorLevel::Wide;
+
+bool HaveShuffle() {
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have && g_levelLimit >= SiteSearch::VectorLevel::Shuffle;
+}
+
+[[gnu::target("ssse3")]] inline __m128i PairCodes(const std::uint8_t* p) {
+    // Codes of bytes p-1 and p, as (code(p-1) << 2) | code(p), for 16 p.
+    const __m128i three = _mm_set1_epi8(3);
+    const __m128i before = _mm_and_si128(
+        _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1)), 1), three);
+    const __m128i here = _mm_and_si128(
+        _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), 1), three);
+    return _mm_or_si128(_mm_slli_epi16(before, 2), here);
+}
+
+[[gnu::target("ssse3")]] inline __m128i Buckets(const std::uint8_t (*tables)[16], int pairs,
+                                                __m128i last, __m128i middle, __m128i first) {
+    __m128i buckets =
+        _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(tables[0])), last);
+    if (pairs >= 2)
+        buckets = _mm_and_si128(
+            buckets,
+            _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(tables[1])), middle));
+    if (pairs >= 3)
+        buckets = _mm_and_si128(
+            buckets,
+            _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(tables[2])), first));
+    return buckets;
+}
+
+// Writes the offsets (from `p`) of the positions among the first n that
+// pass the filter; returns how many. Positions past the last full 16 all
+// pass.
+[[gnu::target("ssse3")]] std::size_t FilterPositions(const std::uint8_t* p, std::size_t n,
+                                                     int pairs, const std::uint8_t (*tables)[3][16],
+                                                     std::uint16_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const std::uint8_t* q = p + i;
+        const __m128i last = PairCodes(q);
+        const __m128i middle = PairCodes(q - 2);
+        const __m128i first = PairCodes(q - 4);
+        const __m128i buckets = _mm_or_si128(Buckets(tables[0], pairs, last, middle, first),
+                                             Buckets(tables[1], pairs, last, middle, first));
+        unsigned pass =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(buckets, zero))) & 0xFFFFu;
+        while (pass != 0) [[unlikely]] {
+                out[count++] =
+                    static_cast<std::uint16_t>(i + static_cast<std::size_t>(__builtin_ctz(pass)));
+                pass &= pass - 1;
+            }
+    }
+    for (; i < n; ++i) out[count++] = static_cast<std::uint16_t>(i);
+    return count;
+}
+
+bool HaveWideShuffle() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have && g_levelLimit >= SiteSearch::VectorLevel::Wide;
+}
+
+[[gnu::target("avx2")]] inline __m256i WidePairCodes(const std::uint8_t* p) {
+    const __m256i three = _mm256_set1_epi8(3);
+    const __m256i before = _mm256_and_si256(
+        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1)), 1), three);
+    const __m256i here = _mm256_and_si256(
+        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), 1), three);
+    return _mm256_or_si256(_mm256_slli_epi16(before, 2), here);
+}
+
+[[gnu::target("avx2")]] inline __m256i WideTable(const std::uint8_t* t) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
+}
+
+[[gnu::target("avx2")]] inline __m256i WideBuckets(const std::uint8_t (*tables)[16], int pairs,
+                                                   __m256i last, __m256i middle, __m256i first) {
+    __m256i buckets = _mm256_shuffle_epi8(WideTable(tables[0]), last);
+    if (pairs >= 2)
+        buckets = _mm256_and_si256(buckets, _mm256_shuffle_epi8(WideTable(tables[1]), middle));
+    if (pairs >= 3)
+        buckets = _mm256_and_si256(buckets, _mm256_shuffle_epi8(WideTable(tables[2]), first));
+    return buckets;
+}
+
+// FilterPositions, 32 positions a step.
+[[gnu::target("avx2")]] std::size_t WideFilterPositions(const std::uint8_t* p, std::size_t n,
+                                                        int pairs,
+                                                        const std::uint8_t (*tables)[3][16],
+                                                        std::uint16_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const std::uint8_t* q = p + i;
+        const __m256i last = WidePairCodes(q);
+        const __m256i middle = WidePairCodes(q - 2);
+        const __m256i first = WidePairCodes(q - 4);
+        const __m256i buckets = _mm256_or_si256(WideBuckets(tables[0], pairs, last, middle, first),
+                                                WideBuckets(tables[1], pairs, last, middle, first));
+        auto pass =
+            ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(buckets, zero)));
+        while (pass != 0) [[unlikely]] {
+                out[count++] =
+                    static_cast<std::uint16_t>(i + static_cast<std::size_t>(__builtin_ctz(pass)));
+                pass &= pass - 1;
+            }
+    }
+    for (; i < n; ++i) out[count++] = static_cast<std::uint16_t>(i);
+    return count;
+}
+#endif
+
+}  // namespace
+
+void SiteSearch::LimitVectorLevel(VectorLevel level) {
+#if defined(__x86_64__)
+    g_levelLimit = level;
+#else
+    (void)level;
+#endif
+}
+
+void SiteSearch::BuildFilter() {
+    filter_ = std::make_unique<Filter>();
+#if defined(__x86_64__)
+    if (groups_.empty() || !HaveShuffle())
+        return;
+    std::size_t shortest = kMaxIndexLength;
+    std::size_t indexed = 0;
+    for (const Group& group : groups_) shortest = std::min(shortest, group.k);
+    for (std::size_t s = 0; s < sites_.size(); ++s)
+        if (!sites_[s].empty() && OnlyBases(sites_[s]) && s < 0xFFFF)
+            ++indexed;
+    const int pairs = static_cast<int>(std::min<std::size_t>(3, shortest / 2));
+    if (pairs == 0 || indexed > kMaxFilteredSites)
+        return;
+    // Each site goes to the bucket whose chance of letting a random
+    // position through grows least: sites that share pair codes end up
+    // together.
+    std::array<std::array<std::uint16_t, 3>, 16> sets{};  // per bucket, per pair: codes present
+    auto chance = [pairs](const std::array<std::uint16_t, 3>& set) {
+        double c = 1;
+        for (int pair = 0; pair < pairs; ++pair)
+            c *= __builtin_popcount(set[static_cast<std::size_t>(pair)]);
+        return c;
+    };
+    for (std::size_t s = 0; s < sites_.size(); ++s) {
+        const std::string& site = sites_[s];
+        if (site.empty() || !OnlyBases(site) || s >= 0xFFFF)
+            continue;
+        std::array<unsigned, 3> codes{};
+        for (std::size_t pair = 0; pair < static_cast<std::size_t>(pairs) && pair < 3; ++pair) {
+            const std::size_t at = site.size() - 2 * pair - 2;
+            codes[pair] = BaseCode(static_cast<std::uint8_t>(site[at])) << 2 |
+                          BaseCode(static_cast<std::uint8_t>(site[at + 1]));
+        }
+        std::size_t best = 0;
+        double bestGrowth = 0;
+        for (std::size_t bucket = 0; bucket < sets.size(); ++bucket) {
+            std::array<std::uint16_t, 3> grown = sets[bucket];
+            for (std::size_t pair = 0; pair < 3; ++pair)
+                grown[pair] = static_cast<std::uint16_t>(grown[pair] | 1u << codes[pair]);
+            const double growth = chance(grown) - chance(sets[bucket]);
+            if (bucket == 0 || growth < bestGrowth) {
+                best = bucket;
+                bestGrowth = growth;
+            }
+        }
+        for (std::size_t pair = 0; pair < 3; ++pair)
+            sets[best][pair] = static_cast<std::uint16_t>(sets[best][pair] | 1u << codes[pair]);
+        const auto bit = static_cast<std::uint8_t>(1u << (best % 8));
+        for (std::size_t pair = 0; pair < static_cast<std::size_t>(pairs) && pair < 3; ++pair)
+            filter_->table[best / 8][pair][codes[pair]] |= bit;
+    }
+    filter_->pairs = pairs;
+#endif
+}
+
+// buffer[0] is the byte at offset seen_ - kept_; [from, to) are new bytes;
+// at least 7 bytes (kept ones or padding) lie before buffer[from].
 void SiteSearch::ScanIndexed(const std::uint8_t* buffer, std::size_t from, std::size_t to) {
     const std::uint64_t base = seen_ - kept_;
-    // Offsets relative to buffer[0]; the last non-base byte may lie before it.
-    std::int64_t lastBad = lastBad_ - static_cast<std::int64_t>(base);
-    std::uint64_t code = code_;
 
     auto confirm = [&](std::uint16_t link, std::size_t i) {
         while (link != 0) {
@@ -134,37 +364,54 @@ void SiteSearch::ScanIndexed(const std::uint8_t* buffer, std::size_t from, std::
             link = next_[s];
         }
     };
-
-    if (groups_.size() == 1) {
-        // The common case (e.g. a list of six-cutters): one table.
-        const std::uint16_t* head = groups_[0].head.data();
-        const std::uint64_t mask = groups_[0].mask;
-        const auto k = static_cast<std::int64_t>(groups_[0].k);
-        for (std::size_t i = from; i < to; ++i) {
-            const std::uint8_t v = kBaseCodes[buffer[i]];
-            code = code * 4 + (v & 3u);
-            if (v == kNoBase)
-                lastBad = static_cast<std::int64_t>(i);
-            const std::uint16_t link = head[code & mask];
-            if (link != 0 && static_cast<std::int64_t>(i) - lastBad >= k) [[unlikely]]
+    auto lookUp = [&](std::uint16_t code, std::size_t i) {
+        for (const Group& group : groups_) {
+            const std::uint16_t link = group.head[code & group.mask];
+            if (link != 0) [[unlikely]]
                 confirm(link, i);
         }
-    } else {
-        for (std::size_t i = from; i < to; ++i) {
-            const std::uint8_t v = kBaseCodes[buffer[i]];
-            code = code * 4 + (v & 3u);
-            if (v == kNoBase)
-                lastBad = static_cast<std::int64_t>(i);
-            const std::int64_t run = static_cast<std::int64_t>(i) - lastBad;
-            for (const Group& group : groups_) {
-                const std::uint16_t link = group.head[code & group.mask];
-                if (link != 0 && run >= static_cast<std::int64_t>(group.k)) [[unlikely]]
-                    confirm(link, i);
+    };
+
+#if defined(__x86_64__)
+    if (filter_->pairs > 0) {
+        std::array<std::uint16_t, kCodeChunk> passed;
+        for (std::size_t chunk = from; chunk < to; chunk += kCodeChunk) {
+            const std::size_t n = std::min(kCodeChunk, to - chunk);
+            const std::size_t count = HaveWideShuffle()
+                                          ? WideFilterPositions(buffer + chunk, n, filter_->pairs,
+                                                                filter_->table, passed.data())
+                                          : FilterPositions(buffer + chunk, n, filter_->pairs,
+                                                            filter_->table, passed.data());
+            for (std::size_t c = 0; c < count; ++c) {
+                const std::size_t i = chunk + passed[c];
+                lookUp(Code8(buffer + i), i);
             }
         }
+        return;
     }
-    code_ = code;
-    lastBad_ = lastBad + static_cast<std::int64_t>(base);
+#endif
+
+    // One table (e.g. a list of six-cutters) gets its mask folded into the
+    // codes.
+    const bool single = groups_.size() == 1;
+    const auto mask = static_cast<std::uint16_t>(single ? groups_[0].mask : 0xFFFF);
+    std::array<std::uint16_t, kCodeChunk> codes;
+    for (std::size_t chunk = from; chunk < to; chunk += kCodeChunk) {
+        const std::size_t n = std::min(kCodeChunk, to - chunk);
+        const std::uint8_t* p = buffer + chunk;
+        for (std::size_t i = 0; i < n; ++i)
+            codes[i] = static_cast<std::uint16_t>(Code8(p + i) & mask);
+        if (single) {
+            const std::uint16_t* head = groups_[0].head.data();
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint16_t link = head[codes[i]];
+                if (link != 0) [[unlikely]]
+                    confirm(link, chunk + i);
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i) lookUp(codes[i], chunk + i);
+        }
+    }
 }
 
 void SiteSearch::ScanOther(const std::uint8_t* buffer, std::size_t from, std::size_t to) {

@@ -9,9 +9,11 @@
 // sequence is not found there.
 //
 // How: sites made of the letters a, c, g and t only are served from tables
-// indexed by a 2-bit rolling code of the last k bytes read (k = the site's
+// indexed by the 2-bit code of the last k bytes read (k = the site's
 // length, at most 8), so each byte costs a table look-up however many sites
-// there are; a table hit is confirmed by comparing the whole site. Sites
+// there are; a table hit is confirmed by comparing the whole site. The codes
+// of a few thousand positions are computed at once (vector code), then
+// looked up. Sites
 // holding any other byte are found by a substring search over each block.
 // The sequence arrives in blocks, each written straight into ReadArea(); the
 // last bytes of a block are kept in front of the next one so that a site
@@ -48,6 +50,11 @@ class SiteSearch {
     // Copies `bytes` in through ReadArea()/Commit (any length).
     void Feed(std::span<const std::uint8_t> bytes);
 
+    // The vector code used by searches built afterwards, at most `level`
+    // (and at most what the processor has); for tests of every path.
+    enum class VectorLevel { None = 0, Shuffle = 1, Wide = 2 };
+    static void LimitVectorLevel(VectorLevel level);
+
     std::size_t SiteCount() const { return sites_.size(); }
     // Bytes of the sequence seen so far.
     std::uint64_t BytesSeen() const { return seen_; }
@@ -65,6 +72,8 @@ class SiteSearch {
 
   private:
     struct Group;
+    struct Filter;
+    void BuildFilter();
     void ScanIndexed(const std::uint8_t* buffer, std::size_t from, std::size_t to);
     void ScanOther(const std::uint8_t* buffer, std::size_t from, std::size_t to);
 
@@ -72,15 +81,14 @@ class SiteSearch {
     std::vector<HitList> hits_;
     std::vector<std::size_t> otherSites_;  // sites found by substring search
     std::vector<Group> groups_;            // indexed sites, by k
-    std::vector<std::uint16_t> next_;      // chain of sites sharing a table cell
+    std::unique_ptr<Filter> filter_;
+    std::vector<std::uint16_t> next_;  // chain of sites sharing a table cell
     std::size_t blockSize_;
     std::size_t keep_ = 0;  // bytes kept between blocks
-    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::unique_ptr<std::uint8_t[]> storage_;
+    std::uint8_t* readArea_ = nullptr;
     std::size_t kept_ = 0;  // bytes now kept in front
     std::uint64_t seen_ = 0;
-    // Rolling state of the indexed search.
-    std::uint64_t code_ = 0;
-    std::int64_t lastBad_ = -1;  // offset of the last byte that is no base
 };
 
 }  // namespace kq::engine

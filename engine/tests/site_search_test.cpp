@@ -72,32 +72,49 @@ TEST(SiteSearch, AcrossABlockBoundary) {
     EXPECT_EQ(found[1], (Positions{9}));
 }
 
-TEST(SiteSearch, ManySitesOfMixedKindsAgreeWithEveryStartPosition) {
+TEST(SiteSearch, SiteSetsOfEveryKindAgreeWithEveryStartPosition) {
     std::mt19937 random(7);
-    std::string sequence;
+    std::string bases;
+    std::string mixed;
     const char letters[] = "acgtacgtacgtacgtN\r\n";
-    for (int i = 0; i < 20000; ++i) sequence.push_back(letters[random() % (sizeof letters - 1)]);
-    const std::vector<std::string> sites = {"gaattc",
-                                            "ggatcc",
-                                            "acgt",
-                                            "a",
-                                            "",
-                                            "gaattc",
-                                            "acgtacgtac",
-                                            "ac",
-                                            "cgN\r",
-                                            "N",
-                                            "\r\n",
-                                            "ACGT",
-                                            "tacgtacgtacg",
-                                            "gggggggggggggggggggg",
-                                            std::string(300, 'a')};
-    for (std::size_t block : {7u, 4096u, 1u << 20}) {
-        const auto found = Search(sequence, sites, block);
-        for (std::size_t s = 0; s < sites.size(); ++s)
-            EXPECT_EQ(found[s], Naive(sequence, sites[s].substr(0, 255)))
-                << "site " << s << ", blocks of " << block;
+    for (int i = 0; i < 20000; ++i) {
+        bases.push_back("acgt"[random() % 4]);
+        mixed.push_back(letters[random() % (sizeof letters - 1)]);
     }
+    const std::vector<std::string> sixCutters = {"gaattc", "ggatcc", "aagctt", "ctcgag", "cccggg",
+                                                 "ggtacc", "gagctc", "ctgcag", "gtcgac", "tctaga",
+                                                 "gcatgc", "catatg", "ccatgg", "agatct", "gatatc",
+                                                 "gggccc", "atcgat", "gctagc", "actagt", "acgcgt"};
+    std::vector<std::string> manySites;
+    for (int i = 0; i < 40; ++i) {
+        std::string site;
+        for (int j = 0; j < 4; ++j) site.push_back("acgt"[random() % 4]);
+        manySites.push_back(site);
+    }
+    const std::vector<std::vector<std::string>> siteSets = {
+        sixCutters,
+        {"gaattc", "acgt", "tacgtacgtacg", "gcggccgc", "ac",
+         "gaattc"},  // several key lengths, a duplicate
+        manySites,   // too many for the filter
+        {"gaattc", "ggatcc", "acgt", "a", "", "acgtacgtac", "ac", "cgN\r", "N", "\r\n", "ACGT",
+         "gggggggggggggggggggg", std::string(300, 'a')},
+    };
+    using Level = SiteSearch::VectorLevel;
+    for (const Level level : {Level::None, Level::Shuffle, Level::Wide}) {
+        SiteSearch::LimitVectorLevel(level);
+        for (const std::string* sequence : {&bases, &mixed}) {
+            for (std::size_t set = 0; set < siteSets.size(); ++set) {
+                for (std::size_t block : {7u, 4096u, 1u << 20}) {
+                    const auto found = Search(*sequence, siteSets[set], block);
+                    for (std::size_t s = 0; s < siteSets[set].size(); ++s)
+                        EXPECT_EQ(found[s], Naive(*sequence, siteSets[set][s].substr(0, 255)))
+                            << "level " << static_cast<int>(level) << ", set " << set << ", site "
+                            << s << ", blocks of " << block;
+                }
+            }
+        }
+    }
+    SiteSearch::LimitVectorLevel(Level::Wide);
 }
 
 TEST(SiteSearch, HitsBeyondTheMemoryBudgetComeBackFromTheSpillFile) {
