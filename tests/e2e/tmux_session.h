@@ -12,6 +12,23 @@
 // Waiting is done by polling the pane; a wait that times out fails with the
 // pane's text in the message. Tests skip when tmux is missing:
 //   if (!kq::e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is missing";
+//
+// A program's own end-to-end test links the library kq_tmux and is told
+// where the program is by the build:
+//   target_link_libraries(my_e2e_tests PRIVATE kq_tmux GTest::gtest_main)
+//   target_compile_definitions(my_e2e_tests PRIVATE KQ_PROGRAM="$<TARGET_FILE:kqmenu>")
+//   add_dependencies(my_e2e_tests kqmenu)
+// and in the test:
+//   kq::e2e::TmuxSession::Options options;
+//   options.command = {KQ_PROGRAM};
+//   options.env["KQD"] = root;          // the program's environment
+//   options.workingFolder = root;
+//   kq::e2e::TmuxSession s(options);
+//   ASSERT_TRUE(s.WaitForText("OK"));
+//   s.SendKeys({"Enter"});
+//   s.SendKeys({"M-q"});
+//   EXPECT_EQ(s.WaitForExit(), 0);
+//   EXPECT_TRUE(s.TerminalRestored());
 
 #include <gtest/gtest.h>
 
