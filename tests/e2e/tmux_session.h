@@ -66,7 +66,9 @@ class TmuxSession {
     const std::string& Name() const { return name_; }
 
     // Keys by tmux name ("Enter", "Escape", "Tab", "BTab", "F1", "M-a",
-    // "C-c", "Up", "PageDown", ...), one argument each.
+    // "C-c", "Up", "PageDown", ...), one argument each. A lone "Escape"
+    // followed at once by another key reads as Alt + that key (the Escape
+    // prefix): wait for the Escape's effect before sending more.
     void SendKeys(const std::vector<std::string>& keys);
     // Literal text, byte for byte.
     void SendText(std::string_view text);

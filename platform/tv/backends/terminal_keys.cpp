@@ -21,9 +21,10 @@ struct ScanCodes {
 enum NavKey { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kNavCount };
 
 constexpr ScanCodes kNavCodes[kNavCount] = {
-    {0x48, 0, 0x8D, 0x98}, {0x50, 0, 0x91, 0xA0}, {0x4B, 0, 0x73, 0x9B}, {0x4D, 0, 0x74, 0x9D},
-    {0x47, 0, 0x77, 0x97}, {0x4F, 0, 0x75, 0x9F}, {0x49, 0, 0x84, 0x99}, {0x51, 0, 0x76, 0xA1},
-    {0x52, 0x05, 0x04, 0xA2}, {0x53, 0x07, 0x06, 0xA3},
+    {0x48, 0, 0x8D, 0x98},    {0x50, 0, 0x91, 0xA0}, {0x4B, 0, 0x73, 0x9B},
+    {0x4D, 0, 0x74, 0x9D},    {0x47, 0, 0x77, 0x97}, {0x4F, 0, 0x75, 0x9F},
+    {0x49, 0, 0x84, 0x99},    {0x51, 0, 0x76, 0xA1}, {0x52, 0x05, 0x04, 0xA2},
+    {0x53, 0x07, 0x06, 0xA3},
 };
 
 ScanCodes FunctionCodes(int n) {  // n = 1..12
@@ -32,18 +33,23 @@ ScanCodes FunctionCodes(int n) {  // n = 1..12
         return {static_cast<std::uint8_t>(0x3B + i), static_cast<std::uint8_t>(0x54 + i),
                 static_cast<std::uint8_t>(0x5E + i), static_cast<std::uint8_t>(0x68 + i)};
     }
-    if (n == 11) return {0x85, 0x87, 0x89, 0x8B};
+    if (n == 11)
+        return {0x85, 0x87, 0x89, 0x8B};
     return {0x86, 0x88, 0x8A, 0x8C};
 }
 
 // xterm's modifier parameter: 1 + (shift 1, alt 2, ctrl 4, meta 8).
 std::uint16_t ShiftState(int modifier) {
-    if (modifier < 2) return 0;
+    if (modifier < 2)
+        return 0;
     int bits = modifier - 1;
     std::uint16_t state = 0;
-    if (bits & 1) state |= kbShift;
-    if (bits & (2 | 8)) state |= kbAltShift;
-    if (bits & 4) state |= kbCtrlShift;
+    if (bits & 1)
+        state |= kbShift;
+    if (bits & (2 | 8))
+        state |= kbAltShift;
+    if (bits & 4)
+        state |= kbCtrlShift;
     return state;
 }
 
@@ -62,30 +68,78 @@ std::uint16_t CodeFor(const ScanCodes& codes, std::uint16_t state) {
 // The key of "ESC [ n ~"; false for numbers that name no key.
 bool TildeKey(int n, ScanCodes& codes) {
     switch (n) {
-        case 1: case 7: codes = kNavCodes[kHome]; return true;
-        case 2: codes = kNavCodes[kIns]; return true;
-        case 3: codes = kNavCodes[kDel]; return true;
-        case 4: case 8: codes = kNavCodes[kEnd]; return true;
-        case 5: codes = kNavCodes[kPgUp]; return true;
-        case 6: codes = kNavCodes[kPgDn]; return true;
-        case 11: case 12: case 13: case 14: case 15: codes = FunctionCodes(n - 10); return true;
-        case 17: case 18: case 19: case 20: case 21: codes = FunctionCodes(n - 11); return true;
-        case 23: case 24: codes = FunctionCodes(n - 12); return true;
-        default: return false;
+        case 1:
+        case 7:
+            codes = kNavCodes[kHome];
+            return true;
+        case 2:
+            codes = kNavCodes[kIns];
+            return true;
+        case 3:
+            codes = kNavCodes[kDel];
+            return true;
+        case 4:
+        case 8:
+            codes = kNavCodes[kEnd];
+            return true;
+        case 5:
+            codes = kNavCodes[kPgUp];
+            return true;
+        case 6:
+            codes = kNavCodes[kPgDn];
+            return true;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            codes = FunctionCodes(n - 10);
+            return true;
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            codes = FunctionCodes(n - 11);
+            return true;
+        case 23:
+        case 24:
+            codes = FunctionCodes(n - 12);
+            return true;
+        default:
+            return false;
     }
 }
 
 // The key of a final letter of CSI or SS3 (arrows, Home, End, F1..F4).
 bool LetterKey(char final, ScanCodes& codes) {
     switch (final) {
-        case 'A': codes = kNavCodes[kUp]; return true;
-        case 'B': codes = kNavCodes[kDown]; return true;
-        case 'C': codes = kNavCodes[kRight]; return true;
-        case 'D': codes = kNavCodes[kLeft]; return true;
-        case 'H': codes = kNavCodes[kHome]; return true;
-        case 'F': codes = kNavCodes[kEnd]; return true;
-        case 'P': case 'Q': case 'R': case 'S': codes = FunctionCodes(final - 'P' + 1); return true;
-        default: return false;
+        case 'A':
+            codes = kNavCodes[kUp];
+            return true;
+        case 'B':
+            codes = kNavCodes[kDown];
+            return true;
+        case 'C':
+            codes = kNavCodes[kRight];
+            return true;
+        case 'D':
+            codes = kNavCodes[kLeft];
+            return true;
+        case 'H':
+            codes = kNavCodes[kHome];
+            return true;
+        case 'F':
+            codes = kNavCodes[kEnd];
+            return true;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            codes = FunctionCodes(final - 'P' + 1);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -94,35 +148,41 @@ bool LetterKey(char final, ScanCodes& codes) {
 TKeyDecoder::TKeyDecoder(int escDelayMs) : escDelayMs_(escDelayMs < 0 ? 0 : escDelayMs) {}
 
 void TKeyDecoder::AddSequence(std::string_view bytes, std::uint16_t keyCode, std::uint16_t shift) {
-    if (bytes.empty()) return;
+    if (bytes.empty())
+        return;
     extra_.push_back({std::string(bytes), keyCode, shift});
 }
 
 void TKeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
     Expire(nowMs);
     now_ = nowMs;
-    if (pending_.empty()) pendingSince_ = nowMs;
+    if (pending_.empty())
+        pendingSince_ = nowMs;
     pending_.append(bytes);
     std::size_t before = pending_.size();
     Decode(false);
     // Whatever is still held began with these bytes.
-    if (pending_.size() != before) pendingSince_ = nowMs;
+    if (pending_.size() != before)
+        pendingSince_ = nowMs;
 }
 
 void TKeyDecoder::Expire(std::int64_t nowMs) {
-    if (pending_.empty() || nowMs - pendingSince_ < escDelayMs_) return;
+    if (pending_.empty() || nowMs - pendingSince_ < escDelayMs_)
+        return;
     now_ = nowMs;
     Decode(true);
 }
 
 int TKeyDecoder::MsUntilExpiry(std::int64_t nowMs) const {
-    if (pending_.empty()) return -1;
+    if (pending_.empty())
+        return -1;
     std::int64_t left = pendingSince_ + escDelayMs_ - nowMs;
     return left <= 0 ? 0 : static_cast<int>(left);
 }
 
 bool TKeyDecoder::Pop(TEvent& event) {
-    if (events_.empty()) return false;
+    if (events_.empty())
+        return false;
     event = events_.front();
     events_.pop_front();
     return true;
@@ -136,18 +196,21 @@ void TKeyDecoder::Decode(bool settle) {
     while (!pending_.empty()) {
         Step step;
         if (MatchExtra(settle, step)) {
-            if (step == Step::kNeedMore) return;
+            if (step == Step::kNeedMore)
+                return;
             continue;
         }
         step = pending_[0] == kEsc ? DecodeEscape(settle) : DecodeText(settle);
-        if (step == Step::kNeedMore) return;
+        if (step == Step::kNeedMore)
+            return;
     }
 }
 
 bool TKeyDecoder::MatchExtra(bool settle, Step& step) {
     bool prefix = false;
     for (const Extra& e : extra_) {
-        if (pending_.compare(0, e.bytes.size(), e.bytes) == 0 && pending_.size() >= e.bytes.size()) {
+        if (pending_.compare(0, e.bytes.size(), e.bytes) == 0 &&
+            pending_.size() >= e.bytes.size()) {
             EmitKey(e.keyCode, e.shift);
             pending_.erase(0, e.bytes.size());
             step = Step::kDone;
@@ -165,7 +228,8 @@ bool TKeyDecoder::MatchExtra(bool settle, Step& step) {
 
 TKeyDecoder::Step TKeyDecoder::DecodeEscape(bool settle) {
     if (pending_.size() == 1) {
-        if (!settle) return Step::kNeedMore;
+        if (!settle)
+            return Step::kNeedMore;
         EmitKey(kbEsc, 0);
         pending_.erase(0, 1);
         return Step::kDone;
@@ -174,7 +238,8 @@ TKeyDecoder::Step TKeyDecoder::DecodeEscape(bool settle) {
     if (c == '[') {
         std::size_t used = 0;
         if (DecodeCsi(used) == Step::kNeedMore) {
-            if (!settle) return Step::kNeedMore;
+            if (!settle)
+                return Step::kNeedMore;
             // Never finished: the Escape was a key of its own, the rest text.
             EmitKey(kbEsc, 0);
             pending_.erase(0, 1);
@@ -185,7 +250,8 @@ TKeyDecoder::Step TKeyDecoder::DecodeEscape(bool settle) {
     }
     if (c == 'O') {
         if (pending_.size() < 3) {
-            if (!settle) return Step::kNeedMore;
+            if (!settle)
+                return Step::kNeedMore;
             EmitKey(kbEsc, 0);
             pending_.erase(0, 1);
             return Step::kDone;
@@ -198,6 +264,11 @@ TKeyDecoder::Step TKeyDecoder::DecodeEscape(bool settle) {
             EmitKey(kbEnter, 0);  // keypad Enter
         }
         pending_.erase(0, 3);
+        return Step::kDone;
+    }
+    if (c == ' ') {
+        EmitKey(kbAltSpace, kbAltShift);
+        pending_.erase(0, 2);
         return Step::kDone;
     }
     if (std::uint16_t alt = GetAltCode(c); alt != kbNoKey) {
@@ -215,10 +286,12 @@ TKeyDecoder::Step TKeyDecoder::DecodeEscape(bool settle) {
 TKeyDecoder::Step TKeyDecoder::DecodeCsi(std::size_t& used) {
     const std::string& p = pending_;
     std::size_t i = 2;
-    if (i >= p.size()) return Step::kNeedMore;
+    if (i >= p.size())
+        return Step::kNeedMore;
 
     if (p[i] == 'M') {  // X10 mouse: ESC [ M b x y, each value + 32
-        if (p.size() < 6) return Step::kNeedMore;
+        if (p.size() < 6)
+            return Step::kNeedMore;
         int b = static_cast<unsigned char>(p[3]) - 32;
         int x = static_cast<unsigned char>(p[4]) - 33;
         int y = static_cast<unsigned char>(p[5]) - 33;
@@ -229,7 +302,8 @@ TKeyDecoder::Step TKeyDecoder::DecodeCsi(std::size_t& used) {
     }
 
     char marker = 0;
-    if (p[i] == '<' || p[i] == '?' || p[i] == '>' || p[i] == '=') marker = p[i++];
+    if (p[i] == '<' || p[i] == '?' || p[i] == '>' || p[i] == '=')
+        marker = p[i++];
 
     std::vector<int> params;
     int value = -1;
@@ -237,7 +311,8 @@ TKeyDecoder::Step TKeyDecoder::DecodeCsi(std::size_t& used) {
     for (; i < p.size(); ++i) {
         auto b = static_cast<unsigned char>(p[i]);
         if (b >= '0' && b <= '9') {
-            if (!subParam) value = std::min((value < 0 ? 0 : value) * 10 + (b - '0'), 9999);
+            if (!subParam)
+                value = std::min((value < 0 ? 0 : value) * 10 + (b - '0'), 9999);
         } else if (b == ';') {
             params.push_back(value);
             value = -1;
@@ -274,12 +349,15 @@ TKeyDecoder::Step TKeyDecoder::DecodeCsi(std::size_t& used) {
             EmitMouse(param(0, 0), param(1, 1) - 1, param(2, 1) - 1, final == 'm');
         return Step::kDone;
     }
-    if (marker != 0) return Step::kDone;
+    if (marker != 0)
+        return Step::kDone;
 
     if (final == '[' && params.size() == 1 && params[0] < 0) {  // Linux console F1..F5
-        if (used >= p.size()) return Step::kNeedMore;
+        if (used >= p.size())
+            return Step::kNeedMore;
         char f = p[used];
-        if (f >= 'A' && f <= 'E') EmitKey(CodeFor(FunctionCodes(f - 'A' + 1), 0), 0);
+        if (f >= 'A' && f <= 'E')
+            EmitKey(CodeFor(FunctionCodes(f - 'A' + 1), 0), 0);
         used += 1;
         return Step::kDone;
     }
@@ -344,14 +422,16 @@ TKeyDecoder::Step TKeyDecoder::DecodeText(bool settle) {
         cp = (cp << 6) | (c & 0x3F);
     }
     if (have < len) {
-        if (!settle) return Step::kNeedMore;
+        if (!settle)
+            return Step::kNeedMore;
         pending_.erase(0, have);
         return Step::kDone;
     }
     pending_.erase(0, len);
     bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
     bool invalid = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
-    if (!overlong && !invalid) events_.push_back(CharEvent(cp));
+    if (!overlong && !invalid)
+        events_.push_back(CharEvent(cp));
     return Step::kDone;
 }
 
@@ -359,7 +439,8 @@ void TKeyDecoder::EmitMouse(int code, int x, int y, bool release) {
     TPoint where{std::max(0, x), std::max(0, y)};
     lastMouse_ = where;
     if (code & 64) {
-        if ((code & 3) > 1) return;  // sideways wheel
+        if ((code & 3) > 1)
+            return;  // sideways wheel
         TEvent e = MouseEvent(evMouseWheel, where, buttons_);
         e.mouse.wheel = (code & 1) ? mwDown : mwUp;
         events_.push_back(e);
@@ -376,7 +457,8 @@ void TKeyDecoder::EmitMouse(int code, int x, int y, bool release) {
         events_.push_back(MouseEvent(evMouseUp, where, buttons_));
         return;
     }
-    if (!button) return;
+    if (!button)
+        return;
     buttons_ |= button;
     bool twice = false;
     if (button == mbLeftButton) {

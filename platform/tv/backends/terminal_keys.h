@@ -11,7 +11,8 @@
 //   PC key codes (kbF1, kbCtrlLeft, kbShiftF6, ...). Unknown complete
 //   sequences are dropped, never delivered as text.
 // - Alt + key as an Escape prefix: Escape followed within the delay by a
-//   letter or digit gives its Alt code (kbAltX = 0x2D00) with kbAltShift.
+//   letter or digit gives its Alt code (kbAltX = 0x2D00) with kbAltShift,
+//   Escape and a space kbAltSpace.
 //   Escape alone gives kbEsc once the delay has passed with nothing after it.
 //   Bytes that arrive after the delay are taken as new keys.
 // - Mouse reports in the SGR form ("ESC [ < b ; x ; y M" and "m") and the
@@ -32,7 +33,7 @@
 namespace tv {
 
 class TKeyDecoder {
-public:
+  public:
     static constexpr int kDefaultEscDelayMs = 100;
     static constexpr int kDoubleClickMs = 400;
 
@@ -62,7 +63,7 @@ public:
     std::uint8_t ButtonsHeld() const { return buttons_; }
     TPoint LastMousePosition() const { return lastMouse_; }
 
-private:
+  private:
     enum class Step { kDone, kNeedMore };
 
     void Decode(bool settle);
@@ -80,7 +81,7 @@ private:
     };
 
     int escDelayMs_;
-    std::string pending_;          // bytes not yet decoded
+    std::string pending_;  // bytes not yet decoded
     std::int64_t pendingSince_ = 0;
     std::int64_t now_ = 0;
     std::deque<TEvent> events_;

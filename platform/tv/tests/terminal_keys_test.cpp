@@ -66,6 +66,7 @@ const Case kCases[] = {
     {"alt upper letter", "\x1bL", {{kbAltL, 0, A}}},
     {"alt digits", "\x1b" "1\x1b" "0", {{kbAlt1, 0, A}, {kbAlt0, 0, A}}},
     {"escape then symbol", "\x1b-", {{kbEsc, 0, 0}, {'-', U'-', 0}}},
+    {"alt space", "\x1b ", {{kbAltSpace, 0, A}}},
     {"arrows csi", "\x1b[A\x1b[B\x1b[C\x1b[D", {{kbUp, 0, 0}, {kbDown, 0, 0}, {kbRight, 0, 0}, {kbLeft, 0, 0}}},
     {"arrows ss3", "\x1bOA\x1bOD", {{kbUp, 0, 0}, {kbLeft, 0, 0}}},
     {"home end", "\x1b[H\x1b[F\x1bOH\x1b[1~\x1b[4~", {{kbHome, 0, 0}, {kbEnd, 0, 0}, {kbHome, 0, 0}, {kbHome, 0, 0}, {kbEnd, 0, 0}}},
