@@ -144,3 +144,25 @@ TEST(Program, AnIdleProgramFlushesOnceBeforeEachWait) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(Program, TinyAndEmptyScreensAreSurvivedAndTheLayoutComesBack) {
+    TMemoryBackend backend(18, 9);
+    UpsideDownApp app(backend);
+    app.Init();
+    app.desktop->Insert(std::make_unique<TWindow>(TRect(0, 0, 16, 6), "Title", 1));
+    backend.PushResize(1, 1);
+    backend.PushResize(0, 0);
+    backend.PushResize(2, 2);
+    backend.PushResize(18, 4);
+    app.Run();
+    EXPECT_EQ(app.desktop->GetBounds(), TRect(0, 1, 18, 3));
+    EXPECT_EQ(app.menuBar->GetBounds(), TRect(0, 3, 18, 4));
+    EXPECT_EQ(backend.Row(0), "SSSSSSSSSSSSSSSSSS");
+    EXPECT_EQ(backend.Row(3), "MMMMMMMMMMMMMMMMMM");
+}
+
+}  // namespace
+}  // namespace tv

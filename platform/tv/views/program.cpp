@@ -1,5 +1,8 @@
 #include "tv/views/program.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "dos/child_program.h"
 
 namespace tv {
@@ -37,7 +40,9 @@ void TProgram::Init() {
         statusLine = Insert(std::move(s));
     if (auto m = InitMenuBar(r))
         menuBar = Insert(std::move(m));
-    LayoutParts(size);
+    statusAnchor_ = AnchorOf(statusLine);
+    menuAnchor_ = AnchorOf(menuBar);
+    LayoutParts();
 }
 
 std::unique_ptr<TDesktop> TProgram::InitDesktop(TRect r) {
@@ -50,16 +55,29 @@ std::unique_ptr<TView> TProgram::InitMenuBar(TRect) {
     return nullptr;
 }
 
-void TProgram::LayoutParts(TPoint oldSize) {
+TProgram::Anchor TProgram::AnchorOf(const TView* part) const {
+    Anchor a;
+    if (part == nullptr)
+        return a;
+    int rows = part->size.y > 0 ? part->size.y : 1;
+    // A part on the bottom row stays on the bottom row; any other keeps its row.
+    if (part->origin.y > 0 && part->origin.y + rows >= size.y) {
+        a.bottom = true;
+        a.offset = std::max(0, size.y - (part->origin.y + rows));
+    } else {
+        a.offset = part->origin.y;
+    }
+    return a;
+}
+
+void TProgram::LayoutParts() {
     int w = size.x, h = size.y;
-    for (TView* part : {statusLine, menuBar}) {
+    const std::pair<TView*, Anchor> parts[] = {{statusLine, statusAnchor_}, {menuBar, menuAnchor_}};
+    for (const auto& [part, anchor] : parts) {
         if (part == nullptr)
             continue;
-        int row = part->origin.y;
         int rows = part->size.y > 0 ? part->size.y : 1;
-        // The part on the bottom row stays on the bottom row.
-        if (row > 0 && row + rows >= oldSize.y)
-            row = h - rows;
+        int row = anchor.bottom ? h - rows - anchor.offset : anchor.offset;
         if (row + rows > h)
             row = h - rows;
         if (row < 0)
@@ -200,7 +218,7 @@ void TProgram::ScreenChanged() {
         return;
     SetBounds(TRect(TPoint{}, now));
     screen_.Resize(now.x, now.y);
-    LayoutParts(old);
+    LayoutParts();
     // Any other parts follow by their growth modes.
     TPoint delta = now - old;
     ForEach([&](TView* v) {

@@ -104,7 +104,16 @@ class TProgram : public TGroup {
     TWindow* InsertWindow(std::unique_ptr<TWindow> window);
 
   private:
-    void LayoutParts(TPoint oldSize);
+    // Where a part stands: rows from the top, or from the bottom (decided
+    // when the parts are built).
+    struct Anchor {
+        bool bottom = false;
+        int offset = 0;
+    };
+    Anchor AnchorOf(const TView* part) const;
+    void LayoutParts();
+    Anchor statusAnchor_;
+    Anchor menuAnchor_;
     TBackend& backend_;
     TCellBuffer screen_;
     std::deque<TEvent> pending_;
