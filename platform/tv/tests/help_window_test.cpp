@@ -174,6 +174,18 @@ TEST_F(HelpWindowTest, LongTopicsWrapScrollAndBringTheSelectionIntoView) {
     EXPECT_EQ(w->viewer->delta.y, 7);  // 15 clamped at the last page
 }
 
+TEST_F(HelpWindowTest, ResizingWrapsTheTextAgain) {
+    auto* w = Open(kHelp, 0);
+    Keys({kbTab});
+    w->Locate(TRect(1, 1, 21, 8));  // an interior 18 wide: text wrapped at 16
+    EXPECT_EQ(w->viewer->size, (TPoint{18, 5}));
+    auto rows = Rows();
+    EXPECT_EQ(rows[2], "░║ Welcome. See     ▲░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(rows[3], "░║ the keys or      ■░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(rows[4], "░║ Files.           ▒░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(w->viewer->SelectedRef(), 1);  // still "Files"
+}
+
 TEST_F(HelpWindowTest, EscAndTheCloseIconEndTheModalRun) {
     auto w = std::make_unique<THelpWindow>(THelpFile::FromText(kHelp), 0);
     backend.PushKey(kbTab);
