@@ -105,6 +105,8 @@ std::string NumberLine(Dice& dice, int value) {
         text = "0" + text;
     else if (kind < 13)
         text += "\t";
+    else if (kind < 14 && value >= 0)
+        text = std::string(32, '0') + text;  // only the first 32 characters count
     return text + LineEnd(dice);
 }
 
@@ -119,7 +121,10 @@ std::string OptionsFile(Dice& dice, bool allowBroken) {
     lines.push_back(NumberLine(dice, Value(dice, {0, 0, 1, 2, 3})));      // ScreenNameStyle
     lines.push_back(NumberLine(dice, Value(dice, {0, 1, 1, 1, 2})));      // PrintEnabled
     lines.push_back(NumberLine(dice, Value(dice, {0, 0, 1, 1, 2})));      // PrintToLpt1
-    lines.push_back(dice.Pick(std::vector<std::string>{"0", "prn.out", "print"}) + LineEnd(dice));
+    lines.push_back((dice.Percent(2)
+                         ? std::string(200, 'p')
+                         : dice.Pick(std::vector<std::string>{"0", "prn.out", "print"})) +
+                    LineEnd(dice));
     lines.push_back(NumberLine(dice, Value(dice, {0, 1, 2, 3, 3, 4})));  // PrintSelection
     if (allowBroken && dice.Percent(6))
         lines.resize(dice.Between(0, 6));  // a file that ends early

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -141,6 +143,7 @@ void RunCases(CaseKind kind, const char* title, std::uint64_t fixedSeed, double 
     const std::uint64_t first = FirstSeed(fixedSeed);
     std::size_t differing = 0;
     std::string report;
+    std::map<std::string, std::size_t> kinds;  // first line of each difference, counted
     for (std::size_t i = 0; i < cases; ++i) {
         const std::uint64_t seed = first + i;
         const RunInput input = MakeCase(kind, seed);
@@ -154,6 +157,7 @@ void RunCases(CaseKind kind, const char* title, std::uint64_t fixedSeed, double 
         if (differing == 0)
             report = "first differing case, seed " + std::to_string(seed) + ":\n" +
                      Describe(input) + "difference: " + *mismatch;
+        ++kinds[mismatch->substr(0, std::min<std::size_t>(mismatch->find('\n'), 100))];
         ++differing;
     }
     std::cout << "[ " << title << " ] " << cases - differing << " of " << cases << " cases agree\n";
