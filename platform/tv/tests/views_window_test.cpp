@@ -78,6 +78,22 @@ TEST_F(WindowTest, AltDigitSelectsTheNumberedWindow) {
     EXPECT_EQ(Screen()[0], "╔═[■]═ A 1═[↑]═╗░░░░░░░░░░░░░░");
 }
 
+TEST_F(WindowTest, NextSendsTheFrontWindowBackAndPrevBringsTheBackOneForward) {
+    TWindow* a = AddWindow(TRect(0, 0, 16, 6), "A", 1);
+    TWindow* b = AddWindow(TRect(2, 1, 18, 7), "B", 2);
+    TWindow* c = AddWindow(TRect(4, 2, 20, 8), "C", 3);
+    std::string order;
+    for (std::uint16_t cmd : {cmNext, cmNext, cmNext, cmPrev}) {
+        backend.PushCommand(cmd);
+        app.Run();
+        order += static_cast<TWindow*>(app.desktop->current)->title;
+    }
+    EXPECT_EQ(order, "BACA");
+    EXPECT_EQ(app.desktop->First(), a);
+    EXPECT_TRUE(a->GetState(sfActive));
+    EXPECT_FALSE(b->GetState(sfActive) || c->GetState(sfActive));
+}
+
 struct KeyResizeCase {
     std::vector<TEvent> keys;
     TRect expected;

@@ -1,0 +1,77 @@
+// Text helpers of the draw buffer: UTF-8 decoding that never loses or
+// crashes on a byte, control strings with hot letters, clipping.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tv/views/draw_buffer.h"
+
+namespace tv {
+namespace {
+
+std::string Text(const TDrawBuffer& b) {
+    std::string s;
+    for (int i = 0; i < b.Width(); ++i) AppendUtf8(s, b[i].ch);
+    return s;
+}
+
+std::string Attrs(const TDrawBuffer& b) {
+    std::string s;
+    for (int i = 0; i < b.Width(); ++i)
+        s += b[i].attr == 0x70 ? 'n' : b[i].attr == 0x74 ? 'h' : '?';
+    return s;
+}
+
+TEST(Utf8, MalformedBytesStandForThemselves) {
+    struct Case {
+        std::string bytes;
+        std::u32string cells;
+    };
+    const Case cases[] = {
+        {"abc", U"abc"},
+        {"\xE2\x95\x90", U"\u2550"},
+        {"\xE2\x95", U"\u00E2\u0095"},            // cut short at the end
+        {"\xC3(", U"\u00C3("},                    // bad continuation
+        {"\xC0\xAF", U"\u00C0\u00AF"},            // overlong
+        {"\xED\xA0\x80", U"\u00ED\u00A0\u0080"},  // a surrogate
+        {"\xFF", U"\u00FF"},
+        {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.cells) << c.bytes;
+}
+
+TEST(ControlString, HotLettersWidthsAndDrawing) {
+    EXPECT_EQ(CStrLen("~Q~uit"), 4);
+    EXPECT_EQ(HotKey("~q~uit"), U'Q');
+    EXPECT_EQ(HotKey("A~b~out"), U'B');
+    EXPECT_EQ(HotKey("Protein info"), 0u);
+    EXPECT_EQ(HotKey("trailing~"), 0u);
+    EXPECT_TRUE(IsHotKey("A~b~out", KeyEvent(kbAltB), false));
+    EXPECT_FALSE(IsHotKey("A~b~out", CharEvent(U'b'), false));
+    EXPECT_TRUE(IsHotKey("A~b~out", CharEvent(U'b'), true));
+    EXPECT_TRUE(IsHotKey("~1~ Result save/print:", KeyEvent(kbAlt1), false));
+
+    TDrawBuffer b(10);
+    b.MoveChar(0, U'.', 0x70, 10);
+    EXPECT_EQ(b.MoveCStr(1, "He~l~p ~F1~", MakeAttrPair(0x70, 0x74)), 7);
+    EXPECT_EQ(Text(b), ".Help F1..");
+    EXPECT_EQ(Attrs(b), "nnnhnnhhnn");
+}
+
+TEST(DrawBuffer, WritesAreClippedAtBothEnds) {
+    TDrawBuffer b(4);
+    b.MoveChar(0, U'-', 0x70, 4);
+    EXPECT_EQ(b.MoveStr(2, "abcdef", 0x70), 2);
+    b.MoveStr(-1, "xy", 0x70);
+    b.MoveChar(3, U'z', 0, 5);  // attribute 0 keeps the one there
+    EXPECT_EQ(Text(b), "y-az");
+    EXPECT_EQ(b[3].attr, 0x70);
+    EXPECT_EQ(b.MoveStr(0, "abcdef", 0x70, 1), 1);
+    EXPECT_EQ(Text(b), "a-az");
+    TDrawBuffer empty(-3);
+    EXPECT_EQ(empty.Width(), 0);
+    EXPECT_EQ(empty.MoveCStr(0, "~x~", 0x7070), 0);
+}
+
+}  // namespace
+}  // namespace tv
