@@ -130,6 +130,8 @@ TEST(ControlsKeys, EnterPressesOnlyTheFocusedButtonWhenNoneIsDefault) {
          },
          cmCancel},
         {"Esc", [](TMemoryBackend& b, OptionsDialog&) { b.PushKey(kbEsc); }, cmCancel},
+        {"Enter as the dialog opens: the button inserted last has the focus",
+         [](TMemoryBackend& b, OptionsDialog&) { b.PushKey(kbEnter); }, 202},
     };
     for (const auto& c : cases) {
         TScreenFixture f;
