@@ -207,6 +207,19 @@ TEST_F(ScrollerTest, DraggingTheThumbsScrollsBothWays) {
     EXPECT_EQ(scroller->delta, (TPoint{12, 3}));
 }
 
+TEST_F(ScrollerTest, TheWheelScrollsThreeRowsWithinTheRange) {
+    backend.PushWheel({5, 3}, mwDown);
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 3}));
+    backend.PushWheel({5, 3}, mwDown);  // 6, clamped at 4
+    backend.PushWheel({5, 3}, mwUp);
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 1}));
+    backend.PushWheel({22, 3}, mwDown);  // on the desktop beside the window: nothing
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 1}));
+}
+
 TEST_F(ScrollerTest, BarsHideWhileAnotherWindowIsInFront) {
     auto* other =
         app.desktop->Insert(std::make_unique<TWindow>(TRect(22, 0, 24, 2), "", wnNoNumber));
