@@ -213,3 +213,41 @@ TEST_F(TopMenuBarTest, ABarOnTheTopRowOpensItsBoxesDownwards) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(StatusLine, ShowsAndServesTheDefinitionOfTheFocusedViewsHelpContext) {
+    TMemoryBackend backend(24, 3);
+    struct App : TApplication {
+        using TApplication::TApplication;
+        std::unique_ptr<TView> InitStatusLine(TRect r) override {
+            r.b.y = r.a.y + 1;
+            return std::make_unique<TStatusLine>(
+                r, std::vector<TStatusDef>{
+                       StatusDef(0, 9, {StatusItem("~F2~ Save", kbF2, 300)}),
+                       StatusDef(10, 0xFFFF,
+                                 {StatusItem("~F3~ Open", kbF3, 301), StatusItem("", kbF4, 302)})});
+        }
+        void HandleEvent(TEvent& e) override {
+            TApplication::HandleEvent(e);
+            if (e.what == evCommand)
+                log.push_back(e.message.command);
+        }
+        std::vector<std::uint16_t> log;
+    } app(backend);
+    app.Init();
+    app.FlushScreen();
+    EXPECT_EQ(backend.Row(0), " F2 Save                ");
+    auto* w = app.desktop->Insert(std::make_unique<TWindow>(TRect(0, 0, 16, 2), "", 0));
+    w->helpCtx = 10;
+    backend.PushKey(kbF2);  // not in this context
+    backend.PushKey(kbF3);
+    backend.PushKey(kbF4);  // an item without text is a key only
+    app.Run();
+    EXPECT_EQ(backend.Row(0), " F3 Open                ");
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{301, 302}));
+}
+
+}  // namespace
+}  // namespace tv

@@ -45,6 +45,11 @@ enum : std::uint16_t {
     cmListItemSelected = 56,   // infoPtr: the list view whose item was chosen
     cmRecordHistory = 60,      // input lines record their text in their history
     // cmScreenChanged = 61 lives in tv/screen/backend.h (sent as evCommand).
+    // The default-button protocol (see tv/views/dialog.h): Enter in a dialog
+    // broadcasts cmDefault (evBroadcast) and the button that is the default
+    // presses itself; a button taking the focus broadcasts cmGrabDefault and
+    // is the default while it keeps it, and broadcasts cmReleaseDefault when
+    // it loses it, so the bfDefault button (if any) steps back and returns.
     cmGrabDefault = 62,     // infoPtr: a button taking the default role
     cmReleaseDefault = 63,  // infoPtr: a button giving it back
 };
