@@ -106,6 +106,19 @@ TEST(Program, AChildProgramGetsTheTerminalAndEveryViewRepaintsAfterwards) {
     EXPECT_TRUE(SameRows(backend.Rows(), Rows{"░░░░░░", "░░░░░░", "░░░░░░"}));
 }
 
+TEST(Program, AScreenSuspendedBeforeTheChildStaysSuspendedUntilResumed) {
+    TMemoryBackend backend(6, 3);
+    TApplication app(backend);
+    app.Init();
+    app.Suspend();
+    EXPECT_EQ(kq::dos::RunProgram("true", {}), 0);
+    EXPECT_TRUE(backend.Suspended());
+    EXPECT_EQ(backend.Suspends(), 1);
+    app.Resume();
+    EXPECT_FALSE(backend.Suspended());
+    EXPECT_EQ(backend.Resumes(), 1);
+}
+
 TEST(Program, ATerminalGoneWhileSuspendedIsFollowedOnResume) {
     TMemoryBackend backend(6, 3);
     TApplication app(backend);

@@ -214,30 +214,41 @@ std::uint16_t TGroup::ExecView(TView& view) {
     return result;
 }
 
+namespace {
+// Counts nested modal runs, also when an error unwinds through one.
+struct DepthGuard {
+    DepthGuard() { ++g_executeDepth; }
+    ~DepthGuard() { --g_executeDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+}  // namespace
+
 std::uint16_t TGroup::Execute() {
-    ++g_executeDepth;
     bool ended = false;
-    do {
-        endState = 0;
+    {
+        DepthGuard depth;
         do {
-            TEvent e;
-            GetEvent(e);
-            if (e.what == evNothing) {
-                // Input has ended (a finished script): nothing will come.
-                endState = this == TProgram::application ? cmQuit : cmCancel;
-                ended = true;
-                break;
-            }
-            HandleEvent(e);
-            if (e.what != evNothing)
-                EventError(e);
-            if (TProgram::application != nullptr)
-                TProgram::application->Idle();
-            if (g_executeDepth == 1)
-                FlushDeletedViews();
-        } while (endState == 0);
-    } while (!ended && !Valid(endState));
-    --g_executeDepth;
+            endState = 0;
+            do {
+                TEvent e;
+                GetEvent(e);
+                if (e.what == evNothing) {
+                    // Input has ended (a finished script): nothing will come.
+                    endState = this == TProgram::application ? cmQuit : cmCancel;
+                    ended = true;
+                    break;
+                }
+                HandleEvent(e);
+                if (e.what != evNothing)
+                    EventError(e);
+                if (TProgram::application != nullptr)
+                    TProgram::application->Idle();
+                if (g_executeDepth == 1)
+                    FlushDeletedViews();
+            } while (endState == 0);
+        } while (!ended && !Valid(endState));
+    }
     if (g_executeDepth == 0)
         FlushDeletedViews();
     return endState;

@@ -14,7 +14,17 @@ TProgram::TProgram(TBackend& backend) : TGroup(TRect(TPoint{}, backend.Size())),
     state |= sfSelected | sfFocused | sfActive;
     screen_.Resize(size.x, size.y);
     SetScreenBuffer(&screen_);
-    kq::dos::SetChildHooks({[this] { Suspend(); }, [this] { Resume(); }});
+    // A screen the caller suspended itself stays suspended after the child
+    // (so that it can keep the plain screen a while longer).
+    kq::dos::SetChildHooks({[this] {
+                                hookSuspended_ = !suspended_;
+                                Suspend();
+                            },
+                            [this] {
+                                if (hookSuspended_)
+                                    Resume();
+                                hookSuspended_ = false;
+                            }});
 }
 
 TProgram::~TProgram() {

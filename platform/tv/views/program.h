@@ -83,9 +83,15 @@ class TProgram : public TGroup {
     TBackend& Backend() { return backend_; }
     // Follows the back end's size: resizes the buffer and lays out the parts.
     void ScreenChanged();
-    // Suspends the screen (a child program runs) and resumes it.
+    // Suspends the screen (a child program runs) and resumes it (the screen
+    // follows the back end's size and every view repaints). Around
+    // kq::dos::RunProgram this happens by itself; a caller that suspended the
+    // screen before RunProgram finds it still suspended afterwards and
+    // resumes it when it wants:
+    //   app.Suspend(); RunProgram(...); /* wait for Enter */ app.Resume();
     void Suspend();
     void Resume();
+    bool Suspended() const { return suspended_; }
 
     // --- Helpers ---
     // The view when it is valid (Valid(cmValid)), else nullptr: the view is
@@ -120,6 +126,7 @@ class TProgram : public TGroup {
     bool inited_ = false;
     bool inputEnded_ = false;
     bool suspended_ = false;
+    bool hookSuspended_ = false;
 };
 
 class TApplication : public TProgram {
