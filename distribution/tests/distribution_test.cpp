@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,6 +118,29 @@ TEST(Distribution, InfoTextMatchesTheEngineTables) {
 
 TEST(Distribution, ConverterIsShippedAndRuns) {
     EXPECT_EQ(::access((kDist / "kqgen/fasta2prt").c_str(), X_OK), 0);
+}
+
+TEST(Distribution, SampleInstallationIsLaidOutAsTheInstallerWould) {
+    std::string folder = (std::filesystem::temp_directory_path() / "kq_sample_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::filesystem::path sample = std::filesystem::path(folder) / "sample";
+    const std::string command = std::string("bash '") + KQ_MAKE_SAMPLE + "' '" + kDist.string() +
+                                "' '" + sample.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::filesystem::path root = sample / "ruziv";
+    for (const char* file : {"readme.txt", "info.txt", "helpdos.hlp", "fasta2prt",
+                             "database/lambda.prt", "database/rslist", "database/EcoRI.rs",
+                             "options/options", "options/advopt", "updates/log.upd"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(root / file)) << file;
+    }
+    EXPECT_EQ(::access((root / "fasta2prt").c_str(), X_OK), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(root / "results"));
+    EXPECT_TRUE(std::filesystem::is_empty(root / "utils"));
+    EXPECT_FALSE(std::filesystem::exists(root / "CMakeFiles"));
+    EXPECT_EQ(Bytes(sample / "c/autoexec.bat"), "SET KQD=" + root.string() + "\r\n");
+    // Laid out again over itself: replaced, not refused.
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::remove_all(folder);
 }
 
 #ifdef KQ_WITH_HELP_PARSER

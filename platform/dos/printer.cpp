@@ -1,6 +1,7 @@
 #include "dos/printer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,10 +45,26 @@ bool SpoolJob(int jobFd) {
         return false;
     ::posix_spawn_file_actions_adddup2(&actions, jobFd, STDIN_FILENO);
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // The spooler starts with the default signal dispositions (the console
+    // ignores SIGPIPE) and an empty signal mask.
+    posix_spawnattr_t attributes;
+    if (::posix_spawnattr_init(&attributes) != 0) {
+        ::posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     char arg0[] = "lp";
     char* argv[] = {arg0, nullptr};
     pid_t pid = -1;
-    const int err = ::posix_spawnp(&pid, kSpooler, &actions, nullptr, argv, environ);
+    const int err = ::posix_spawnp(&pid, kSpooler, &actions, &attributes, argv, environ);
+    ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     if (err != 0)
         return false;
