@@ -27,15 +27,9 @@ TEST(ScrollBar, DrawnForEveryLengthAndPlaceInTheRange) {
         int width, height, value, minValue, maxValue;
         const char* text;
     } cases[] = {
-        {1, 1, 0, 0, 9, "▲"},
-        {1, 2, 0, 0, 9, "▲▼"},
-        {1, 3, 9, 0, 9, "▲■▼"},
-        {1, 6, 9, 0, 9, "▲▒▒▒■▼"},
-        {5, 1, 0, 0, 0, "◄■▒▒►"},  // a range of one value: the thumb at
-                                   // the start
-        {5, 1, 7, 0, 7, "◄▒▒■►"},
-        {5, 1, 4, 0, 7, "◄▒■▒►"},
-        {7, 1, -50, -100, 0, "◄▒▒■▒▒►"},
+        {1, 1, 0, 0, 9, "▲"},      {1, 2, 0, 0, 9, "▲▼"},    {1, 3, 9, 0, 9, "▲■▼"},
+        {1, 6, 9, 0, 9, "▲▒▒▒■▼"}, {5, 1, 0, 0, 0, "◄■▒▒►"},  // one value: the thumb at the start
+        {5, 1, 7, 0, 7, "◄▒▒■►"},  {5, 1, 4, 0, 7, "◄▒■▒►"}, {7, 1, -50, -100, 0, "◄▒▒■▒▒►"},
         {0, 1, 0, 0, 5, ""},
     };
     for (const auto& c : cases) {
