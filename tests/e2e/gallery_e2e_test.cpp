@@ -14,7 +14,7 @@
 namespace kq::e2e {
 namespace {
 
-const std::string kMenuBar = "  File  Controls  Messages  Window  Help";
+const std::string kMenuBar = "  File  Controls  Messages  Window  Palette  Help";
 const std::string kStatusLine = " F1 Help  F3 Open  F10 Menu  Alt-X Exit";
 
 std::string Desktop(int width) {
@@ -108,6 +108,19 @@ TEST_F(Gallery, DialogTakesTypingTicksAndTheDefaultButton) {
     EXPECT_TRUE(S().WaitForText("Ada, Oslo, style 1, size 1, Cherry"));
     S().SendKeys({"Enter"});
     EXPECT_TRUE(S().WaitForTextGone("You entered:"));
+
+    // The name went into its history list: Down in the empty name box
+    // opens the list with it.
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Dialog..."));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForText("Every control of the library, in Tab order."));
+    S().SendKeys({"Down"});
+    EXPECT_TRUE(S().WaitForText("  Name    \u2551 Ada  "));  // the list over the box
+    S().SendKeys({"Enter"});                                 // takes Ada into the box
+    EXPECT_TRUE(S().WaitForText("  Name      Ada  "));
+    S().SendKeys({"Escape"});
+    EXPECT_TRUE(S().WaitForTextGone("Every control of the library"));
     Quit();
 }
 

@@ -44,6 +44,9 @@ std::unique_ptr<tv::TView> TGalleryApp::InitMenuBar(TRect r) {
                     {tv::MenuItem("~N~ext", tv::cmNext, tv::kbF6, tv::hcNoContext, "F6"),
                      tv::MenuItem("~Z~oom", tv::cmZoom, tv::kbF5, tv::hcNoContext, "F5"),
                      tv::MenuItem("~C~lose", tv::cmClose)}),
+        tv::SubMenu("~P~alette", {tv::MenuItem("~C~olour", cmColorPalette),
+                                  tv::MenuItem("~B~lack and white", cmBlackWhitePalette),
+                                  tv::MenuItem("~M~onochrome", cmMonochromePalette)}),
         tv::SubMenu("~H~elp", {tv::MenuItem("~C~ontents", cmHelpContents)}),
     };
     return std::make_unique<tv::TMenuBar>(r, std::move(menu));
@@ -85,6 +88,14 @@ void TGalleryApp::HandleEvent(tv::TEvent& event) {
             break;
         case cmShell:
             Shell();
+            break;
+        case cmColorPalette:
+        case cmBlackWhitePalette:
+        case cmMonochromePalette:
+            appPalette = event.message.command == cmColorPalette        ? tv::apColor
+                         : event.message.command == cmBlackWhitePalette ? tv::apBlackWhite
+                                                                        : tv::apMonochrome;
+            RepaintAll();
             break;
         default:
             return;

@@ -15,6 +15,9 @@ enum : std::uint16_t {
     cmOpenFile = 1006,
     cmHelpContents = 1007,
     cmShell = 1008,
+    cmColorPalette = 1009,
+    cmBlackWhitePalette = 1010,
+    cmMonochromePalette = 1011,
 };
 
 }  // namespace gallery
