@@ -76,5 +76,27 @@ TEST(ControlsRender, ClustersInColumnsAndWrappedStaticText) {
                             }));
 }
 
+// Controls too small for their contents, or with none, draw what fits
+// and take keys and clicks without harm.
+TEST(ControlsRender, TinyAndEmptyControls) {
+    TScreenFixture f(20, 6);
+    TTestDialog d(TRect(0, 0, 20, 6), "");
+    d.Make<TButton>(TRect(1, 1, 2, 2), "~W~ide title", 201, bfNormal);
+    d.Make<TButton>(TRect(3, 1, 3, 1), "", 202, bfDefault);
+    d.Make<TCheckBoxes>(TRect(4, 1, 6, 2), std::vector<std::string>{});
+    d.Make<TRadioButtons>(TRect(7, 1, 9, 1), std::vector<std::string>{"a", "b"});
+    auto* line = d.Make<TInputLine>(TRect(10, 1, 12, 2), 0);
+    d.Make<THistory>(TRect(12, 1, 13, 2), line, 3);
+    d.Make<TStaticText>(TRect(13, 1, 14, 4), "\x03 words and more words");
+    d.Make<TLabel>(TRect(14, 1, 14, 2), "~x~", nullptr);
+    for (auto key : {kbTab, kbDown, kbUp, kbLeft, kbRight, kbEnd, kbBack, kbDel})
+        f.backend.PushKey(key);
+    f.backend.PushText("xyz");
+    for (int x = 0; x < 16; ++x) f.backend.PushClick({x, 1});
+    f.backend.PushKey(kbEsc);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(line->Text(), "");
+}
+
 }  // namespace
 }  // namespace tv
