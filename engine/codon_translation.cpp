@@ -62,6 +62,42 @@ constexpr std::size_t kChunkTriplets = std::size_t{1} << 16;
 // The longest residue text with its line end: "phenylalanine" + CR LF.
 constexpr std::size_t kPieceSize = 16;
 
+// Triplets of one stretch that is checked for bytes other than a, c, g, t
+// before it is counted: a clean stretch takes the fast count.
+constexpr std::size_t kCheckedTriplets = 4096;
+
+// The fast count of a clean stretch. For the four letters, (byte >> 1) & 3
+// is a 2-bit code (a 0, c 1, t 2, g 3) with no table. Eight bytes are loaded
+// at once; one multiply gathers the six codes of two triplets into two 6-bit
+// keys (all partial products land on separate bit pairs, so nothing
+// carries into the two windows), and one counter per pair of keys is
+// raised: a clean sequence costs one histogram increment every six bytes
+// (about twice as fast as one table-coded increment per triplet). Pair keys
+// go back to triplet codes when the counts are read.
+constexpr std::uint64_t kCodeBits = 0x030303030303ULL;
+constexpr std::uint64_t kGather = (1ULL << 20) | (1ULL << 10) | 1ULL;
+constexpr std::size_t kPairKeys = 4096;
+
+// The triplet code (a 0, c 1, g 2, t 3) of a 6-bit key (a 0, c 1, t 2, g 3).
+constexpr std::array<std::uint8_t, 64> MakeCodeOfKey() {
+    std::array<std::uint8_t, 64> code{};
+    constexpr std::uint8_t kDigit[4] = {0, 1, 3, 2};
+    for (std::size_t key = 0; key < 64; ++key)
+        code[key] = static_cast<std::uint8_t>(kDigit[(key >> 4) & 3] << 4 |
+                                              kDigit[(key >> 2) & 3] << 2 | kDigit[key & 3]);
+    return code;
+}
+constexpr std::array<std::uint8_t, 64> kCodeOfKey = MakeCodeOfKey();
+
+// The pairs of a clean stretch of n triplets that the 8-byte loads may
+// take: the last load must not pass the stretch's last byte.
+constexpr std::size_t LoadablePairs(std::size_t n) {
+    std::size_t pairs = n / 2;
+    if (pairs > 0 && 3 * n < 6 * pairs + 2)
+        --pairs;
+    return pairs;
+}
+
 }  // namespace
 
 // One channel that is on: the text of every triplet code in its style, and
@@ -69,12 +105,16 @@ constexpr std::size_t kPieceSize = 16;
 struct CodonTranslator::Output {
     LineSink* sink = nullptr;
     bool oneLetter = false;
+    // The length every residue's text has when all have the same (style 1,
+    // and style 0), else 0.
+    std::size_t fixedLength = 0;
     std::array<char, 128> letter{};                         // style 0: the code's letter
     std::array<std::uint8_t, 128> length{};                 // bytes of the code's text (0: none)
     std::array<std::array<char, kPieceSize>, 128> piece{};  // styles 1 and 2
     std::vector<char> text;
 
     Output(const ResidueChannel& channel) : sink(channel.sink), oneLetter(channel.style == 0) {
+        bool sameLength = true;
         for (std::size_t code = 0; code < 128; ++code) {
             const int entry = kTables.entry[code];
             if (entry == 0)
@@ -88,17 +128,31 @@ struct CodonTranslator::Output {
             std::memcpy(piece[code].data(), shown.data(), shown.size());
             length[code] = static_cast<std::uint8_t>(shown.size());
             letter[code] = name.empty() ? '\0' : name[0];
+            if (fixedLength == 0)
+                fixedLength = shown.size();
+            sameLength = sameLength && fixedLength == shown.size();
         }
+        if (!sameLength)
+            fixedLength = 0;
         text.resize(kChunkTriplets * (oneLetter ? 1 : kPieceSize) + kPieceSize);
     }
 
-    // Renders the codes of one chunk and hands the text to the sink. Every
+    // Renders the codes of one chunk and hands the text to the sink. When
+    // every triplet of the chunk names a residue (`allResidues`) and the
+    // texts have one length, each lands at a fixed place; otherwise every
     // triplet writes a whole piece and advances by its length (0 for a
-    // triplet that matches nothing), so the loop has no branch.
-    void Render(const std::uint8_t* codes, std::size_t count) {
+    // triplet that matches nothing). No branch per triplet either way.
+    void Render(const std::uint8_t* codes, std::size_t count, bool allResidues) {
         char* out = text.data();
         std::size_t at = 0;
-        if (oneLetter) {
+        if (allResidues && oneLetter) {
+            for (std::size_t i = 0; i < count; ++i) out[i] = letter[codes[i]];
+            at = count;
+        } else if (allResidues && fixedLength != 0) {
+            for (std::size_t i = 0; i < count; ++i)
+                std::memcpy(out + i * fixedLength, piece[codes[i]].data(), kPieceSize);
+            at = count * fixedLength;
+        } else if (oneLetter) {
             for (std::size_t i = 0; i < count; ++i) {
                 out[at] = letter[codes[i]];
                 at += length[codes[i]];
@@ -125,103 +179,21 @@ CodonTranslator::CodonTranslator(std::span<const ResidueChannel> channels) {
 
 CodonTranslator::~CodonTranslator() = default;
 
-namespace {
-
-// Triplets of one stretch that is checked for bytes other than a, c, g, t
-// before it is counted: a clean stretch takes the fast count.
-constexpr std::size_t kCheckedTriplets = 4096;
-
-// The fast count of a clean stretch. For the four letters, (byte >> 1) & 3
-// is a 2-bit code (a 0, c 1, t 2, g 3) with no table. Eight bytes are loaded
-// at once; one multiply gathers the six codes of two triplets into two 6-bit
-// keys (all partial products land on separate bit pairs, so nothing
-// carries into the two windows), and one counter per pair of keys is
-// raised: a clean 100 MB sequence costs one histogram increment every six
-// bytes. Pair keys go back to triplet codes when the counts are read.
-constexpr std::uint64_t kCodeBits = 0x030303030303ULL;
-constexpr std::uint64_t kGather = (1ULL << 20) | (1ULL << 10) | 1ULL;
-constexpr std::size_t kPairKeys = 4096;
-
-// The triplet code (a 0, c 1, g 2, t 3) of a 6-bit key (a 0, c 1, t 2, g 3).
-constexpr std::array<std::uint8_t, 64> MakeCodeOfKey() {
-    std::array<std::uint8_t, 64> code{};
-    constexpr std::uint8_t kDigit[4] = {0, 1, 3, 2};
-    for (std::size_t key = 0; key < 64; ++key)
-        code[key] = static_cast<std::uint8_t>(kDigit[(key >> 4) & 3] << 4 |
-                                              kDigit[(key >> 2) & 3] << 2 | kDigit[key & 3]);
-    return code;
-}
-constexpr std::array<std::uint8_t, 64> kCodeOfKey = MakeCodeOfKey();
-
-}  // namespace
-
-void CodonTranslator::CountByTable(const std::uint8_t* bytes, std::size_t n) {
+void CodonTranslator::CountByTable(const std::uint8_t* bytes, std::size_t n, std::uint8_t* codes) {
     // Four histograms side by side, so that runs of one triplet do not wait
     // on their own increments.
     std::uint32_t hist[4][128] = {};
     const std::uint8_t* p = bytes;
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4, p += 12) {
-        ++hist[0][CodeOf(p)];
-        ++hist[1][CodeOf(p + 3)];
-        ++hist[2][CodeOf(p + 6)];
-        ++hist[3][CodeOf(p + 9)];
-    }
-    for (; i < n; ++i, p += 3) ++hist[0][CodeOf(p)];
-    for (std::size_t code = 0; code < 128; ++code)
-        byCode_[code] +=
-            std::uint64_t{hist[0][code]} + hist[1][code] + hist[2][code] + hist[3][code];
-}
-
-void CodonTranslator::CountClean(const std::uint8_t* bytes, std::size_t n) {
-    if (pairs_.empty())
-        pairs_.assign(kPairKeys, 0);
-    std::uint32_t* pairs = pairs_.data();
-    const std::uint8_t* p = bytes;
-    std::size_t pairCount = n / 2;
-    // The last pair is loaded with six bytes only: an 8-byte load there
-    // could pass the end of the block.
-    if (pairCount > 0 && 3 * n < 6 * pairCount + 2)
-        --pairCount;
-    for (std::size_t k = 0; k < pairCount; ++k, p += 6) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        const std::uint64_t m = ((word >> 1) & kCodeBits) * kGather;
-        ++pairs[((m >> 10) & 0xFC0) | ((m >> 40) & 63)];
-    }
-    pairsHeld_ += pairCount;
-    CountByTable(p, n - 2 * pairCount);
-    if (pairsHeld_ >= (std::uint64_t{1} << 31)) {
-        for (std::size_t key = 0; key < kPairKeys; ++key) {
-            byCode_[kCodeOfKey[key >> 6]] += pairs[key];
-            byCode_[kCodeOfKey[key & 63]] += pairs[key];
-            pairs[key] = 0;
+    if (codes == nullptr) {
+        for (; i + 4 <= n; i += 4, p += 12) {
+            ++hist[0][CodeOf(p)];
+            ++hist[1][CodeOf(p + 3)];
+            ++hist[2][CodeOf(p + 6)];
+            ++hist[3][CodeOf(p + 9)];
         }
-        pairsHeld_ = 0;
-    }
-}
-
-void CodonTranslator::Translate(const std::uint8_t* bytes, std::size_t triplets) {
-    if (outputs_.empty()) {
-        // Counting only: clean stretches take the fast count.
-        while (triplets > 0) {
-            const std::size_t n = std::min(triplets, kCheckedTriplets);
-            const std::span<const std::uint8_t> stretch(bytes, 3 * n);
-            if (FindMistake(stretch) == stretch.size())
-                CountClean(bytes, n);
-            else
-                CountByTable(bytes, n);
-            bytes += 3 * n;
-            triplets -= n;
-        }
-        return;
-    }
-    while (triplets > 0) {
-        const std::size_t n = std::min(triplets, kChunkTriplets);
-        std::uint32_t hist[4][128] = {};
-        const std::uint8_t* p = bytes;
-        std::uint8_t* codes = codes_.data();
-        std::size_t i = 0;
+        for (; i < n; ++i, p += 3) ++hist[0][CodeOf(p)];
+    } else {
         for (; i + 4 <= n; i += 4, p += 12) {
             const std::uint8_t c0 = CodeOf(p), c1 = CodeOf(p + 3);
             const std::uint8_t c2 = CodeOf(p + 6), c3 = CodeOf(p + 9);
@@ -238,10 +210,67 @@ void CodonTranslator::Translate(const std::uint8_t* bytes, std::size_t triplets)
             codes[i] = CodeOf(p);
             ++hist[0][codes[i]];
         }
-        for (Output& output : outputs_) output.Render(codes, n);
-        for (std::size_t code = 0; code < 128; ++code)
-            byCode_[code] +=
-                std::uint64_t{hist[0][code]} + hist[1][code] + hist[2][code] + hist[3][code];
+    }
+    for (std::size_t code = 0; code < 128; ++code)
+        byCode_[code] +=
+            std::uint64_t{hist[0][code]} + hist[1][code] + hist[2][code] + hist[3][code];
+}
+
+void CodonTranslator::CountClean(const std::uint8_t* bytes, std::size_t n, std::uint8_t* codes) {
+    if (pairs_.empty())
+        pairs_.assign(kPairKeys, 0);
+    std::uint32_t* pairs = pairs_.data();
+    const std::uint8_t* p = bytes;
+    const std::size_t pairCount = LoadablePairs(n);
+    if (codes == nullptr) {
+        for (std::size_t k = 0; k < pairCount; ++k, p += 6) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t m = ((word >> 1) & kCodeBits) * kGather;
+            ++pairs[((m >> 10) & 0xFC0) | ((m >> 40) & 63)];
+        }
+    } else {
+        for (std::size_t k = 0; k < pairCount; ++k, p += 6) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t m = ((word >> 1) & kCodeBits) * kGather;
+            const std::size_t k0 = (m >> 16) & 63, k1 = (m >> 40) & 63;
+            codes[2 * k] = kCodeOfKey[k0];
+            codes[2 * k + 1] = kCodeOfKey[k1];
+            ++pairs[k0 << 6 | k1];
+        }
+    }
+    pairsHeld_ += pairCount;
+    CountByTable(p, n - 2 * pairCount, codes == nullptr ? nullptr : codes + 2 * pairCount);
+    if (pairsHeld_ >= (std::uint64_t{1} << 31)) {
+        for (std::size_t key = 0; key < kPairKeys; ++key) {
+            byCode_[kCodeOfKey[key >> 6]] += pairs[key];
+            byCode_[kCodeOfKey[key & 63]] += pairs[key];
+            pairs[key] = 0;
+        }
+        pairsHeld_ = 0;
+    }
+}
+
+void CodonTranslator::Translate(const std::uint8_t* bytes, std::size_t triplets) {
+    std::uint8_t* codes = outputs_.empty() ? nullptr : codes_.data();
+    while (triplets > 0) {
+        const std::size_t n = std::min(triplets, kChunkTriplets);
+        // Stretch by stretch: clean stretches take the fast count.
+        bool allResidues = true;
+        for (std::size_t done = 0; done < n;) {
+            const std::size_t m = std::min(n - done, kCheckedTriplets);
+            const std::uint8_t* stretch = bytes + 3 * done;
+            std::uint8_t* stretchCodes = codes == nullptr ? nullptr : codes + done;
+            if (FindMistake(std::span(stretch, 3 * m)) == 3 * m) {
+                CountClean(stretch, m, stretchCodes);
+            } else {
+                CountByTable(stretch, m, stretchCodes);
+                allResidues = false;
+            }
+            done += m;
+        }
+        for (Output& output : outputs_) output.Render(codes, n, allResidues);
         bytes += 3 * n;
         triplets -= n;
     }
@@ -301,8 +330,8 @@ TranslationCounts CodonTranslator::Counts() const {
 TranslationCounts TranslateFile(kq::dos::RecordFile& file,
                                 std::span<const ResidueChannel> channels) {
     CodonTranslator translator(channels);
-    for (auto block = file.ReadBlock(); !block.empty(); block = file.ReadBlock())
-        translator.Feed(block);
+    SequenceBlocks blocks(file);
+    for (auto block = blocks.Next(); !block.empty(); block = blocks.Next()) translator.Feed(block);
     translator.Finish();
     return translator.Counts();
 }

@@ -75,8 +75,10 @@ class CodonTranslator {
   private:
     struct Output;
     void Translate(const std::uint8_t* bytes, std::size_t triplets);
-    void CountByTable(const std::uint8_t* bytes, std::size_t triplets);
-    void CountClean(const std::uint8_t* bytes, std::size_t triplets);
+    // Count `triplets` triplets from `bytes`; with `codes`, also write the
+    // triplet code of each there. CountClean takes only the four letters.
+    void CountByTable(const std::uint8_t* bytes, std::size_t triplets, std::uint8_t* codes);
+    void CountClean(const std::uint8_t* bytes, std::size_t triplets, std::uint8_t* codes);
 
     std::vector<Output> outputs_;
     std::vector<std::uint8_t> codes_;  // triplet codes of the chunk in hand

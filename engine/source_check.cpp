@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -35,7 +36,23 @@ std::size_t FindMistakeBytewise(const std::uint8_t* bytes, std::size_t from, std
     return from;
 }
 
+constexpr std::align_val_t kBlockAlignment{4096};
+
 }  // namespace
+
+SequenceBlocks::SequenceBlocks(kq::dos::RecordFile& file)
+    : file_(file),
+      buffer_(static_cast<std::uint8_t*>(
+          ::operator new(kq::dos::RecordFile::kBlockSize, kBlockAlignment))) {}
+
+SequenceBlocks::~SequenceBlocks() {
+    ::operator delete(buffer_, kBlockAlignment);
+}
+
+std::span<const std::uint8_t> SequenceBlocks::Next() {
+    const std::size_t n = file_.Read(std::span(buffer_, kq::dos::RecordFile::kBlockSize));
+    return {buffer_, n};
+}
 
 std::size_t FindMistake(std::span<const std::uint8_t> bytes, std::size_t from) {
     const std::uint8_t* data = bytes.data();
@@ -102,7 +119,8 @@ void RunSourceCheck(EngineContext& context) {
     kq::dos::TextFile mistakesFile;
     TextFileSink mistakesSink(mistakesFile);
 
-    for (auto block = sequence.ReadBlock(); !block.empty(); block = sequence.ReadBlock()) {
+    SequenceBlocks blocks(sequence);
+    for (auto block = blocks.Next(); !block.empty(); block = blocks.Next()) {
         std::size_t at = 0;  // the first byte of the block not yet counted
         for (std::size_t bad = FindMistake(block, 0); bad < block.size();
              bad = FindMistake(block, at)) {
