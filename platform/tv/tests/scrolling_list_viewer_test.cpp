@@ -169,6 +169,36 @@ TEST_F(ListViewerTest, MouseFocusesDoubleClickAndSpaceSelect) {
                       }));
 }
 
+// One column with a horizontal bar: Left and Right scroll the text
+// sideways, as far as the widest item needs.
+class TWide : public TListViewer {
+  public:
+    TWide(const TRect& r, TScrollBar* hBar) : TListViewer(r, 1, hBar, nullptr) { SetRange(2); }
+    std::string GetText(int item, int maxLen) override {
+        const std::string text = item == 0 ? "0123456789abcdefghijklmnopqrstuvwxyz" : "short";
+        return text.substr(0, static_cast<std::size_t>(maxLen));
+    }
+};
+
+TEST_F(ListViewerTest, OneColumnScrollsItsTextSideways) {
+    auto d = std::make_unique<TListDialog>(TRect(0, 0, 26, 6), "L");
+    auto* hBar = d->Insert(std::make_unique<TScrollBar>(TRect(2, 5, 24, 6)));
+    auto* wide = d->Insert(std::make_unique<TWide>(TRect(1, 1, 23, 5), hBar));
+    app.desktop->Insert(std::move(d));
+    // 36 characters in 21 text cells: 15 columns to scroll.
+    EXPECT_EQ(hBar->maxVal, 15);
+    Keys({kbRight, kbRight});
+    EXPECT_EQ(wide->indent, 2);
+    EXPECT_EQ(Rows()[1], "║ 23456789abcdefghijklm  ║");
+    for (int i = 0; i < 20; ++i) Keys({kbRight});
+    Keys({kbLeft});
+    EXPECT_EQ(wide->indent, 14);
+    auto rows = Rows();
+    EXPECT_EQ(rows[1], "║ efghijklmnopqrstuvwxy  ║");
+    EXPECT_EQ(rows[2], "║                        ║");  // "short" scrolled out
+    EXPECT_EQ(rows[5], "╚═◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒■▒►═╝");
+}
+
 TEST_F(ListViewerTest, EmptyListAndShrinkingRange) {
     Build(1, 0);
     Keys({kbDown, kbEnd, kbSpace});
