@@ -166,7 +166,7 @@ TEST(CodonTranslator, LongSequencesMatchTheTableTripletByTriplet) {
     // with bad bytes; uneven blocks; shown and hidden.
     for (std::size_t badEvery : {std::size_t{0}, std::size_t{7}, std::size_t{50000}}) {
         const std::string sequence = LongSequence(600001, badEvery);
-        std::string expected;
+        std::string expected[3];
         TranslationCounts expectedCounts;
         std::uint32_t mass = 0;
         for (std::size_t i = 0; i + 3 <= sequence.size(); i += 3) {
@@ -177,14 +177,16 @@ TEST(CodonTranslator, LongSequencesMatchTheTableTripletByTriplet) {
             ++expectedCounts.residueCount[static_cast<std::size_t>(entry)];
             mass += static_cast<std::uint32_t>(
                 kq::ResidueTable[static_cast<std::size_t>(entry - 1)].mass);
-            expected += kq::ResidueName(entry, 1);
-            expected += "\n";
+            expected[0] += kq::ResidueName(entry, 0);
+            expected[1] += std::string(kq::ResidueName(entry, 1)) + "\n";
+            expected[2] += std::string(kq::ResidueName(entry, 2)) + "\r\n";
         }
         expectedCounts.proteinMass = static_cast<std::int32_t>(mass);
 
-        StringSink sink;
-        const ResidueChannel channel{&sink, 1, "\n"};
-        CodonTranslator translator(std::span(&channel, 1));
+        StringSink sinks[3];
+        const ResidueChannel channels[] = {
+            {&sinks[0], 0, "\n"}, {&sinks[1], 1, "\n"}, {&sinks[2], 2, "\r\n"}};
+        CodonTranslator translator(channels);
         CodonTranslator hidden;
         const std::string_view all = sequence;
         for (auto [from, size] : {std::pair<std::size_t, std::size_t>{0, 200001},
@@ -195,7 +197,8 @@ TEST(CodonTranslator, LongSequencesMatchTheTableTripletByTriplet) {
         }
         translator.Finish();
         hidden.Finish();
-        EXPECT_EQ(sink.Text(), expected) << badEvery;
+        for (int style = 0; style < 3; ++style)
+            EXPECT_EQ(sinks[style].Text(), expected[style]) << badEvery << " style " << style;
         EXPECT_EQ(translator.Counts(), expectedCounts) << badEvery;
         EXPECT_EQ(hidden.Counts(), expectedCounts) << badEvery;
     }
