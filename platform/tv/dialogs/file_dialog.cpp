@@ -211,7 +211,8 @@ void TFileDialog::HandleEvent(TEvent& event) {
         ClearEvent(event);
     } else if (event.what == evBroadcast && event.message.command == cmFileDoubleClicked) {
         // A double click (or Space) on an entry chooses it as the first
-        // button would.
+        // button would, the name box's text going into its history first.
+        Message(this, evBroadcast, cmRecordHistory, nullptr);
         PutEvent(CommandEvent(firstCommand_, this));
         ClearEvent(event);
     }

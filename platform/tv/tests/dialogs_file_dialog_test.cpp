@@ -138,6 +138,7 @@ TEST_F(FileDialogTest, MovingThroughTheList) {
     f.backend.PushMouseUp({4, 6});
     EXPECT_EQ(f.Run(d), cmFileOpen);
     EXPECT_EQ(d.GetFileName(), dir_ + "/sub/d.res");
+    EXPECT_EQ(HistoryStr(0, 0), "d.res");
 }
 
 TEST_F(FileDialogTest, AMissingFolderIsRefused) {
