@@ -18,57 +18,62 @@ class PrinterDevice;
 namespace kq::engine {
 
 class LineSink {
-public:
+  public:
     virtual ~LineSink() = default;
     virtual void Write(std::string_view text) = 0;
     virtual void WriteLine(std::string_view text = {}) = 0;
+    // The channel's line end, for writers that gather many lines into one
+    // Write.
+    virtual std::string_view LineEnd() const { return "\r\n"; }
 };
 
 // The console (buffered; "\n" line ends).
 class ConsoleSink final : public LineSink {
-public:
+  public:
     explicit ConsoleSink(kq::dos::Console& console) : console_(console) {}
     void Write(std::string_view text) override;
     void WriteLine(std::string_view text = {}) override;
+    std::string_view LineEnd() const override { return "\n"; }
 
-private:
+  private:
     kq::dos::Console& console_;
 };
 
 // An open text file (CR LF line ends). The file must outlive the sink.
 class TextFileSink final : public LineSink {
-public:
+  public:
     explicit TextFileSink(kq::dos::TextFile& file) : file_(file) {}
     void Write(std::string_view text) override;
     void WriteLine(std::string_view text = {}) override;
 
-private:
+  private:
     kq::dos::TextFile& file_;
 };
 
 // The printer device (CR LF line ends).
 class PrinterSink final : public LineSink {
-public:
+  public:
     explicit PrinterSink(kq::dos::PrinterDevice& printer) : printer_(printer) {}
     void Write(std::string_view text) override;
     void WriteLine(std::string_view text = {}) override;
 
-private:
+  private:
     kq::dos::PrinterDevice& printer_;
 };
 
 // Collects everything in memory, with a chosen line end (tests, buffers).
 class StringSink final : public LineSink {
-public:
+  public:
     explicit StringSink(std::string lineEnd = "\r\n") : lineEnd_(std::move(lineEnd)) {}
     void Write(std::string_view text) override { text_.append(text); }
     void WriteLine(std::string_view text = {}) override {
         text_.append(text);
         text_.append(lineEnd_);
     }
+    std::string_view LineEnd() const override { return lineEnd_; }
     const std::string& Text() const { return text_; }
 
-private:
+  private:
     std::string lineEnd_;
     std::string text_;
 };

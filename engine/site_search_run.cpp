@@ -19,6 +19,8 @@ namespace {
 // hit buffer, so a batch stays within a fixed memory budget however long
 // the site list is.
 constexpr std::size_t kSitesPerPass = 64;
+// Bytes of hit lines gathered before they are written.
+constexpr std::size_t kChunkBytes = 64 * 1024;
 
 class SiteReporter {
   public:
@@ -41,23 +43,41 @@ class SiteReporter {
     }
 
     // The hit lines of one site, identical on every channel, or the
-    // "<NO RESULTS>" line when it was found nowhere.
+    // "<NO RESULTS>" line when it was found nowhere. Hit lines are gathered
+    // into chunks (screen line ends and CR LF) and written a chunk at a time.
     void Results(const std::string& name, const SiteSearch& search, std::size_t index) {
         LineSink& screen = context_.Screen();
         context_.EnterResultsFolder();
         LineSink& daily = context_.Daily();
         const std::string prefix = RightAligned(name, 12) + ": ";
+        struct Channel {
+            LineSink* sink;
+            std::string chunk;
+        };
+        std::vector<Channel> channels = {{&screen, {}}, {&daily, {}}};
+        if (print_ != nullptr)
+            channels.push_back({print_, {}});
+        auto flush = [&] {
+            for (Channel& channel : channels) {
+                channel.sink->Write(channel.chunk);
+                channel.chunk.clear();
+            }
+        };
         std::string line;
         search.ForEachHit(index, [&](std::uint64_t position) {
             line = prefix;
             // Positions are 32-bit in the report and wrap beyond 2^31.
             AppendDecimal(line, Wrap32(position));
             line += " position";
-            screen.WriteLine(line);
-            daily.WriteLine(line);
-            if (print_ != nullptr)
-                print_->WriteLine(line);
+            for (Channel& channel : channels) {
+                channel.chunk += line;
+                channel.chunk += channel.sink->LineEnd();
+            }
+            if (channels[0].chunk.size() >= kChunkBytes)
+                flush();
         });
+        if (!channels[0].chunk.empty())
+            flush();
         // The count is wide, so a site found 65536 times is not "no results".
         if (search.HitCount(index) == 0) {
             const std::string none = RightAligned("<NO RESULTS>", 15);

@@ -1,0 +1,83 @@
+#include "engine/base_count.h"
+
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kq::engine {
+
+namespace {
+
+constexpr std::int32_t AsInt32(std::uint64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+}  // namespace
+
+void BaseCounter::Feed(std::span<const std::uint8_t> block) {
+    const std::uint8_t* p = block.data();
+    const std::size_t n = block.size();
+    total_ += n;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8('a');
+    const __m128i c = _mm_set1_epi8('c');
+    const __m128i g = _mm_set1_epi8('g');
+    const __m128i t = _mm_set1_epi8('t');
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        // Byte lanes count up to 255 steps, then are summed into the totals.
+        __m128i na = zero, nc = zero, ng = zero, nt = zero;
+        const std::size_t steps = std::min<std::size_t>(255, (n - i) / 16);
+        for (std::size_t s = 0; s < steps; ++s, i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            na = _mm_sub_epi8(na, _mm_cmpeq_epi8(x, a));
+            nc = _mm_sub_epi8(nc, _mm_cmpeq_epi8(x, c));
+            ng = _mm_sub_epi8(ng, _mm_cmpeq_epi8(x, g));
+            nt = _mm_sub_epi8(nt, _mm_cmpeq_epi8(x, t));
+        }
+        // Sum of the 16 byte lanes: two 64-bit halves from psadbw.
+        auto sum = [zero](__m128i v) {
+            const __m128i halves = _mm_sad_epu8(v, zero);
+            return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)) +
+                   static_cast<std::uint64_t>(
+                       _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+        };
+        a_ += sum(na);
+        c_ += sum(nc);
+        g_ += sum(ng);
+        t_ += sum(nt);
+    }
+#endif
+    for (; i < n; ++i) {
+        a_ += p[i] == 'a';
+        c_ += p[i] == 'c';
+        g_ += p[i] == 'g';
+        t_ += p[i] == 't';
+    }
+}
+
+Composition BaseCounter::Result(std::int16_t strandKind) const {
+    Composition result;
+    result.total = AsInt32(total_);
+    const std::uint64_t links = total_ - 1;  // wraps for an empty stretch: the sum below wraps back
+    if (strandKind == static_cast<std::int16_t>(StrandKind::Double)) {
+        // Every letter counts its complement too.
+        result.adenine = AsInt32(a_ + t_);
+        result.thymine = AsInt32(t_ + a_);
+        result.guanine = AsInt32(g_ + c_);
+        result.cytosine = AsInt32(c_ + g_);
+        result.mass = AsInt32((347u + 338u) * (a_ + t_) + (348u + 324u) * (g_ + c_) - 36u * links);
+    } else {
+        result.adenine = AsInt32(a_);
+        result.thymine = AsInt32(t_);
+        result.guanine = AsInt32(g_);
+        result.cytosine = AsInt32(c_);
+        result.mass = AsInt32(347u * a_ + 348u * g_ + 338u * t_ + 324u * c_ - 18u * links);
+    }
+    return result;
+}
+
+}  // namespace kq::engine
