@@ -302,7 +302,16 @@ RunInput MakeCase(CaseKind kind, std::uint64_t seed) {
             in.argument = dice.Pick(std::vector<std::string>{"1", "2", "3"});
             break;
     }
-    if (failure) {
+    if (dice.Percent(10))
+        in.keyEnd = "\r\n";
+    if (failure && dice.Percent(30)) {
+        // A root so long that some folder paths are cut.
+        // (At 78 and 79 characters a cut path would name the root itself.)
+        in.trailingSeparator = dice.Percent(20);
+        in.rootLength = dice.Between(64, in.trailingSeparator ? 76 : 77);
+    } else if (dice.Percent(10)) {
+        in.trailingSeparator = true;
+    } else if (failure) {
         switch (dice.Below(7)) {
             case 0:
                 in.tree.options.reset();
@@ -375,9 +384,15 @@ void DescribeFolder(std::string& out, const char* name, const std::optional<Fold
 }  // namespace
 
 std::string Describe(const RunInput& input) {
-    std::string out =
-        "  argument: " + (input.argument ? "\"" + Escaped(*input.argument) + "\"" : "(none)") +
-        "\n  typed name: \"" + Escaped(input.typedName) + "\"\n";
+    std::string out;
+    if (input.rootLength != 0)
+        out += "  root of " + std::to_string(input.rootLength) + " characters\n";
+    if (input.trailingSeparator)
+        out += "  KQD ends with a separator\n";
+    if (input.keyEnd != "\n")
+        out += "  typed lines end with CR LF\n";
+    out += "  argument: " + (input.argument ? "\"" + Escaped(*input.argument) + "\"" : "(none)") +
+           "\n  typed name: \"" + Escaped(input.typedName) + "\"\n";
     DescribeFolder(out, "options", input.tree.options);
     DescribeFolder(out, "database", input.tree.database);
     DescribeFolder(out, "results", input.tree.results);

@@ -148,9 +148,10 @@ void RunCases(CaseKind kind, const char* title, std::uint64_t fixedSeed, double 
         const std::uint64_t seed = first + i;
         const RunInput input = MakeCase(kind, seed);
         const RunOutcome want = RunEngine(input);
-        TempInstallation installation(input.tree);
-        const ProgramRun got =
-            installation.Run(KQ_PROGRAM_PATH, input.argument, input.typedName + "\n\n", kCaseDate);
+        TempInstallation installation(input.tree, input.rootLength);
+        const ProgramRun got = installation.Run(KQ_PROGRAM_PATH, input.argument,
+                                                input.typedName + input.keyEnd + input.keyEnd,
+                                                kCaseDate, input.trailingSeparator);
         const std::optional<std::string> mismatch = Compare(want, got);
         if (!mismatch)
             continue;

@@ -71,12 +71,16 @@ void SetNonBlocking(int fd) {
 
 }  // namespace
 
-TempInstallation::TempInstallation(const Tree& tree) {
+TempInstallation::TempInstallation(const Tree& tree, std::size_t rootLength) {
     std::string pattern = (fs::temp_directory_path() / "kq_diff_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     base_ = pattern;
-    root_ = base_ / "ruziv";
+    const std::size_t baseLength = base_.string().size();
+    if (rootLength > baseLength + 1)
+        root_ = base_ / std::string(rootLength - baseLength - 1, 'r');
+    else
+        root_ = base_ / "ruziv";
     printer_ = base_ / "lpt1.out";
     fs::create_directory(root_);
     LayOut(root_ / "database", tree.database);
@@ -93,13 +97,14 @@ TempInstallation::~TempInstallation() {
 
 ProgramRun TempInstallation::Run(const std::string& program,
                                  const std::optional<std::string>& argument,
-                                 const std::string& input, const std::string& date) const {
+                                 const std::string& input, const std::string& date,
+                                 bool trailingSeparator) const {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         if (Inherited(*e))
             env.emplace_back(*e);
     }
-    env.push_back("KQD=" + root_.string());
+    env.push_back("KQD=" + root_.string() + (trailingSeparator ? "/" : ""));
     env.push_back("KQ_DATE=" + date);
     env.push_back("KQ_BEEP_MS=0");
     env.push_back("NO_COLOR=1");

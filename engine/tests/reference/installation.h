@@ -22,20 +22,23 @@ struct ProgramRun {
 
 class TempInstallation {
   public:
-    // A fresh folder holding "ruziv" (the root) and laid out from `tree`;
-    // folders absent from the picture are not created.
-    explicit TempInstallation(const Tree& tree);
+    // A fresh folder holding the root, laid out from `tree`; folders absent
+    // from the picture are not created. The root is "ruziv" inside it, or,
+    // with a `rootLength`, a name that makes the root's path that long.
+    explicit TempInstallation(const Tree& tree, std::size_t rootLength = 0);
     ~TempInstallation();  // removes everything
     TempInstallation(const TempInstallation&) = delete;
     TempInstallation& operator=(const TempInstallation&) = delete;
 
     const std::filesystem::path& Root() const { return root_; }
 
-    // Runs `program` from the root with KQD, KQ_DATE, KQ_BEEP_MS=0, NO_COLOR=1
+    // Runs `program` from the root with KQD (the root, with a separator
+    // after it when `trailingSeparator`), KQ_DATE, KQ_BEEP_MS=0, NO_COLOR=1
     // and KQ_LPT1 set, `argument` as its only argument and `input` piped to
     // its standard input; returns what it left behind.
     ProgramRun Run(const std::string& program, const std::optional<std::string>& argument,
-                   const std::string& input, const std::string& date) const;
+                   const std::string& input, const std::string& date,
+                   bool trailingSeparator = false) const;
 
   private:
     std::filesystem::path base_;

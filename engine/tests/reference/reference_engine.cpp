@@ -253,8 +253,15 @@ class Engine {
         return "results";
     }
 
+    // Whether the folder path fits in 79 characters.
+    bool Reachable(Dir dir) const {
+        const std::size_t path = in_.rootLength + (in_.trailingSeparator ? 1 : 0) + 1 +
+                                 std::string_view(FolderName(dir)).size();
+        return in_.rootLength == 0 || path <= 79;
+    }
+
     void ChangeTo(Dir dir) {
-        if (!FolderOf(dir))
+        if (!FolderOf(dir) || !Reachable(dir))
             throw Failure{kPathNotFound, FolderName(dir)};
         current_ = dir;
     }
