@@ -19,11 +19,7 @@ THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* aHScrollBar,
 }
 
 std::string THistoryViewer::GetText(int item, int maxLen) {
-    const auto chars = ToChars(HistoryStr(historyId, static_cast<std::size_t>(item)));
-    std::string out;
-    const auto n = std::min(chars.size(), static_cast<std::size_t>(std::max(maxLen, 0)));
-    for (std::size_t i = 0; i < n; ++i) AppendUtf8(out, chars[i]);
-    return out;
+    return CutText(HistoryStr(historyId, static_cast<std::size_t>(item)), maxLen);
 }
 
 const TPalette& THistoryViewer::GetPalette() const {

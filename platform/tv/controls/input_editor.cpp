@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
-#include "tv/controls/text_layout.h"
-#include "tv/screen/cell_buffer.h"
+#include "tv/views/draw_buffer.h"
 
 namespace tv {
 
 std::string TInputEditor::Text() const {
-    std::string out;
-    for (char32_t ch : text_) AppendUtf8(out, ch);
-    return out;
+    return EncodeUtf8(text_);
 }
 
 void TInputEditor::SetText(std::string_view utf8) {
-    text_ = ToChars(utf8);
+    text_ = DecodeUtf8(utf8);
     if (Length() > maxLen_)
         text_.resize(static_cast<std::size_t>(maxLen_));
     cur_ = Length();

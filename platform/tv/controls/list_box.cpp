@@ -18,11 +18,7 @@ TListBox::TListBox(const TRect& bounds, int aNumCols, TScrollBar* aHScrollBar,
 std::string TListBox::GetText(int item, int maxLen) {
     if (item < 0 || item >= static_cast<int>(items_.size()))
         return {};
-    const auto chars = ToChars(items_[static_cast<std::size_t>(item)]);
-    std::string out;
-    const auto n = std::min(chars.size(), static_cast<std::size_t>(std::max(maxLen, 0)));
-    for (std::size_t i = 0; i < n; ++i) AppendUtf8(out, chars[i]);
-    return out;
+    return CutText(items_[static_cast<std::size_t>(item)], maxLen);
 }
 
 void TListBox::NewList(std::vector<std::string> items) {

@@ -1,46 +1,23 @@
 #include "tv/controls/text_layout.h"
 
+#include <algorithm>
+
+#include "tv/views/draw_buffer.h"
+
 namespace tv {
 
-std::u32string ToChars(std::string_view s) {
-    std::u32string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        char32_t ch = b;
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            ch = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            ch = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            ch = b & 0x07;
-        }
-        bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            ok = (c & 0xC0) == 0x80;
-            ch = (ch << 6) | (c & 0x3F);
-        }
-        if (ok && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF)) {
-            out.push_back(ch);
-            i += static_cast<std::size_t>(extra) + 1;
-        } else {
-            out.push_back(b);
-            ++i;
-        }
-    }
-    return out;
+std::string CutText(std::string_view utf8, int maxLen) {
+    std::u32string chars = DecodeUtf8(utf8);
+    if (static_cast<int>(chars.size()) > maxLen)
+        chars.resize(static_cast<std::size_t>(std::max(maxLen, 0)));
+    return EncodeUtf8(chars);
 }
 
 std::vector<TTextRow> LayoutText(std::string_view utf8, int width, int maxRows) {
     std::vector<TTextRow> rows;
     if (width <= 0)
         return rows;
-    const std::u32string s = ToChars(utf8);
+    const std::u32string s = DecodeUtf8(utf8);
     const std::size_t n = s.size();
     const auto w = static_cast<std::size_t>(width);
     auto isBreak = [&](std::size_t k) { return s[k] == U'\n' || s[k] == U'\r'; };

@@ -1,6 +1,6 @@
 #pragma once
-// Text helpers of the controls that need no view: UTF-8 to characters, and
-// the layout of a static text in its rectangle.
+// Text helpers of the controls that need no view: cutting a text to a
+// number of characters, and the layout of a static text in its rectangle.
 //
 // A static text is broken into rows of the view's width. A line break
 // ("\n", "\r\n" or "\r") starts a new row; a line that is too wide wraps at
@@ -16,8 +16,8 @@ namespace tv {
 
 inline constexpr char kCentreMark = '\x03';
 
-// The characters of a UTF-8 text; a malformed byte stands for itself.
-std::u32string ToChars(std::string_view utf8);
+// The first `maxLen` characters (code points) of a UTF-8 text.
+std::string CutText(std::string_view utf8, int maxLen);
 
 // One laid-out row: its characters and the column where they start.
 struct TTextRow {

@@ -23,14 +23,6 @@ std::string NameInBox(const TFileListEntry& entry, std::string_view wildCard) {
     return entry.name + "/" + std::string(wildCard);
 }
 
-std::string Cut(const std::string& text, int maxLen) {
-    const auto chars = ToChars(text);
-    std::string out;
-    const auto n = std::min(chars.size(), static_cast<std::size_t>(std::max(maxLen, 0)));
-    for (std::size_t i = 0; i < n; ++i) AppendUtf8(out, chars[i]);
-    return out;
-}
-
 }  // namespace
 
 // --- TFileInputLine ---
@@ -58,7 +50,7 @@ std::string TFileList::GetText(int item, int maxLen) {
     if (item < 0 || item >= static_cast<int>(entries_.size()))
         return {};
     const auto& e = entries_[static_cast<std::size_t>(item)];
-    return Cut(e.isFolder ? e.name + "/" : e.name, maxLen);
+    return CutText(e.isFolder ? e.name + "/" : e.name, maxLen);
 }
 
 void TFileList::FocusItem(int item) {
@@ -113,7 +105,7 @@ void TFileInfoPane::Draw() {
         b.MoveChar(0, U' ', color, size.x);
         if (y == 0) {
             // A long path shows its end.
-            auto chars = ToChars(path);
+            auto chars = DecodeUtf8(path);
             if (static_cast<int>(chars.size()) > inside)
                 chars.erase(0, chars.size() - static_cast<std::size_t>(inside));
             for (std::size_t i = 0; i < chars.size(); ++i)
@@ -122,7 +114,7 @@ void TFileInfoPane::Draw() {
             const std::string what = entry.isFolder ? "Directory" : std::to_string(entry.size);
             const int whatWidth = static_cast<int>(what.size());
             const int nameRoom = std::max(inside - whatWidth - 1, 0);
-            auto chars = ToChars(entry.name);
+            auto chars = DecodeUtf8(entry.name);
             if (static_cast<int>(chars.size()) > nameRoom)
                 chars.resize(static_cast<std::size_t>(nameRoom));
             for (std::size_t i = 0; i < chars.size(); ++i)
