@@ -170,8 +170,11 @@ void TListViewer::Draw() {
 
 void TListViewer::ShowBars() {
     const bool show = GetState(sfActive) && GetState(sfVisible);
+    // Only bars still beside this view are touched: a bar its window has
+    // already taken out (and perhaps destroyed) is left alone. IndexOf
+    // compares pointers and never follows one.
     for (TScrollBar* bar : {hScrollBar, vScrollBar}) {
-        if (bar == nullptr)
+        if (bar == nullptr || Owner() == nullptr || Owner()->IndexOf(bar) < 0)
             continue;
         if (show)
             bar->Show();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tv/views/group.h"
+
 namespace tv {
 
 namespace {
@@ -101,8 +103,11 @@ void TScroller::ChangeBounds(const TRect& bounds) {
 
 void TScroller::ShowBars() {
     const bool show = GetState(sfActive) && GetState(sfSelected);
+    // Only bars still beside this view are touched: a bar its window has
+    // already taken out (and perhaps destroyed) is left alone. IndexOf
+    // compares pointers and never follows one.
     for (TScrollBar* bar : {hScrollBar, vScrollBar}) {
-        if (bar == nullptr)
+        if (bar == nullptr || Owner() == nullptr || Owner()->IndexOf(bar) < 0)
             continue;
         if (show)
             bar->Show();

@@ -244,5 +244,17 @@ TEST_F(ScrollerTest, BarsHideWhileAnotherWindowIsInFront) {
     EXPECT_FALSE(other->GetState(sfActive));
 }
 
+// A window may take its bars out and destroy them before the scroller (as
+// a viewer laid anew over a window's interior does); the scroller then
+// leaves them alone when it loses the focus.
+TEST_F(ScrollerTest, BarsTakenOutFirstAreLeftAlone) {
+    window->Remove(v).reset();
+    window->Remove(h).reset();
+    app.desktop->Insert(std::make_unique<TWindow>(TRect(22, 0, 24, 2), "", wnNoNumber));
+    auto gone = window->Remove(scroller);
+    EXPECT_NE(gone, nullptr);
+    EXPECT_EQ(Rows()[1], "│                  │░░╚╝");
+}
+
 }  // namespace
 }  // namespace tv
