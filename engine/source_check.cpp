@@ -132,7 +132,7 @@ void RunSourceCheck(EngineContext& context) {
                 context.EnterDatabaseFolder();
                 found = true;
             }
-            kq::dos::Beep();
+            kq::dos::Beep(console);
             const std::string first = MistakePositionLine(static_cast<std::int32_t>(position));
             const std::string second = MistakeByteLine(block[bad]);
             console.SetColor(kColourRed);
@@ -144,6 +144,10 @@ void RunSourceCheck(EngineContext& context) {
             context.EnterDatabaseFolder();
             ++mistakes;
             console.SetColor(kColourWhite);
+            // On a terminal each mistake is seen as it is beeped; redirected
+            // output stays buffered.
+            if (console.OutputIsTerminal())
+                console.Flush();
         }
         position += static_cast<std::uint32_t>(block.size() - at);
     }
