@@ -104,6 +104,13 @@ TEST_F(EcoRiFixture, PrinterWithoutCountGetsOnlyHeadingAndHits) {
     EXPECT_EQ(run.out.find("Calculating"), std::string::npos);
 }
 
+TEST_F(EcoRiFixture, PortNameZeroIsAFileCalledZero) {
+    kq.Put("options/options", Lines({"0", "0", "0", "1", "0", "0", "3"}));
+    ASSERT_EQ(kq.Run({"1"}, "two\n\n").exitCode, 0);
+    EXPECT_EQ(kq.Get("database/0").substr(0, 43),
+              Lines({"-------------------------", "Protein: two", ""}));
+}
+
 TEST_F(EcoRiFixture, PrintingOffByChannelOrSelection) {
     // PrintToLpt1 2: nothing is printed anywhere; selection 1: amino acids only.
     for (const auto& options : {Lines({"0", "0", "0", "1", "2", "print.txt", "2"}),
@@ -143,7 +150,8 @@ TEST(ProteinAnalysis, StrandKindComesFromTheFifthAdvancedLine) {
 TEST(ProteinAnalysis, EmptySequenceEmptySiteAndLongName) {
     Installation kq;
     kq.Put("database/e.prt", "");
-    kq.Put("database/rslist", Lines({"", "AVeryLongName15"}));
+    // The last line of the list has no line end and is still searched.
+    kq.Put("database/rslist", Lines({""}) + "AVeryLongName15");
     kq.Put("database/.rs", "");
     kq.Put("database/AVeryLongName15.rs", "a");
     const auto run = kq.Run({"1"}, "e\n\n");
