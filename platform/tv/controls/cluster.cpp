@@ -93,8 +93,10 @@ void TCluster::HandleEvent(TEvent& event) {
     if (event.what == evMouseDown) {
         TEvent e = event;
         const int pressed = FindSel(MakeLocal(e.mouse.where));
-        if (pressed >= 0)
-            MoveSel(pressed);
+        if (pressed >= 0) {
+            sel = pressed;  // the cursor moves; the item is pressed on release
+            DrawView();
+        }
         while (MouseEvent(e, evMouseMove | evMouseAuto)) {
         }
         if (pressed >= 0 && e.what == evMouseUp && FindSel(MakeLocal(e.mouse.where)) == pressed) {

@@ -211,7 +211,9 @@ void TFileDialog::HandleEvent(TEvent& event) {
 }
 
 bool TFileDialog::Valid(std::uint16_t command) {
-    if (command == cmValid || command == cmCancel)
+    // Only the two ending commands look at the name; focus changes, closing
+    // and cancelling go by the dialog's own rules.
+    if (command != cmFileOpen && command != cmOK)
         return TDialog::Valid(command);
     if (!TDialog::Valid(command))
         return false;

@@ -221,5 +221,20 @@ TEST(ControlsKeys, ClusterKeysAndData) {
     EXPECT_THROW(d.SetData(wrongReader), TDataError);
 }
 
+TEST(ControlsKeys, ClusterClicksPressOnRelease) {
+    TScreenFixture f;
+    TTestDialog d(TRect(0, 0, 40, 12), "T");
+    auto* radio = d.Make<TRadioButtons>(TRect(2, 4, 20, 7), Items{"x", "y", "z"});
+    f.backend.PushClick({5, 5});
+    f.Run(d);
+    EXPECT_EQ(radio->value, 1);
+    // Released on another item: nothing is marked anew.
+    f.backend.PushMouseDown({5, 4});
+    f.backend.PushMouseMove({5, 6});
+    f.backend.PushMouseUp({5, 6});
+    f.Run(d);
+    EXPECT_EQ(radio->value, 1);
+}
+
 }  // namespace
 }  // namespace tv
