@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,64 @@ TEST_F(TerminalBackend, HandsTheTerminalToAChildAndRepaintsAfterIt) {
     EXPECT_EQ(rows[0], "probe 60x12");
     EXPECT_EQ(rows[2], "\u2554\u2550\u2550\u2550\u2550\u2557");
     EXPECT_EQ(S().Display("#{alternate_on} #{mouse_any_flag}"), "1 1");
+}
+
+// A stop signal where no job control can continue the program (its process
+// group is orphaned, as under tmux without a job-control shell) is dropped
+// by the system: the program gives the terminal back, takes it again at
+// once and repaints everything.
+TEST_F(TerminalBackend, RepaintsAfterAStopThatDidNotHappen) {
+    const long pid = S().ProgramPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTSTP), 0);
+    EXPECT_TRUE(S().WaitForRow(6, "last: command 61"));
+    EXPECT_EQ(S().Capture()[2], "\u2554\u2550\u2550\u2550\u2550\u2557");
+    EXPECT_EQ(S().Display("#{alternate_on} #{mouse_any_flag}"), "1 1");
+    S().SendText("q");
+    EXPECT_EQ(S().WaitForExit(), 0);
+    EXPECT_TRUE(S().TerminalRestored());
+}
+
+// The first process id listed as a child of `pid`, -1 when none.
+long ChildOf(long pid) {
+    const std::string p = std::to_string(pid);
+    std::ifstream children("/proc/" + p + "/task/" + p + "/children");
+    long child = -1;
+    if (!(children >> child))
+        return -1;
+    return child;
+}
+
+char ProcessState(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+}
+
+// Under a job-control shell a stop really stops the program: the terminal
+// is given back first.
+TEST(TerminalBackendJobControl, GivesTheTerminalBackWhenStopped) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is missing";
+    TmuxSession::Options options;
+    options.command = {"/bin/sh", "-c", "set -m; \"$1\"; sleep 1000", "sh", KQ_TERMINAL_PROBE};
+    options.width = 60;
+    options.height = 12;
+    TmuxSession session(options);
+    ASSERT_TRUE(session.Started());
+    ASSERT_TRUE(session.WaitForText("probe 60x12"));
+    const long probe = ChildOf(session.ProgramPid());
+    ASSERT_GT(probe, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(probe), SIGTSTP), 0);
+    EXPECT_TRUE(session.WaitUntil(
+        [&](const std::vector<std::string>&) {
+            return ProcessState(probe) == 'T' &&
+                   session.Display("#{alternate_on} #{mouse_any_flag}") == "0 0";
+        },
+        "the program stopped and the main screen back"));
+    ::kill(static_cast<pid_t>(probe), SIGKILL);
 }
 
 TEST_F(TerminalBackend, GivesTheTerminalBackAtANormalEnd) {

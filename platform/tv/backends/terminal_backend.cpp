@@ -62,11 +62,14 @@ struct SignalState {
     volatile sig_atomic_t active = 0;     // a terminal back end owns the terminal
     volatile sig_atomic_t suspended = 0;  // a child program has it
     volatile sig_atomic_t resized = 0;
-    int wakeFd = -1;  // write end of the self-pipe
-    termios saved{};  // the modes the program started with
+    volatile sig_atomic_t continued = 0;  // back from a stop: resend everything
+    int wakeFd = -1;                      // write end of the self-pipe
+    termios saved{};                      // the modes the program started with
     bool haveSaved = false;
     char restore[512] = {};  // bytes that give the screen back
     std::size_t restoreLength = 0;
+    char retake[256] = {};  // bytes that take the screen again
+    std::size_t retakeLength = 0;
 };
 
 SignalState gSignals;
@@ -83,14 +86,18 @@ void EmergencyRestore() {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &gSignals.saved);
 }
 
+void Wake() {
+    if (gSignals.wakeFd >= 0) {
+        const char byte = 'w';
+        [[maybe_unused]] ssize_t n = ::write(gSignals.wakeFd, &byte, 1);
+    }
+}
+
 void OnSignal(int sig) {
     const int savedErrno = errno;
     if (sig == SIGWINCH) {
         gSignals.resized = 1;
-        if (gSignals.wakeFd >= 0) {
-            const char byte = 'w';
-            [[maybe_unused]] ssize_t n = ::write(gSignals.wakeFd, &byte, 1);
-        }
+        Wake();
         errno = savedErrno;
         return;
     }
@@ -103,6 +110,38 @@ void OnSignal(int sig) {
     gSignals.active = 0;
     ::signal(sig, SIG_DFL);
     ::raise(sig);
+    errno = savedErrno;
+}
+
+// A stop from outside (SIGTSTP; Ctrl-Z itself is a key): gives the terminal
+// back, stops, and once continued takes it again and asks for a full
+// repaint. Only async-signal-safe calls.
+void OnStop(int sig) {
+    const int savedErrno = errno;
+    const bool mine = gSignals.active && !gSignals.suspended;
+    termios program{};
+    const bool haveProgram = mine && ::tcgetattr(STDIN_FILENO, &program) == 0;
+    if (mine)
+        EmergencyRestore();
+    struct sigaction ours {};
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(sig, &plain, &ours);
+    ::raise(sig);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, sig);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop happens here
+    // Continued.
+    ::sigaction(sig, &ours, nullptr);
+    if (mine) {
+        if (haveProgram)
+            ::tcsetattr(STDIN_FILENO, TCSANOW, &program);
+        WriteAll(STDOUT_FILENO, gSignals.retake, gSignals.retakeLength);
+        gSignals.continued = 1;
+        Wake();
+    }
     errno = savedErrno;
 }
 
@@ -150,6 +189,7 @@ struct TTerminalBackend::State {
     TKeyDecoder decoder;
     struct sigaction previous[3] = {};
     struct sigaction previousWinch = {};
+    struct sigaction previousStop = {};
     std::terminate_handler previousTerminate = nullptr;
 
     explicit State(int escDelayMs) : decoder(escDelayMs) {}
@@ -222,6 +262,7 @@ void TTerminalBackend::State::Shutdown() {
     screen = nullptr;
     for (std::size_t i = 0; i < 3; ++i) ::sigaction(kFatalSignals[i], &previous[i], nullptr);
     ::sigaction(SIGWINCH, &previousWinch, nullptr);
+    ::sigaction(SIGTSTP, &previousStop, nullptr);
     std::set_terminate(previousTerminate);
     gSignals.active = 0;
     gSignals.wakeFd = -1;
@@ -294,6 +335,11 @@ TTerminalBackend::TTerminalBackend(Options options) {
         restore.resize(sizeof gSignals.restore - 1);
     std::memcpy(gSignals.restore, restore.data(), restore.size());
     gSignals.restoreLength = restore.size();
+    std::string retake = CapString("smcup") + (options.mouse ? kMouseOn : "");
+    if (retake.size() >= sizeof gSignals.retake)
+        retake.resize(sizeof gSignals.retake - 1);
+    std::memcpy(gSignals.retake, retake.data(), retake.size());
+    gSignals.retakeLength = retake.size();
 
     int fds[2];
     if (::pipe(fds) == 0) {
@@ -306,6 +352,7 @@ TTerminalBackend::TTerminalBackend(Options options) {
     }
     gSignals.wakeFd = state->wakeWrite;
     gSignals.resized = 0;
+    gSignals.continued = 0;
     gSignals.suspended = 0;
     gSignals.active = 1;
 
@@ -316,6 +363,11 @@ TTerminalBackend::TTerminalBackend(Options options) {
     for (std::size_t i = 0; i < 3; ++i) ::sigaction(kFatalSignals[i], &action, &state->previous[i]);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGWINCH, &action, &state->previousWinch);
+    struct sigaction stopAction {};
+    stopAction.sa_handler = OnStop;
+    sigemptyset(&stopAction.sa_mask);
+    stopAction.sa_flags = SA_RESTART;
+    ::sigaction(SIGTSTP, &stopAction, &state->previousStop);
 
     static bool atExitRegistered = false;
     if (!atExitRegistered) {
@@ -392,6 +444,17 @@ bool TTerminalBackend::GetEvent(TEvent& event, int timeoutMs) {
     State& s = *state_;
     const std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
     for (;;) {
+        if (gSignals.continued && !s.suspended) {
+            // Back from a stop: every cell is sent again, and the size may
+            // have changed meanwhile.
+            gSignals.continued = 0;
+            gSignals.resized = 0;
+            s.TakeSize();
+            s.resendAll = true;
+            s.cursorState = -1;
+            event = CommandEvent(cmScreenChanged);
+            return true;
+        }
         if (gSignals.resized && !s.suspended) {
             gSignals.resized = 0;
             if (s.TakeSize()) {

@@ -20,7 +20,9 @@
 //   Suspend, at exit(), on std::terminate, and on SIGINT, SIGTERM and SIGHUP
 //   (restored, then the signal is raised again with its default action).
 //   While suspended (a child program owns the terminal) SIGINT is left to
-//   the child.
+//   the child. A stop from outside (SIGTSTP) gives the terminal back too;
+//   when continued the program takes it again and cmScreenChanged asks for a
+//   full repaint.
 // - Input that ends (the terminal went away) is handled as a hang-up.
 //
 // One terminal back end exists at a time.
