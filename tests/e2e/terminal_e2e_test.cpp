@@ -52,12 +52,12 @@ TEST_F(TerminalBackend, DecodesKeysFromTheTerminal) {
     };
     const Case cases[] = {
         {{"M-x"}, "last: key 2D00 ch 0 shift 0008"},
-        {{"Escape"}, "last: key 011B ch 0 shift 0000"},
+        {{"Escape"}, "last: key 011B ch 1B shift 0000"},
         {{"F1"}, "last: key 3B00 ch 0 shift 0000"},
         {{"F10"}, "last: key 4400 ch 0 shift 0000"},
         {{"BTab"}, "last: key 0F00 ch 0 shift 0003"},
-        {{"Tab"}, "last: key 0F09 ch 0 shift 0000"},
-        {{"Enter"}, "last: key 1C0D ch 0 shift 0000"},
+        {{"Tab"}, "last: key 0F09 ch 9 shift 0000"},
+        {{"Enter"}, "last: key 1C0D ch D shift 0000"},
         {{"Down"}, "last: key 5000 ch 0 shift 0000"},
         {{"PageUp"}, "last: key 4900 ch 0 shift 0000"},
         {{"C-Left"}, "last: key 7300 ch 0 shift 0004"},

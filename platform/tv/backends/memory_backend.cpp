@@ -110,7 +110,35 @@ void TMemoryBackend::PushKey(std::uint16_t keyCode, char32_t ch, std::uint16_t s
 
 void TMemoryBackend::PushText(std::string_view utf8) {
     std::size_t i = 0;
-    while (i < utf8.size()) Push(CharEvent(NextCodePoint(utf8, i)));
+    while (i < utf8.size()) {
+        const char32_t ch = NextCodePoint(utf8, i);
+        switch (ch) {
+            case U'\r':
+            case U'\n':
+                PushKey(kbEnter);
+                break;
+            case U'\t':
+                PushKey(kbTab);
+                break;
+            case U'\b':
+            case 0x7F:
+                PushKey(kbBack);
+                break;
+            case 0x1B:
+                PushKey(kbEsc);
+                break;
+            case U' ':
+                PushKey(kbSpace);
+                break;
+            default:
+                if (ch >= 1 && ch <= 26) {
+                    Push(KeyEvent(static_cast<std::uint16_t>(ch), 0, kbCtrlShift));
+                } else if (ch >= 0x20) {
+                    Push(CharEvent(ch));
+                }
+                break;
+        }
+    }
 }
 
 void TMemoryBackend::PushAlt(char letter) {

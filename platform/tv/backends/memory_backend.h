@@ -43,7 +43,10 @@ class TMemoryBackend : public TBackend {
     // character of the plain keys (Enter, Esc, Tab, Backspace, Space) is
     // filled in from the low byte when none is given.
     void PushKey(std::uint16_t keyCode, char32_t ch = 0, std::uint16_t shift = 0);
-    // UTF-8 text as one character event per code point.
+    // UTF-8 text as one character event per code point, with the control
+    // characters and the space as the terminal back end delivers them: CR
+    // and LF as kbEnter, Tab as kbTab, BS and DEL as kbBack, ESC as kbEsc,
+    // space as kbSpace, other control bytes 1..26 as Ctrl + letter.
     void PushText(std::string_view utf8);
     // Alt+letter or Alt+digit ('x' gives kbAltX); anything else is ignored.
     void PushAlt(char letter);

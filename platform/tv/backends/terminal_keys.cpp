@@ -230,7 +230,7 @@ TKeyDecoder::Step TKeyDecoder::DecodeEscape(bool settle) {
     if (pending_.size() == 1) {
         if (!settle)
             return Step::kNeedMore;
-        EmitKey(kbEsc, 0);
+        EmitKey(kbEsc, 0, U'\x1b');
         pending_.erase(0, 1);
         return Step::kDone;
     }
@@ -241,7 +241,7 @@ TKeyDecoder::Step TKeyDecoder::DecodeEscape(bool settle) {
             if (!settle)
                 return Step::kNeedMore;
             // Never finished: the Escape was a key of its own, the rest text.
-            EmitKey(kbEsc, 0);
+            EmitKey(kbEsc, 0, U'\x1b');
             pending_.erase(0, 1);
             return Step::kDone;
         }
@@ -252,7 +252,7 @@ TKeyDecoder::Step TKeyDecoder::DecodeEscape(bool settle) {
         if (pending_.size() < 3) {
             if (!settle)
                 return Step::kNeedMore;
-            EmitKey(kbEsc, 0);
+            EmitKey(kbEsc, 0, U'\x1b');
             pending_.erase(0, 1);
             return Step::kDone;
         }
@@ -261,7 +261,7 @@ TKeyDecoder::Step TKeyDecoder::DecodeEscape(bool settle) {
         if (LetterKey(final, codes)) {
             EmitKey(CodeFor(codes, 0), 0);
         } else if (final == 'M') {
-            EmitKey(kbEnter, 0);  // keypad Enter
+            EmitKey(kbEnter, 0, U'\r');  // keypad Enter
         }
         pending_.erase(0, 3);
         return Step::kDone;
@@ -278,7 +278,7 @@ TKeyDecoder::Step TKeyDecoder::DecodeEscape(bool settle) {
     }
     // Escape before anything else (another Escape, a symbol): a key of its
     // own; what follows is decoded on its own.
-    EmitKey(kbEsc, 0);
+    EmitKey(kbEsc, 0, U'\x1b');
     pending_.erase(0, 1);
     return Step::kDone;
 }
@@ -382,11 +382,11 @@ TKeyDecoder::Step TKeyDecoder::DecodeText(bool settle) {
     if (b < 0x80) {
         pending_.erase(0, 1);
         if (b == '\r' || b == '\n') {
-            EmitKey(kbEnter, 0);
+            EmitKey(kbEnter, 0, U'\r');
         } else if (b == '\t') {
-            EmitKey(kbTab, 0);
+            EmitKey(kbTab, 0, U'\t');
         } else if (b == 0x08 || b == 0x7F) {
-            EmitKey(kbBack, 0);
+            EmitKey(kbBack, 0, U'\b');
         } else if (b == ' ') {
             EmitKey(kbSpace, 0, U' ');
         } else if (b >= 1 && b <= 26) {

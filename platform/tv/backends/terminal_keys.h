@@ -3,8 +3,9 @@
 //
 // Understood input:
 // - UTF-8 text: one CharEvent per character (space as kbSpace with ' ').
-// - Control bytes: Enter (CR or LF), Tab, Backspace (BS or DEL), Ctrl + letter
-//   as its code 0x0001..0x001A with kbCtrlShift.
+// - Control bytes: Enter (CR or LF), Tab, Backspace (BS or DEL), each with
+//   the low byte of its key code as its character (as kbEsc has 0x1B), Ctrl +
+//   letter as its code 0x0001..0x001A with kbCtrlShift and no character.
 // - Escape sequences of xterm-like terminals (CSI "ESC [" and SS3 "ESC O"),
 //   also with modifier parameters ("ESC [ 1 ; 5 D" is Ctrl-Left): arrows,
 //   Home, End, Page Up/Down, Insert, Delete, F1..F12, Shift-Tab. They map onto

@@ -73,6 +73,25 @@ TEST(MemoryBackend, ScriptIsDeliveredInOrderThenRunsDryAtOnce) {
     EXPECT_EQ(backend.EventsDelivered(), 9);
 }
 
+TEST(MemoryBackend, TextControlsArriveAsTheTerminalDeliversThem) {
+    TMemoryBackend backend;
+    backend.PushText("a \r\t\x7f\x1b\x01");
+    struct Key {
+        std::uint16_t code;
+        char32_t ch;
+        std::uint16_t shift;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Key> got;
+    TEvent ev;
+    while (backend.GetEvent(ev, 0))
+        got.push_back({ev.keyDown.keyCode, ev.keyDown.charCode, ev.keyDown.controlKeyState});
+    const std::vector<Key> want = {
+        {'a', U'a', 0},     {kbSpace, U' ', 0},  {kbEnter, U'\r', 0},      {kbTab, U'\t', 0},
+        {kbBack, U'\b', 0}, {kbEsc, U'\x1b', 0}, {kbCtrlA, 0, kbCtrlShift}};
+    EXPECT_TRUE(got == want);
+}
+
 TEST(MemoryBackend, MalformedUtf8TextGivesReplacementCharacters) {
     TMemoryBackend backend;
     backend.PushText("\xC3");   // a lead byte with nothing after it

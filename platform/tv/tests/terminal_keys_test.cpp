@@ -57,15 +57,15 @@ const Case kCases[] = {
     {"letters", "aZ", {{'a', U'a', 0}, {'Z', U'Z', 0}}},
     {"space", " ", {{kbSpace, U' ', 0}}},
     {"utf8", "\xc3\xa9\xe2\x82\xac", {{0xE9, U'\u00e9', 0}, {0, U'\u20ac', 0}}},
-    {"enter cr and lf", "\r\n", {{kbEnter, 0, 0}, {kbEnter, 0, 0}}},
-    {"tab, backspace, delete", "\t\x08\x7f", {{kbTab, 0, 0}, {kbBack, 0, 0}, {kbBack, 0, 0}}},
+    {"enter cr and lf", "\r\n", {{kbEnter, U'\r', 0}, {kbEnter, U'\r', 0}}},
+    {"tab, backspace, delete", "\t\x08\x7f", {{kbTab, U'\t', 0}, {kbBack, U'\b', 0}, {kbBack, U'\b', 0}}},
     {"ctrl letters", "\x01\x19", {{kbCtrlA, 0, C}, {kbCtrlY, 0, C}}},
-    {"escape alone", "\x1b", {{kbEsc, 0, 0}}},
-    {"escape escape", "\x1b\x1b", {{kbEsc, 0, 0}, {kbEsc, 0, 0}}},
+    {"escape alone", "\x1b", {{kbEsc, U'\x1b', 0}}},
+    {"escape escape", "\x1b\x1b", {{kbEsc, U'\x1b', 0}, {kbEsc, U'\x1b', 0}}},
     {"alt letter", "\x1bv", {{kbAltV, 0, A}}},
     {"alt upper letter", "\x1bL", {{kbAltL, 0, A}}},
     {"alt digits", "\x1b" "1\x1b" "0", {{kbAlt1, 0, A}, {kbAlt0, 0, A}}},
-    {"escape then symbol", "\x1b-", {{kbEsc, 0, 0}, {'-', U'-', 0}}},
+    {"escape then symbol", "\x1b-", {{kbEsc, U'\x1b', 0}, {'-', U'-', 0}}},
     {"alt space", "\x1b ", {{kbAltSpace, 0, A}}},
     {"arrows csi", "\x1b[A\x1b[B\x1b[C\x1b[D", {{kbUp, 0, 0}, {kbDown, 0, 0}, {kbRight, 0, 0}, {kbLeft, 0, 0}}},
     {"arrows ss3", "\x1bOA\x1bOD", {{kbUp, 0, 0}, {kbLeft, 0, 0}}},
@@ -85,7 +85,7 @@ const Case kCases[] = {
     {"alt f1", "\x1b[1;3P", {{0x6800, 0, A}}},
     {"unknown csi dropped", "\x1b[99~\x1b[?1;2cx", {{'x', U'x', 0}}},
     {"focus report dropped", "\x1b[I\x1b[Oy", {{'y', U'y', 0}}},
-    {"unfinished csi settles as text", "\x1b[1;", {{kbEsc, 0, 0}, {'[', U'[', 0}, {'1', U'1', 0}, {';', U';', 0}}},
+    {"unfinished csi settles as text", "\x1b[1;", {{kbEsc, U'\x1b', 0}, {'[', U'[', 0}, {'1', U'1', 0}, {';', U';', 0}}},
     {"broken off csi", "\x1b[1\x01", {{kbCtrlA, 0, C}}},
     {"invalid utf8 dropped", "\xff\xc3\x28\xed\xa0\x80" "b", {{'(', U'(', 0}, {'b', U'b', 0}}},
     {"truncated utf8 at the end", "c\xe2\x82", {{'c', U'c', 0}}},
@@ -102,7 +102,7 @@ TEST(KeyDecoderTiming, EscapeIsHeldUntilTheDelayPasses) {
     d.Expire(99);
     EXPECT_FALSE(d.HasEvents());
     d.Expire(100);
-    EXPECT_EQ(Keys(d), (std::vector<Key>{{kbEsc, 0, 0}}));
+    EXPECT_EQ(Keys(d), (std::vector<Key>{{kbEsc, U'\x1b', 0}}));
     EXPECT_EQ(d.MsUntilExpiry(100), -1);
 }
 
@@ -117,7 +117,7 @@ TEST(KeyDecoderTiming, LetterPastTheDelayIsEscapeThenTheLetter) {
     TKeyDecoder d(100);
     d.Feed("\x1b", 0);
     d.Feed("x", 150);
-    EXPECT_EQ(Keys(d), (std::vector<Key>{{kbEsc, 0, 0}, {'x', U'x', 0}}));
+    EXPECT_EQ(Keys(d), (std::vector<Key>{{kbEsc, U'\x1b', 0}, {'x', U'x', 0}}));
 }
 
 TEST(KeyDecoderTiming, SequenceSplitAcrossReadsWithinTheDelay) {
@@ -137,7 +137,7 @@ TEST(KeyDecoderTiming, NewEscapeStartsItsOwnDelay) {
     d.Expire(150);
     EXPECT_FALSE(d.HasEvents());
     d.Expire(190);
-    EXPECT_EQ(Keys(d), (std::vector<Key>{{kbEsc, 0, 0}}));
+    EXPECT_EQ(Keys(d), (std::vector<Key>{{kbEsc, U'\x1b', 0}}));
 }
 
 TEST(KeyDecoderTiming, SplitUtf8CharacterWaits) {
