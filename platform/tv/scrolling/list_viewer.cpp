@@ -57,7 +57,19 @@ int TListViewer::ItemAt(TPoint local) const {
     return topItem + col * size.y + local.y;
 }
 
+void TListViewer::DropLostBars() {
+    // A bar its owner has taken out (and perhaps destroyed) is no longer
+    // ours; IndexOf compares pointers and never follows one.
+    if (Owner() == nullptr)
+        return;
+    if (hScrollBar != nullptr && Owner()->IndexOf(hScrollBar) < 0)
+        hScrollBar = nullptr;
+    if (vScrollBar != nullptr && Owner()->IndexOf(vScrollBar) < 0)
+        vScrollBar = nullptr;
+}
+
 void TListViewer::UpdateBars() {
+    DropLostBars();
     const int last = std::max(0, range - 1);
     const int rows = std::max(1, size.y);
     if (vScrollBar != nullptr) {
@@ -91,6 +103,7 @@ void TListViewer::SetRange(int aRange) {
 }
 
 void TListViewer::FocusItem(int item) {
+    DropLostBars();
     focused = item;
     if (vScrollBar != nullptr)
         vScrollBar->SetValue(item);
@@ -169,12 +182,13 @@ void TListViewer::Draw() {
 }
 
 void TListViewer::ShowBars() {
+    // Without an owner the bars cannot be checked: leave them as they are.
+    if (Owner() == nullptr)
+        return;
+    DropLostBars();
     const bool show = GetState(sfActive) && GetState(sfVisible);
-    // Only bars still beside this view are touched: a bar its window has
-    // already taken out (and perhaps destroyed) is left alone. IndexOf
-    // compares pointers and never follows one.
     for (TScrollBar* bar : {hScrollBar, vScrollBar}) {
-        if (bar == nullptr || Owner() == nullptr || Owner()->IndexOf(bar) < 0)
+        if (bar == nullptr)
             continue;
         if (show)
             bar->Show();
@@ -215,6 +229,7 @@ void TListViewer::TrackMouse(TEvent& event) {
 }
 
 void TListViewer::HandleEvent(TEvent& event) {
+    DropLostBars();
     TView::HandleEvent(event);
     switch (event.what) {
         case evMouseDown:

@@ -39,7 +39,8 @@ namespace tv {
 
 class TListViewer : public TView {
   public:
-    // The bars are not owned (they are views of the same owner).
+    // The bars are not owned: they are views of the same owner. A bar the
+    // owner takes out is dropped.
     TListViewer(const TRect& bounds, int aNumCols, TScrollBar* aHScrollBar,
                 TScrollBar* aVScrollBar);
 
@@ -79,6 +80,7 @@ class TListViewer : public TView {
   private:
     void UpdateBars();
     void ShowBars();
+    void DropLostBars();
     void TrackMouse(TEvent& event);
     int PageItems() const;
 };

@@ -26,6 +26,17 @@ TPoint TScroller::MaxDelta() const {
     return {std::max(0, limit.x - size.x), std::max(0, limit.y - size.y)};
 }
 
+void TScroller::DropLostBars() {
+    // A bar its window has taken out (and perhaps destroyed) is no longer
+    // ours; IndexOf compares pointers and never follows one.
+    if (Owner() == nullptr)
+        return;
+    if (hScrollBar != nullptr && Owner()->IndexOf(hScrollBar) < 0)
+        hScrollBar = nullptr;
+    if (vScrollBar != nullptr && Owner()->IndexOf(vScrollBar) < 0)
+        vScrollBar = nullptr;
+}
+
 void TScroller::CheckDraw() {
     if (drawLock == 0 && drawFlag) {
         drawFlag = false;
@@ -34,6 +45,7 @@ void TScroller::CheckDraw() {
 }
 
 void TScroller::ScrollDraw() {
+    DropLostBars();
     const TPoint d{hScrollBar != nullptr ? hScrollBar->value : delta.x,
                    vScrollBar != nullptr ? vScrollBar->value : delta.y};
     if (d == delta)
@@ -48,6 +60,7 @@ void TScroller::ScrollDraw() {
 }
 
 void TScroller::ScrollTo(int x, int y) {
+    DropLostBars();
     ++drawLock;
     const TPoint m = MaxDelta();
     x = scroll::Clamp(x, 0, m.x);
@@ -69,6 +82,7 @@ void TScroller::ScrollTo(int x, int y) {
 }
 
 void TScroller::SetLimit(int x, int y) {
+    DropLostBars();
     limit = {std::max(0, x), std::max(0, y)};
     ++drawLock;
     const TPoint m = MaxDelta();
@@ -102,12 +116,13 @@ void TScroller::ChangeBounds(const TRect& bounds) {
 }
 
 void TScroller::ShowBars() {
+    // Without an owner the bars cannot be checked: leave them as they are.
+    if (Owner() == nullptr)
+        return;
+    DropLostBars();
     const bool show = GetState(sfActive) && GetState(sfSelected);
-    // Only bars still beside this view are touched: a bar its window has
-    // already taken out (and perhaps destroyed) is left alone. IndexOf
-    // compares pointers and never follows one.
     for (TScrollBar* bar : {hScrollBar, vScrollBar}) {
-        if (bar == nullptr || Owner() == nullptr || Owner()->IndexOf(bar) < 0)
+        if (bar == nullptr)
             continue;
         if (show)
             bar->Show();
@@ -123,6 +138,7 @@ void TScroller::SetState(std::uint16_t aState, bool enable) {
 }
 
 void TScroller::HandleEvent(TEvent& event) {
+    DropLostBars();
     TView::HandleEvent(event);
     switch (event.what) {
         case evBroadcast:

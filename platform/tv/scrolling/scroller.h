@@ -28,7 +28,8 @@ namespace tv {
 
 class TScroller : public TView {
   public:
-    // The bars are not owned (they are the window's views).
+    // The bars are not owned: they are views of the same owner (the
+    // window's standard bars). A bar the owner takes out is dropped.
     TScroller(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar);
 
     void ChangeBounds(const TRect& bounds) override;
@@ -60,6 +61,7 @@ class TScroller : public TView {
 
   private:
     void ShowBars();
+    void DropLostBars();
 };
 
 }  // namespace tv

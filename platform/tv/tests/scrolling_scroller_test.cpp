@@ -245,15 +245,19 @@ TEST_F(ScrollerTest, BarsHideWhileAnotherWindowIsInFront) {
 }
 
 // A window may take its bars out and destroy them before the scroller (as
-// a viewer laid anew over a window's interior does); the scroller then
-// leaves them alone when it loses the focus.
+// a viewer laid anew over a window's interior may); the scroller then goes
+// on without them and leaves them alone when it loses the focus.
 TEST_F(ScrollerTest, BarsTakenOutFirstAreLeftAlone) {
     window->Remove(v).reset();
     window->Remove(h).reset();
+    scroller->SetLimit(50, 50);  // scrolls on without them
+    scroller->ScrollTo(3, 2);
+    EXPECT_EQ(scroller->delta, (TPoint{3, 2}));
+    EXPECT_EQ(scroller->vScrollBar, nullptr);
     app.desktop->Insert(std::make_unique<TWindow>(TRect(22, 0, 24, 2), "", wnNoNumber));
     auto gone = window->Remove(scroller);
     EXPECT_NE(gone, nullptr);
-    EXPECT_EQ(Rows()[1], "│                  │░░╚╝");
+    EXPECT_EQ(Rows()[1], "│                  │░░╚╝");  // the window is empty now
 }
 
 }  // namespace
