@@ -93,6 +93,16 @@ class CodonTranslator {
     std::size_t carried_ = 0;
 };
 
+// The count kernel of stretches of the four letters only, exposed so that
+// its two forms can be held against each other: adds to `pairs` (4096
+// counters) the key of each of the first `pairCount` pairs of triplets of
+// `bytes` (pair key 64 * k0 + k1, triplet key 16 * c0 + 4 * c1 + c2 with the
+// code (byte >> 1) & 3: a 0, c 1, t 2, g 3). Every load stays within
+// `bytes`, which must hold 6 * pairCount + 2 bytes at least. `wide` takes
+// the SSSE3 form when the processor has it. Returns pairCount.
+std::size_t CountCleanPairs(std::span<const std::uint8_t> bytes, std::size_t pairCount,
+                            std::uint32_t* pairs, bool wide);
+
 // Translates a whole sequence file from its current position to its end.
 TranslationCounts TranslateFile(kq::dos::RecordFile& file,
                                 std::span<const ResidueChannel> channels);

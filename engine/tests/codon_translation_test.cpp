@@ -204,6 +204,21 @@ TEST(CodonTranslator, LongSequencesMatchTheTableTripletByTriplet) {
     }
 }
 
+TEST(CodonTranslator, BothFormsOfTheCleanCountGiveTheSameKeys) {
+    const std::string sequence = LongSequence(6 * 300 + 2, 0);
+    for (std::size_t pairCount = 0; pairCount <= 300; ++pairCount) {
+        const auto bytes = Bytes(std::string_view(sequence).substr(0, 6 * pairCount + 2));
+        std::vector<std::uint32_t> scalar(4096), wide(4096);
+        EXPECT_EQ(CountCleanPairs(bytes, pairCount, scalar.data(), false), pairCount);
+        EXPECT_EQ(CountCleanPairs(bytes, pairCount, wide.data(), true), pairCount);
+        ASSERT_EQ(scalar, wide) << pairCount;
+    }
+    // The key of "cgatac": k0 of cga (1, 3, 0) and k1 of tac (2, 0, 1).
+    std::vector<std::uint32_t> keys(4096);
+    CountCleanPairs(Bytes("cgatacgg"), 1, keys.data(), true);
+    EXPECT_EQ(keys[64 * (16 * 1 + 4 * 3 + 0) + (16 * 2 + 4 * 0 + 1)], 1u);
+}
+
 TEST(CodonTranslator, HiddenCountsAtEveryStretchLength) {
     // Clean stretches of every length near the pair loop's edges.
     const std::string sequence = LongSequence(3 * 40 + 2, 0);
