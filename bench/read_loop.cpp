@@ -1,6 +1,11 @@
 // The yardstick of the benchmarks: the plainest way to read a whole file,
-// read() into one 1 MiB buffer until the end, touching every byte once so
-// that the loop cannot be left out. Prints the byte count and a checksum.
+// read() into one 1 MiB buffer until the end, and nothing else: the cost of
+// bringing the bytes into memory, which no analysis can beat by much. (A
+// first version also summed the bytes; unvectorised, the sum cost six times
+// the reads at 1 GB and made every ratio look better than it is.) The
+// buffer is page-aligned, as dd's is: on this machine read() into a buffer
+// 16 bytes past a page boundary (what a 1 MiB std::vector gets) took 0.37 s
+// for 1 GB against 0.08 s aligned. Prints the byte count.
 //
 //   kq_bench_read_loop FILE
 
@@ -10,7 +15,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -22,11 +28,16 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    std::vector<unsigned char> buffer(1 << 20);
+    constexpr std::size_t kBuffer = std::size_t{1} << 20;
+    const std::unique_ptr<void, decltype(&std::free)> buffer(std::aligned_alloc(4096, kBuffer),
+                                                             &std::free);
+    if (!buffer) {
+        std::perror("aligned_alloc");
+        return 1;
+    }
     std::uint64_t total = 0;
-    std::uint64_t sum = 0;
     for (;;) {
-        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        const ssize_t n = read(fd, buffer.get(), kBuffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -35,11 +46,9 @@ int main(int argc, char** argv) {
         }
         if (n == 0)
             break;
-        for (ssize_t i = 0; i < n; ++i) sum += buffer[static_cast<std::size_t>(i)];
         total += static_cast<std::uint64_t>(n);
     }
     close(fd);
-    std::printf("%llu bytes, checksum %llu\n", static_cast<unsigned long long>(total),
-                static_cast<unsigned long long>(sum));
+    std::printf("%llu bytes\n", static_cast<unsigned long long>(total));
     return 0;
 }

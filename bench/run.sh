@@ -190,8 +190,7 @@ for set in "${sets[@]}"; do
   file="$data/$set.prt"
   size="$(stat -c %s "$file")"
   reps=3
-  [ "$set" = r1g ] && reps=1
-  cat "$file" >/dev/null  # into the page cache, the same for every contender
+  "$read_loop" "$file" >/dev/null  # into the page cache, the same for every contender
   measure "$reps" /dev/null "$read_loop" "$file"; t_read="$T"
   add "read loop (1 MiB read())" "$set" "$t_read" "" "" ""
 
