@@ -236,6 +236,29 @@ TEST_F(Gallery, DesktopFollowsAResize) {
     Quit();
 }
 
+TEST_F(Gallery, OpenDialogSurvivesResizesDownToATinyScreen) {
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Dialog..."));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForText("Every control of the library, in Tab order."));
+    S().Resize(100, 30);
+    ASSERT_TRUE(S().WaitForRow(29, kStatusLine));
+    EXPECT_TRUE(S().WaitForText("Every control of the library, in Tab order."));
+    for (auto [w, h] : {std::pair{20, 5}, std::pair{3, 2}, std::pair{80, 25}}) {
+        S().Resize(w, h);
+        EXPECT_TRUE(S().WaitUntil(
+            [&](const std::vector<std::string>& pane) {
+                return static_cast<int>(pane.size()) == h && S().Running();
+            },
+            "the resized pane with the program running"));
+    }
+    ASSERT_TRUE(S().WaitForRow(24, kStatusLine));
+    S().SendKeys({"Escape"});
+    EXPECT_TRUE(S().WaitForTextGone("Every control of the library"));
+    EXPECT_EQ(S().Capture()[12], Desktop(80));
+    Quit();
+}
+
 TEST_F(Gallery, ShellRunsWithTheTerminalHandedOver) {
     S().SendKeys({"M-f"});
     ASSERT_TRUE(S().WaitForText("Shell"));
