@@ -44,6 +44,36 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     return cp;
 }
 
+// The shift state the terminal back end reports with a key code.
+std::uint16_t ShiftStateOf(std::uint16_t keyCode) {
+    switch (keyCode) {
+        case kbShiftTab:
+        case kbShiftIns:
+        case kbShiftDel:
+        case kbShiftF6:
+            return kbShift;
+        case kbCtrlLeft:
+        case kbCtrlRight:
+        case kbCtrlHome:
+        case kbCtrlEnd:
+        case kbCtrlPgUp:
+        case kbCtrlPgDn:
+        case kbCtrlIns:
+        case kbCtrlDel:
+        case kbCtrlF5:
+            return kbCtrlShift;
+        case kbAltSpace:
+            return kbAltShift;
+        default:
+            break;
+    }
+    if (keyCode >= 1 && keyCode <= 26)
+        return kbCtrlShift;
+    if (GetAltChar(keyCode) != 0)
+        return kbAltShift;
+    return 0;
+}
+
 }  // namespace
 
 TMemoryBackend::TMemoryBackend(int width, int height)
@@ -105,6 +135,8 @@ void TMemoryBackend::PushKey(std::uint16_t keyCode, char32_t ch, std::uint16_t s
                 break;
         }
     }
+    if (shift == 0)
+        shift = ShiftStateOf(keyCode);
     Push(KeyEvent(keyCode, ch, shift));
 }
 

@@ -41,7 +41,9 @@ class TMemoryBackend : public TBackend {
     void Push(const TEvent& event);
     // A key by code (kbEnter, kbF10, ...), with its character if any. The
     // character of the plain keys (Enter, Esc, Tab, Backspace, Space) is
-    // filled in from the low byte when none is given.
+    // filled in from the low byte when none is given, and so is the shift
+    // state the terminal back end reports with the code (kbShift for
+    // Shift-Tab, kbCtrlShift for Ctrl keys, kbAltShift for Alt keys).
     void PushKey(std::uint16_t keyCode, char32_t ch = 0, std::uint16_t shift = 0);
     // UTF-8 text as one character event per code point, with the control
     // characters and the space as the terminal back end delivers them: CR

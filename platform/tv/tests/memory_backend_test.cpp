@@ -92,6 +92,26 @@ TEST(MemoryBackend, TextControlsArriveAsTheTerminalDeliversThem) {
     EXPECT_TRUE(got == want);
 }
 
+TEST(MemoryBackend, KeysCarryTheShiftStateOfTheTerminal) {
+    TMemoryBackend backend;
+    const std::pair<std::uint16_t, std::uint16_t> cases[] = {
+        {kbShiftTab, kbShift},
+        {kbCtrlLeft, kbCtrlShift},
+        {kbCtrlY, kbCtrlShift},
+        {kbAltX, kbAltShift},
+        {kbAlt3, kbAltShift},
+        {kbF10, 0},
+        {kbDown, 0},
+        {'a', 0},
+    };
+    for (const auto& [code, shift] : cases) {
+        backend.PushKey(code);
+        TEvent ev;
+        ASSERT_TRUE(backend.GetEvent(ev, 0));
+        EXPECT_EQ(ev.keyDown.controlKeyState, shift) << std::hex << code;
+    }
+}
+
 TEST(MemoryBackend, MalformedUtf8TextGivesReplacementCharacters) {
     TMemoryBackend backend;
     backend.PushText("\xC3");   // a lead byte with nothing after it
