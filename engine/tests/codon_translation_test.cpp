@@ -428,6 +428,15 @@ TEST_F(AminoAcidsAnalysis, ProteinResultFileHoldsTheSequenceOrTheCountsOnly) {
     EXPECT_EQ(ReadBytes(Results() / "cat.res"), kBlock);
 }
 
+TEST_F(AminoAcidsAnalysis, SavingTakesOnlyTheValueOne) {
+    WriteBytes(Database() / "cat.prt", "cgatacacaatt");
+    general.SaveAminoResults = 2;
+    advanced.SaveCounts = -1;
+    Run("cat\n\n");
+    EXPECT_FALSE(std::filesystem::exists(Results() / "cat.res"));
+    EXPECT_EQ(failure, 0);
+}
+
 TEST_F(AminoAcidsAnalysis, EmptySequenceReportsZeros) {
     WriteBytes(Database() / "none.prt", "");
     const std::string screen = Run("none\n\n");

@@ -204,6 +204,26 @@ TEST_F(SourceCheck, PositionsCountAcrossBlocks) {
               "  NUMBER OF MISTAKES: 3\r\n");
 }
 
+TEST_F(SourceCheck, CountsBeyondSixteenBitsWrapButTheVerdictStaysAMistakeCount) {
+    // 65536 bad bytes: the 16-bit count reads 0 again, yet the mistakes file
+    // is created once and holds every mistake, and the verdict is the count
+    // line, never "NO MISTAKES".
+    WriteBytes(Database() / "caps.prt", std::string(65536, 'A'));
+    const std::string screen = Run("caps");
+    EXPECT_EQ(screen.substr(screen.find("Check succeded:")),
+              "Check succeded:\n"
+              "  NUMBER OF MISTAKES: 0\n"
+              "Press <enter> to return to main menu\n"
+              "\n");
+    const std::string mistakes = ReadBytes(Results() / "caps.mis");
+    EXPECT_EQ(mistakes.substr(0, 44), "MISTAKE: in 1 position\r\n   MISTAKE:      A\r\n");
+    EXPECT_NE(mistakes.find("MISTAKE: in 32768 position\r\n"), std::string::npos);
+    const std::string_view tail =
+        "MISTAKE: in 65536 position\r\n   MISTAKE:      A\r\n"
+        "  NUMBER OF MISTAKES: 0\r\n";
+    EXPECT_EQ(mistakes.substr(mistakes.size() - tail.size()), tail);
+}
+
 TEST_F(SourceCheck, Failures) {
     // A missing sequence file: file not found, no mistakes file.
     Run("gone");
