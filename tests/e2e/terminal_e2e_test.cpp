@@ -173,20 +173,23 @@ TEST_F(TerminalBackend, GivesTheTerminalBackBeforeARuntimeErrorReport) {
     EXPECT_TRUE(S().TerminalRestored());
 }
 
-TEST_F(TerminalBackend, GivesTheTerminalBackOnTermination) {
-    const long pid = S().ProgramPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
-    EXPECT_EQ(S().WaitForExit(), 128 + SIGTERM);
-    EXPECT_TRUE(S().TerminalRestored());
-}
-
-TEST_F(TerminalBackend, GivesTheTerminalBackOnHangUp) {
-    const long pid = S().ProgramPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGHUP), 0);
-    EXPECT_EQ(S().WaitForExit(), 128 + SIGHUP);
-    EXPECT_TRUE(S().TerminalRestored());
+TEST(TerminalBackendSignals, GiveTheTerminalBackAndEndTheProgram) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is missing";
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        TmuxSession::Options options;
+        options.command = {KQ_TERMINAL_PROBE};
+        options.width = 60;
+        options.height = 12;
+        TmuxSession session(options);
+        ASSERT_TRUE(session.Started());
+        ASSERT_TRUE(session.WaitForText("probe 60x12"));
+        const long pid = session.ProgramPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), sig), 0);
+        EXPECT_EQ(session.WaitForExit(), 128 + sig) << "signal " << sig;
+        EXPECT_TRUE(session.TerminalRestored()) << "signal " << sig;
+    }
 }
 
 std::string Repeat(const std::string& cell, int count) {
