@@ -58,36 +58,57 @@ const Case kCases[] = {
     {"space", " ", {{kbSpace, U' ', 0}}},
     {"utf8", "\xc3\xa9\xe2\x82\xac", {{0xE9, U'\u00e9', 0}, {0, U'\u20ac', 0}}},
     {"enter cr and lf", "\r\n", {{kbEnter, U'\r', 0}, {kbEnter, U'\r', 0}}},
-    {"tab, backspace, delete", "\t\x08\x7f", {{kbTab, U'\t', 0}, {kbBack, U'\b', 0}, {kbBack, U'\b', 0}}},
+    {"tab, backspace, delete",
+     "\t\x08\x7f",
+     {{kbTab, U'\t', 0}, {kbBack, U'\b', 0}, {kbBack, U'\b', 0}}},
     {"ctrl letters", "\x01\x19", {{kbCtrlA, 0, C}, {kbCtrlY, 0, C}}},
     {"escape alone", "\x1b", {{kbEsc, U'\x1b', 0}}},
     {"escape escape", "\x1b\x1b", {{kbEsc, U'\x1b', 0}, {kbEsc, U'\x1b', 0}}},
     {"alt letter", "\x1bv", {{kbAltV, 0, A}}},
     {"alt upper letter", "\x1bL", {{kbAltL, 0, A}}},
-    {"alt digits", "\x1b" "1\x1b" "0", {{kbAlt1, 0, A}, {kbAlt0, 0, A}}},
+    {"alt digits",
+     "\x1b"
+     "1\x1b"
+     "0",
+     {{kbAlt1, 0, A}, {kbAlt0, 0, A}}},
     {"escape then symbol", "\x1b-", {{kbEsc, U'\x1b', 0}, {'-', U'-', 0}}},
     {"alt space", "\x1b ", {{kbAltSpace, 0, A}}},
-    {"arrows csi", "\x1b[A\x1b[B\x1b[C\x1b[D", {{kbUp, 0, 0}, {kbDown, 0, 0}, {kbRight, 0, 0}, {kbLeft, 0, 0}}},
+    {"arrows csi",
+     "\x1b[A\x1b[B\x1b[C\x1b[D",
+     {{kbUp, 0, 0}, {kbDown, 0, 0}, {kbRight, 0, 0}, {kbLeft, 0, 0}}},
     {"arrows ss3", "\x1bOA\x1bOD", {{kbUp, 0, 0}, {kbLeft, 0, 0}}},
-    {"home end", "\x1b[H\x1b[F\x1bOH\x1b[1~\x1b[4~", {{kbHome, 0, 0}, {kbEnd, 0, 0}, {kbHome, 0, 0}, {kbHome, 0, 0}, {kbEnd, 0, 0}}},
-    {"ins del pages", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {{kbIns, 0, 0}, {kbDel, 0, 0}, {kbPgUp, 0, 0}, {kbPgDn, 0, 0}}},
+    {"home end",
+     "\x1b[H\x1b[F\x1bOH\x1b[1~\x1b[4~",
+     {{kbHome, 0, 0}, {kbEnd, 0, 0}, {kbHome, 0, 0}, {kbHome, 0, 0}, {kbEnd, 0, 0}}},
+    {"ins del pages",
+     "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+     {{kbIns, 0, 0}, {kbDel, 0, 0}, {kbPgUp, 0, 0}, {kbPgDn, 0, 0}}},
     {"f1 to f4 ss3", "\x1bOP\x1bOS", {{kbF1, 0, 0}, {kbF4, 0, 0}}},
     {"f1 vt", "\x1b[11~", {{kbF1, 0, 0}}},
     {"f5 to f10", "\x1b[15~\x1b[17~\x1b[21~", {{kbF5, 0, 0}, {kbF6, 0, 0}, {kbF10, 0, 0}}},
     {"f11 f12", "\x1b[23~\x1b[24~", {{0x8500, 0, 0}, {0x8600, 0, 0}}},
     {"linux console f1", "\x1b[[A", {{kbF1, 0, 0}}},
     {"shift tab", "\x1b[Z", {{kbShiftTab, 0, S}}},
-    {"ctrl arrows", "\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[1;5F", {{kbCtrlLeft, 0, C}, {kbCtrlRight, 0, C}, {kbCtrlHome, 0, C}, {kbCtrlEnd, 0, C}}},
+    {"ctrl arrows",
+     "\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[1;5F",
+     {{kbCtrlLeft, 0, C}, {kbCtrlRight, 0, C}, {kbCtrlHome, 0, C}, {kbCtrlEnd, 0, C}}},
     {"ctrl pages", "\x1b[5;5~\x1b[6;5~", {{kbCtrlPgUp, 0, C}, {kbCtrlPgDn, 0, C}}},
     {"shift arrow keeps code", "\x1b[1;2D", {{kbLeft, 0, S}}},
-    {"shift and ctrl ins del", "\x1b[2;2~\x1b[3;2~\x1b[2;5~\x1b[3;5~", {{kbShiftIns, 0, S}, {kbShiftDel, 0, S}, {kbCtrlIns, 0, C}, {kbCtrlDel, 0, C}}},
+    {"shift and ctrl ins del",
+     "\x1b[2;2~\x1b[3;2~\x1b[2;5~\x1b[3;5~",
+     {{kbShiftIns, 0, S}, {kbShiftDel, 0, S}, {kbCtrlIns, 0, C}, {kbCtrlDel, 0, C}}},
     {"shift f6 ctrl f5", "\x1b[17;2~\x1b[15;5~", {{kbShiftF6, 0, S}, {kbCtrlF5, 0, C}}},
     {"alt f1", "\x1b[1;3P", {{0x6800, 0, A}}},
     {"unknown csi dropped", "\x1b[99~\x1b[?1;2cx", {{'x', U'x', 0}}},
     {"focus report dropped", "\x1b[I\x1b[Oy", {{'y', U'y', 0}}},
-    {"unfinished csi settles as text", "\x1b[1;", {{kbEsc, U'\x1b', 0}, {'[', U'[', 0}, {'1', U'1', 0}, {';', U';', 0}}},
+    {"unfinished csi settles as text",
+     "\x1b[1;",
+     {{kbEsc, U'\x1b', 0}, {'[', U'[', 0}, {'1', U'1', 0}, {';', U';', 0}}},
     {"broken off csi", "\x1b[1\x01", {{kbCtrlA, 0, C}}},
-    {"invalid utf8 dropped", "\xff\xc3\x28\xed\xa0\x80" "b", {{'(', U'(', 0}, {'b', U'b', 0}}},
+    {"invalid utf8 dropped",
+     "\xff\xc3\x28\xed\xa0\x80"
+     "b",
+     {{'(', U'(', 0}, {'b', U'b', 0}}},
     {"truncated utf8 at the end", "c\xe2\x82", {{'c', U'c', 0}}},
     {"nul and stray controls", std::string("\x00\x1c\x1f", 3) + "d", {{'d', U'd', 0}}},
 };
@@ -185,8 +206,8 @@ std::vector<Mouse> Mice(TKeyDecoder& d) {
     std::vector<Mouse> out;
     TEvent e;
     while (d.Pop(e)) {
-        out.push_back({e.what, e.mouse.where.x, e.mouse.where.y, e.mouse.buttons, e.mouse.doubleClick,
-                       e.mouse.wheel});
+        out.push_back({e.what, e.mouse.where.x, e.mouse.where.y, e.mouse.buttons,
+                       e.mouse.doubleClick, e.mouse.wheel});
     }
     return out;
 }
@@ -219,15 +240,16 @@ TEST(KeyDecoderMouse, DoubleClickOnlyWithinTheIntervalAndAtTheSameCell) {
     d.Feed("\x1b[<0;6;5M\x1b[<0;6;5m", 1000);  // too late
     std::vector<bool> twice;
     for (const Mouse& m : Mice(d))
-        if (m.what == evMouseDown) twice.push_back(m.twice);
+        if (m.what == evMouseDown)
+            twice.push_back(m.twice);
     EXPECT_EQ(twice, (std::vector<bool>{false, true, false, false, false}));
 }
 
 TEST(KeyDecoderMouse, X10Reports) {
     TKeyDecoder d;
     // press left at (0,0), release at (2,1)
-    d.Feed(std::string("\x1b[M") + char(32) + char(33) + char(33) + "\x1b[M" + char(35) +
-               char(35) + char(34),
+    d.Feed(std::string("\x1b[M") + char(32) + char(33) + char(33) + "\x1b[M" + char(35) + char(35) +
+               char(34),
            0);
     EXPECT_EQ(Mice(d), (std::vector<Mouse>{{evMouseDown, 0, 0, mbLeftButton, false, 0},
                                            {evMouseUp, 2, 1, 0, false, 0}}));
