@@ -499,7 +499,7 @@ bool TTerminalBackend::GetEvent(TEvent& event, int timeoutMs) {
             while (::read(s.wakeRead, drain, sizeof drain) > 0) {
             }
         }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             char bytes[512];
             const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
             if (n > 0) {
