@@ -6,13 +6,25 @@
 
 namespace kq::engine {
 
-void ConsoleSink::Write(std::string_view text) { console_.Write(text); }
-void ConsoleSink::WriteLine(std::string_view text) { console_.WriteLine(text); }
+void ConsoleSink::Write(std::string_view text) {
+    console_.Write(text);
+}
+void ConsoleSink::WriteLine(std::string_view text) {
+    console_.WriteLine(text);
+}
 
-void TextFileSink::Write(std::string_view text) { file_.Write(text); }
-void TextFileSink::WriteLine(std::string_view text) { file_.WriteLine(text); }
+void TextFileSink::Write(std::string_view text) {
+    file_.Write(text);
+}
+void TextFileSink::WriteLine(std::string_view text) {
+    file_.WriteLine(text);
+}
 
-void PrinterSink::Write(std::string_view text) { printer_.Write(text); }
-void PrinterSink::WriteLine(std::string_view text) { printer_.WriteLine(text); }
+void PrinterSink::Write(std::string_view text) {
+    printer_.Write(text);
+}
+void PrinterSink::WriteLine(std::string_view text) {
+    printer_.WriteLine(text);
+}
 
 }  // namespace kq::engine
