@@ -7,6 +7,7 @@
 #include <tmmintrin.h>
 #endif
 
+#include "dos/date.h"
 #include "dos/record_file.h"
 #include "dos/text_file.h"
 #include "engine/amino_acid_report.h"
@@ -14,6 +15,7 @@
 #include "engine/engine_context.h"
 #include "engine/source_check.h"
 #include "engine/text_format.h"
+#include "shared/daily_result_file.h"
 #include "shared/file_kinds.h"
 #include "shared/protein_tables.h"
 
@@ -21,7 +23,7 @@ namespace kq::engine {
 
 namespace {
 
-// The triplet code of three bytes is kHigh[b0] | kMid[b1] | kLow[b2]: the
+// The triplet code of three bytes is high[b0] | mid[b1] | low[b2]: the
 // 6-bit code 16 * b0 + 4 * b1 + b2 of three nucleotides (a 0, c 1, g 2, t 3),
 // or a value of 64 and above when any byte is not a lowercase nucleotide.
 // Three loads and two ORs, no branch per byte.
@@ -412,14 +414,21 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
             print->WriteLine("Amino acids analysis for \"" + protein + "\" protein");
     }
 
+    // A protein named like today's daily result file (such as 5-3-26) would
+    // have its result file replace that file and every block the day's
+    // earlier runs wrote to it: its results are appended to the open daily
+    // result file instead.
+    const bool resultIsDaily =
+        kq::ProteinResultFileName(protein) == kq::DailyResultFileName(kq::dos::Today());
     kq::dos::TextFile resultFile;
-    TextFileSink resultSink(resultFile);
+    TextFileSink resultFileSink(resultFile);
     const bool saveSequence = general.SaveAminoResults == 1;
-    if (saveSequence) {
+    if (saveSequence && !resultIsDaily) {
         context.EnterResultsFolder();
         resultFile = kq::CreateProteinResultFile(protein);
         context.EnterDatabaseFolder();
     }
+    LineSink& resultSink = resultIsDaily ? context.Daily() : resultFileSink;
 
     kq::dos::RecordFile sequence = kq::OpenSequenceFile(protein);
 
@@ -445,7 +454,7 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
             WriteNamedPrintFileReport(*print, protein, totals);
         context.ClosePrintChannel();
     }
-    if (saveSequence)
+    if (resultFile.IsOpen())
         resultFile.Close();
     sequence.Close();
 
@@ -458,10 +467,14 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
 
     if (advanced.SaveCounts == 1) {
         context.EnterResultsFolder();
-        kq::dos::TextFile countsFile = kq::CreateProteinResultFile(protein);
-        TextFileSink countsSink(countsFile);
-        WriteCountsFileReport(countsSink, protein, totals);
-        countsFile.Close();
+        if (resultIsDaily) {
+            WriteCountsFileReport(context.Daily(), protein, totals);
+        } else {
+            kq::dos::TextFile countsFile = kq::CreateProteinResultFile(protein);
+            TextFileSink countsSink(countsFile);
+            WriteCountsFileReport(countsSink, protein, totals);
+            countsFile.Close();
+        }
     }
 
     context.WaitForEnter(kReturnPrompt);

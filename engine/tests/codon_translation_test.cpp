@@ -437,6 +437,30 @@ TEST_F(AminoAcidsAnalysis, SavingTakesOnlyTheValueOne) {
     EXPECT_EQ(failure, 0);
 }
 
+TEST_F(AminoAcidsAnalysis, AProteinNamedLikeTodaysDailyFileAppendsToIt) {
+    // KQ_DATE is 2026-03-05: the daily result file is 5-3-26.res.
+    WriteBytes(Database() / "5-3-26.prt", "cgatac");
+    WriteBytes(Results() / "5-3-26.res", "earlier\r\n");
+    general.SaveAminoResults = 1;
+    general.SaveNameStyle = 1;
+    advanced.SaveCounts = 1;
+    Run("5-3-26\n\n");
+    const std::string block =
+        "-------------------------\r\n"
+        "Amino acids counter results for protein \"5-3-26\":\r\n"
+        "-----\r\n"
+        "Number of amino acids residues: 2\r\n"
+        "Molar mass of protein: 238 g/mol\r\n"
+        "----- Amino acids count: -----\r\n"
+        " Alanine = 1\r\n"
+        " Methionine = 1\r\n"
+        "- Advanced: -\r\n"
+        "Number of disulfide bridges: 0\r\n"
+        "-------------------------\r\n";
+    EXPECT_EQ(Daily(), "earlier\r\nala\r\nmet\r\n" + block + block);
+    EXPECT_EQ(failure, 0);
+}
+
 TEST_F(AminoAcidsAnalysis, EmptySequenceReportsZeros) {
     WriteBytes(Database() / "none.prt", "");
     const std::string screen = Run("none\n\n");
