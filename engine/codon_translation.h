@@ -35,7 +35,11 @@ namespace kq::engine {
 // The analysis itself, RunAminoAcidsAnalysis (engine/analyses.h), runs the
 // prompt, the print header, the pass to the screen, the print channel and
 // the protein result file, then the count reports (amino_acid_report.h) and
-// the wait for Enter.
+// the wait for Enter. The pass takes every whole triplet of the file
+// whatever its size (the counters wrap, the file is never cut short). A
+// protein named like today's daily result file (5-3-26 on the 5th of March
+// 2026) appends its saved sequence and counts to the open daily result file
+// rather than emptying it.
 
 // One output of the translation pass.
 struct ResidueChannel {
