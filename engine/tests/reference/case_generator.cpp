@@ -189,6 +189,29 @@ std::string SiteFile(Dice& dice, const std::string& sequence) {
     return text;
 }
 
+// A search that reports most positions of a long, repetitive sequence for
+// many sites, so that hit lists grow long (every site stays under 65536
+// hits).
+void HeavySearch(Dice& dice, RunInput& in) {
+    Folder& db = *in.tree.database;
+    std::string sequence;
+    const std::size_t length = dice.Between(17000, 40000);
+    while (sequence.size() < length)
+        sequence.push_back(dice.Percent(75) ? 'a' : "cgt"[dice.Below(3)]);
+    in.typedName = "heavy";
+    db["heavy.prt"] = sequence;
+    static const std::vector<std::string> kSites = {"",   "a",        "aa", "aaa", "aaaa", "ac",
+                                                    "ca", "aaaaaaaa", "g",  "ta",  "at",   "aag"};
+    const std::size_t count = dice.Between(4, 10);
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = "h" + std::to_string(dice.Below(kSites.size()));
+        list += name + "\r\n";
+        db[name + ".rs"] = kSites[std::stoul(name.substr(1))] + "\r\n";
+    }
+    db["rslist"] = list;
+}
+
 // Fills the database folder: sequence files, the site list and site files.
 void Database(Dice& dice, RunInput& in, CaseKind kind) {
     Folder& db = *in.tree.database;
@@ -215,6 +238,11 @@ void Database(Dice& dice, RunInput& in, CaseKind kind) {
     in.typedName = dice.Percent(95) ? dice.Pick(names) : "nosuch";
     const std::string& sequence =
         db.count(in.typedName + ".prt") ? db[in.typedName + ".prt"] : db.begin()->second;
+
+    if (kind == CaseKind::kProtein && dice.Percent(2)) {
+        HeavySearch(dice, in);
+        return;
+    }
 
     // The site list.
     const bool missingList = dice.Percent(2);
