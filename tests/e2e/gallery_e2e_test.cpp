@@ -263,10 +263,16 @@ TEST_F(Gallery, ShellRunsWithTheTerminalHandedOver) {
     S().SendKeys({"M-f"});
     ASSERT_TRUE(S().WaitForText("Shell"));
     S().SendKeys({"s"});
+    // Keys typed before the shell has the terminal would be read ahead by
+    // the gallery: wait for the hand-over first.
+    ASSERT_TRUE(S().WaitUntil(
+        [&](const std::vector<std::string>&) {
+            return S().Display("#{alternate_on} #{mouse_any_flag}") == "0 0";
+        },
+        "the terminal handed over"));
     S().SendText("echo from-the-$((6 * 7))-shell");
     S().SendKeys({"Enter"});
     ASSERT_TRUE(S().WaitForText("from-the-42-shell"));
-    EXPECT_EQ(S().Display("#{alternate_on} #{mouse_any_flag}"), "0 0");
     S().SendText("exit");
     S().SendKeys({"Enter"});
     EXPECT_TRUE(S().WaitForRow(0, kMenuBar));

@@ -68,7 +68,10 @@ class TmuxSession {
     // Keys by tmux name ("Enter", "Escape", "Tab", "BTab", "F1", "M-a",
     // "C-c", "Up", "PageDown", ...), one argument each. A lone "Escape"
     // followed at once by another key reads as Alt + that key (the Escape
-    // prefix): wait for the Escape's effect before sending more.
+    // prefix): wait for the Escape's effect before sending more. Likewise
+    // keys meant for a child program are sent once it has the terminal
+    // (for example once "#{alternate_on}" reads 0), or the parent may read
+    // them ahead.
     void SendKeys(const std::vector<std::string>& keys);
     // Literal text, byte for byte.
     void SendText(std::string_view text);
