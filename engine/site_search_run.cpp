@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,29 +51,37 @@ class SiteReporter {
         LineSink& screen = context_.Screen();
         context_.EnterResultsFolder();
         LineSink& daily = context_.Daily();
+        // The line is built in place after its fixed start: the name
+        // right-aligned in 12 characters and ": ".
         const std::string prefix = RightAligned(name, 12) + ": ";
+        std::vector<char> line(prefix.size() + 32);
+        std::memcpy(line.data(), prefix.data(), prefix.size());
+        char* const number = line.data() + prefix.size();
+        constexpr std::string_view kSuffix = " position";
         struct Channel {
             LineSink* sink;
+            std::string_view lineEnd;
             std::string chunk;
         };
-        std::vector<Channel> channels = {{&screen, {}}, {&daily, {}}};
+        std::vector<Channel> channels = {{&screen, screen.LineEnd(), {}},
+                                         {&daily, daily.LineEnd(), {}}};
         if (print_ != nullptr)
-            channels.push_back({print_, {}});
+            channels.push_back({print_, print_->LineEnd(), {}});
         auto flush = [&] {
             for (Channel& channel : channels) {
                 channel.sink->Write(channel.chunk);
                 channel.chunk.clear();
             }
         };
-        std::string line;
         search.ForEachHit(index, [&](std::uint64_t position) {
-            line = prefix;
             // Positions are 32-bit in the report and wrap beyond 2^31.
-            AppendDecimal(line, Wrap32(position));
-            line += " position";
+            char* end = std::to_chars(number, number + 12, Wrap32(position)).ptr;
+            std::memcpy(end, kSuffix.data(), kSuffix.size());
+            end += kSuffix.size();
+            const std::string_view text(line.data(), static_cast<std::size_t>(end - line.data()));
             for (Channel& channel : channels) {
-                channel.chunk += line;
-                channel.chunk += channel.sink->LineEnd();
+                channel.chunk += text;
+                channel.chunk += channel.lineEnd;
             }
             if (channels[0].chunk.size() >= kChunkBytes)
                 flush();
