@@ -133,6 +133,10 @@ void TProgram::GetEvent(TEvent& event) {
             pending_.pop_front();
             return;
         }
+        // Before waiting: views hear that the enabled commands changed (a
+        // button of a disabled command greys itself), then the screen is
+        // brought up to date.
+        BroadcastCommandSetChange();
         // Once the input has ended, the picture of that moment stays the
         // last one shown until something comes again.
         bool flushed = !inputEnded_;
@@ -187,6 +191,13 @@ void TProgram::HandleEvent(TEvent& event) {
 }
 
 void TProgram::Idle() {}
+
+void TProgram::BroadcastCommandSetChange() {
+    if (!commandSetChanged)
+        return;
+    commandSetChanged = false;
+    Message(this, evBroadcast, cmCommandSetChanged, nullptr);
+}
 
 const TPalette& TProgram::GetPalette() const {
     switch (appPalette) {

@@ -71,6 +71,11 @@ class TProgram : public TGroup {
     bool InputEnded() const { return inputEnded_; }
     // Called after each event was handled (default: nothing).
     virtual void Idle();
+    // When EnableCommands or DisableCommands changed the enabled commands
+    // (or a modal run ended and put them back), broadcasts
+    // cmCommandSetChanged to every view once. GetEvent does this before it
+    // waits for input.
+    void BroadcastCommandSetChange();
 
     // --- Screen ---
     const TPalette& GetPalette() const override;  // by appPalette

@@ -1,0 +1,275 @@
+// The application as the front end and the installer use it: a dialog
+// subclass that ends with its own commands and hands its record back, a
+// program without menu bar and status line that runs its dialogs before any
+// event loop, a button-less box after the loop has ended, the validity check
+// of new views, the help context of the focused view and the broadcast of a
+// changed command set.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tv/backends/memory_backend.h"
+#include "tv/views/program.h"
+#include "views_rows.h"
+
+namespace tv {
+namespace {
+
+using testing::Rows;
+using testing::SameRows;
+
+// A dialog that, after the usual dialog handling, ends its modal run with
+// the commands of its own buttons.
+class ChoiceDialog : public TDialog {
+  public:
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& event) override {
+        TDialog::HandleEvent(event);
+        if (event.what == evCommand &&
+            (event.message.command == 201 || event.message.command == 202 ||
+             event.message.command == 213)) {
+            EndModal(event.message.command);
+            ClearEvent(event);
+        }
+    }
+};
+
+// A selectable view carrying one text of the data record; a typed letter
+// is appended to it.
+class TextField : public TView {
+  public:
+    explicit TextField(TRect r) : TView(r) { options |= ofSelectable; }
+    void HandleEvent(TEvent& event) override {
+        TView::HandleEvent(event);
+        if (event.what == evKeyDown && event.keyDown.charCode >= U'a' &&
+            event.keyDown.charCode <= U'z') {
+            text += static_cast<char>(event.keyDown.charCode);
+            ClearEvent(event);
+        }
+    }
+    void GetData(TDataRecord& record) override { record.emplace_back(text); }
+    void SetData(TDataReader& reader) override { text = reader.Next<std::string>(); }
+    std::string text;
+};
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<TEvent> script;
+    std::uint16_t result;
+    TDataRecord record;  // after the run
+};
+
+TEST(Application, WithoutMenuBarOrStatusLineDialogsRunOverTheWholeScreenBeforeAnyLoop) {
+    TMemoryBackend backend(26, 7);
+    TApplication app(backend);
+    app.Init();
+    EXPECT_EQ(app.statusLine, nullptr);
+    EXPECT_EQ(app.menuBar, nullptr);
+    EXPECT_EQ(app.desktop->GetBounds(), TRect(0, 0, 26, 7));
+
+    const TDataRecord start{std::string("a"), std::string("b")};
+    const ChoiceCase cases[] = {
+        {"201 takes the record back",
+         {CharEvent(U'x'), CommandEvent(201)},
+         201,
+         {std::string("a"), std::string("bx")}},
+        {"202", {CharEvent(U'x'), CommandEvent(202)}, 202, {std::string("a"), std::string("bx")}},
+        {"213", {CommandEvent(213)}, 213, start},
+        {"Enter ends nothing", {KeyEvent(kbEnter), CommandEvent(201)}, 201, start},
+        {"Tab moves on in insertion order",
+         {KeyEvent(kbTab), CharEvent(U'y'), CommandEvent(201)},
+         201,
+         {std::string("ay"), std::string("b")}},
+        {"Esc gives cmCancel, the record stays",
+         {CharEvent(U'x'), KeyEvent(kbEsc)},
+         cmCancel,
+         start},
+        {"close icon",
+         {MouseEvent(evMouseDown, {4, 1}), MouseEvent(evMouseUp, {4, 1}, 0)},
+         cmCancel,
+         start},
+    };
+    for (const auto& c : cases) {
+        ChoiceDialog d(TRect(2, 1, 22, 6), "Install");
+        d.Make<TextField>(TRect(2, 1, 10, 2));
+        d.Make<TextField>(TRect(2, 2, 10, 3));
+        TDataRecord record = start;
+        for (const auto& e : c.script) backend.Push(e);
+        EXPECT_EQ(app.ExecuteDialog(d, &record), c.result) << c.name;
+        EXPECT_EQ(record, c.record) << c.name;
+        EXPECT_EQ(d.Owner(), nullptr) << c.name;
+        EXPECT_EQ(backend.Pending(), 0u) << c.name;
+    }
+    // While it ran, the dialog stood on the desktop, which has every row.
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░╔═[■] Install ═════╗░░░░",
+                                             "░░║                  ║░░░░",
+                                             "░░║                  ║░░░░",
+                                             "░░║                  ║░░░░",
+                                             "░░╚══════════════════╝░░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                         }));
+}
+
+// A one-row part filled with a letter.
+class Bar : public TView {
+  public:
+    Bar(TRect r, char32_t ch) : TView(r), ch_(ch) {}
+    void Draw() override {
+        TDrawBuffer b(size.x);
+        b.MoveChar(0, ch_, 0x70, size.x);
+        WriteLine(0, 0, size.x, size.y, b);
+    }
+
+  private:
+    char32_t ch_;
+};
+
+class UpsideDownApp : public TApplication {
+  public:
+    using TApplication::TApplication;
+    std::unique_ptr<TView> InitStatusLine(TRect r) override {
+        r.b.y = r.a.y + 1;
+        return std::make_unique<Bar>(r, U'S');
+    }
+    std::unique_ptr<TView> InitMenuBar(TRect r) override {
+        r.a.y = r.b.y - 1;
+        return std::make_unique<Bar>(r, U'M');
+    }
+};
+
+TEST(Application, AfterTheLoopEndsAButtonlessBoxRunsUntilEscAndEnterDoesNothing) {
+    TMemoryBackend backend(24, 7);
+    UpsideDownApp app(backend);
+    backend.PushCommand(cmQuit);
+    backend.PushKey(kbEnter);  // left for the box
+    EXPECT_EQ(app.Run(), cmQuit);
+    EXPECT_EQ(backend.Pending(), 1u);
+
+    TDialog box(TRect(0, 0, 18, 3), "Note");
+    box.options |= ofCentered;
+    backend.PushKey(kbEnter);
+    backend.PushKey(kbEsc);
+    backend.PushCommand(cmOK);  // never reached
+    EXPECT_EQ(app.desktop->ExecView(box), cmCancel);
+    EXPECT_EQ(backend.Pending(), 1u);
+    // Centred on the desktop (rows 1..5), drawn there while it ran.
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{
+                                             "SSSSSSSSSSSSSSSSSSSSSSSS",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "░░░╔═[■]═ Note ═════╗░░░",
+                                             "░░░║                ║░░░",
+                                             "░░░╚════════════════╝░░░",
+                                             "░░░░░░░░░░░░░░░░░░░░░░░░",
+                                             "MMMMMMMMMMMMMMMMMMMMMMMM",
+                                         }));
+}
+
+// A window that can be refused, and says when it is destroyed.
+class CheckedWindow : public TWindow {
+  public:
+    CheckedWindow(TRect r, bool valid, bool& destroyed)
+        : TWindow(r, "W", wnNoNumber), valid_(valid), destroyed_(destroyed) {}
+    ~CheckedWindow() override { destroyed_ = true; }
+    bool Valid(std::uint16_t command) override {
+        return command == cmValid ? valid_ : TWindow::Valid(command);
+    }
+
+  private:
+    bool valid_;
+    bool& destroyed_;
+};
+
+TEST(Application, ValidViewDestroysARefusedViewAndKeepsAGoodOne) {
+    TMemoryBackend backend(30, 8);
+    TApplication app(backend);
+    app.Init();
+    bool destroyed = false;
+    EXPECT_EQ(app.ValidView(std::make_unique<CheckedWindow>(TRect(0, 0, 20, 6), false, destroyed)),
+              nullptr);
+    EXPECT_TRUE(destroyed);
+    destroyed = false;
+    EXPECT_EQ(
+        app.InsertWindow(std::make_unique<CheckedWindow>(TRect(0, 0, 20, 6), false, destroyed)),
+        nullptr);
+    EXPECT_TRUE(destroyed);
+    destroyed = false;
+    TWindow* w =
+        app.InsertWindow(std::make_unique<CheckedWindow>(TRect(0, 0, 20, 6), true, destroyed));
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(app.desktop->current, w);
+    EXPECT_EQ(app.desktop->First(), w);
+}
+
+TEST(Application, HelpContextIsTheFocusedViewsElseTheNearestOwnersElseTheApplications) {
+    TMemoryBackend backend(30, 8);
+    TApplication app(backend);
+    app.Init();
+    EXPECT_EQ(app.GetHelpCtx(), hcNoContext);
+    app.helpCtx = 7;
+    EXPECT_EQ(app.GetHelpCtx(), 7);
+    auto* w = app.desktop->Insert(std::make_unique<TWindow>(TRect(0, 0, 20, 6), "W", 1));
+    auto* field = w->Make<TextField>(TRect(1, 1, 10, 2));
+    EXPECT_EQ(app.GetHelpCtx(), 7);
+    w->helpCtx = 20;
+    EXPECT_EQ(app.GetHelpCtx(), 20);
+    field->helpCtx = 21;
+    EXPECT_EQ(app.GetHelpCtx(), 21);
+}
+
+// Counts the broadcasts of a changed command set.
+class CommandWatcher : public TView {
+  public:
+    explicit CommandWatcher(TRect r) : TView(r) {}
+    void HandleEvent(TEvent& event) override {
+        TView::HandleEvent(event);
+        if (event.what == evBroadcast && event.message.command == cmCommandSetChanged)
+            ++heard;
+    }
+    int heard = 0;
+};
+
+TEST(Application, AChangedCommandSetIsBroadcastOnceBeforeTheProgramWaits) {
+    TMemoryBackend backend(30, 8);
+    TApplication app(backend);
+    app.Init();
+    auto* watcher = app.desktop->Make<CommandWatcher>(TRect(0, 0, 1, 1));
+    watcher->DisableCommands({100, 101});
+    watcher->DisableCommands({102});
+    EXPECT_FALSE(TView::CommandEnabled(100));
+    EXPECT_TRUE(TView::CommandEnabled(300));  // above 255: always enabled
+    backend.PushKey(kbEnter);
+    backend.PushKey(kbEnter);
+    app.Run();
+    EXPECT_EQ(watcher->heard, 1);
+
+    // A modal run that changes the set puts it back when it ends; both
+    // changes are heard.
+    class Disabler : public TDialog {
+      public:
+        using TDialog::TDialog;
+        void HandleEvent(TEvent& event) override {
+            if (event.what == evKeyDown && event.keyDown.keyCode == kbF2) {
+                EnableCommands({100});
+                ClearEvent(event);
+            }
+            TDialog::HandleEvent(event);
+        }
+    } d(TRect(2, 1, 22, 6), "D");
+    backend.PushKey(kbF2);
+    backend.PushKey(kbEsc);
+    EXPECT_EQ(app.desktop->ExecView(d), cmCancel);
+    EXPECT_FALSE(TView::CommandEnabled(100));
+    backend.PushKey(kbEnter);
+    app.Run();
+    EXPECT_EQ(watcher->heard, 3);
+    watcher->EnableCommands(TCommandSet::All());
+    TView::commandSetChanged = false;
+}
+
+}  // namespace
+}  // namespace tv
