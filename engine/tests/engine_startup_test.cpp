@@ -108,6 +108,19 @@ TEST(EngineFailures, EndWithTheRuntimeErrorNumber) {
     }
 }
 
+TEST(EngineFailures, APrinterThatCannotBeOpenedIsADeviceWriteFault) {
+    Installation kq;
+    kq.Put("options/options", Lines({"0", "0", "0", "1", "1", "0", "2"}));
+    kq.Put("database/s.prt", "gaattc");
+    kq.Put("database/rslist", "");
+    const auto run = kq.Run({"1"}, "s\n\n", {{"KQ_LPT1", kq.Path("no/such/printer")}});
+    EXPECT_EQ(run.exitCode, 160);
+    EXPECT_EQ(run.err.substr(0, 17), "Runtime error 160");
+    // The heading goes to the printer first, so the run ends before the
+    // daily result file gets a line.
+    EXPECT_EQ(kq.Daily(), "");
+}
+
 TEST(EngineFailures, KqdUnsetWithoutStartupFileFailsAtTheOptionsFolder) {
     Installation kq;
     const auto run = kq.Run({"1"}, "", {{"KQD", "<unset>"}});
