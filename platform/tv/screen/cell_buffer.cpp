@@ -9,13 +9,17 @@ void TCellBuffer::Resize(int width, int height) {
 }
 
 void TCellBuffer::Put(int x, int y, TCell cell) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = cell;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x)] = cell;
 }
 
 TCell TCellBuffer::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return TCell{};
-    return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return TCell{};
+    return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                  static_cast<std::size_t>(x)];
 }
 
 void TCellBuffer::Fill(const TRect& r, TCell cell) {
@@ -42,6 +46,10 @@ std::string TCellBuffer::RowAttrs(int y) const {
 
 void AppendUtf8(std::string& out, char32_t ch) {
     auto c = static_cast<std::uint32_t>(ch);
+    // A surrogate or a value past the last code point has no UTF-8 form: it
+    // shows as the replacement character.
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        c = 0xFFFD;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {

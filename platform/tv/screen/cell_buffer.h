@@ -26,7 +26,7 @@ struct TCell {
 };
 
 class TCellBuffer {
-public:
+  public:
     TCellBuffer() = default;
     TCellBuffer(int width, int height) { Resize(width, height); }
 
@@ -47,13 +47,14 @@ public:
 
     friend bool operator==(const TCellBuffer&, const TCellBuffer&) = default;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<TCell> cells_;
 };
 
-// Appends the UTF-8 form of one code point.
+// Appends the UTF-8 form of one code point (U+FFFD for a surrogate or a
+// value past U+10FFFF).
 void AppendUtf8(std::string& out, char32_t ch);
 
 }  // namespace tv
