@@ -177,7 +177,7 @@ TEST(ProteinAnalysis, EmptySequenceEmptySiteAndLongName) {
         std::string::npos);
 }
 
-TEST(ProteinAnalysis, SiteAcrossTheFirstMebibyteAndHitsBeyondSixteenBits) {
+TEST(ProteinAnalysis, CountAndSiteAcrossTheFirstMebibyteAndHitsBeyondSixteenBits) {
     Installation kq;
     // gaattc starts 3 bytes before the end of the first 1 MiB block.
     std::string sequence(std::size_t{1} << 20, 'c');
@@ -188,8 +188,13 @@ TEST(ProteinAnalysis, SiteAcrossTheFirstMebibyteAndHitsBeyondSixteenBits) {
     kq.Put("database/rslist", Lines({"EcoRI", "AA"}));
     kq.Put("database/EcoRI.rs", "gaattc");
     kq.Put("database/AA.rs", "aa");
-    kq.Put("options/advopt", Lines({"0", "0", "1", "0", "0"}));
-    ASSERT_EQ(kq.Run({"1"}, "big\n\n").exitCode, 0);
+    const auto run = kq.Run({"1"}, "big\n\n");
+    ASSERT_EQ(run.exitCode, 0);
+    // Two blocks of the count: still exactly ten cells.
+    EXPECT_NE(run.out.find("__________\n..........\n-----\n"), std::string::npos);
+    EXPECT_NE(
+        run.out.find("Total number of nucleotides: " + std::to_string(sequence.size()) + "\n"),
+        std::string::npos);
     const std::string daily = kq.Daily();
     EXPECT_NE(daily.find(Lines(
                   {"Results for \"EcoRI\" restriction site:", "       EcoRI: 1048574 position",
