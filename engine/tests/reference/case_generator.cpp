@@ -332,6 +332,8 @@ RunInput MakeCase(CaseKind kind, std::uint64_t seed) {
     }
     if (dice.Percent(10))
         in.keyEnd = "\r\n";
+    if (dice.Percent(10))
+        in.printerBefore = "an older print job\r\n";
     if (failure && dice.Percent(30)) {
         // A root so long that some folder paths are cut.
         // (At 78 and 79 characters a cut path would name the root itself.)
@@ -421,6 +423,8 @@ std::string Describe(const RunInput& input) {
         out += "  typed lines end with CR LF\n";
     out += "  argument: " + (input.argument ? "\"" + Escaped(*input.argument) + "\"" : "(none)") +
            "\n  typed name: \"" + Escaped(input.typedName) + "\"\n";
+    if (input.printerBefore)
+        out += "  printer's file before: \"" + Escaped(*input.printerBefore) + "\"\n";
     DescribeFolder(out, "options", input.tree.options);
     DescribeFolder(out, "database", input.tree.database);
     DescribeFolder(out, "results", input.tree.results);

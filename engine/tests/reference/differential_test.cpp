@@ -131,8 +131,8 @@ std::optional<std::string> Compare(const RunOutcome& want, const ProgramRun& got
             CompareFolder("results", want.tree.results, got.tree.results, failed, want.written))
         return m;
     if (want.printer.has_value() != got.printer.has_value())
-        return std::string("the printer device ") +
-               (want.printer ? "was never opened" : "should not have been opened") + "\n";
+        return std::string("the printer's file ") +
+               (want.printer ? "is missing" : "should not have been created") + "\n";
     if (want.printer && !failed && *want.printer != *got.printer)
         return "printer output differs:\n" + FirstDifferingLine(*want.printer, *got.printer);
     return std::nullopt;
@@ -148,7 +148,7 @@ void RunCases(CaseKind kind, const char* title, std::uint64_t fixedSeed, double 
         const std::uint64_t seed = first + i;
         const RunInput input = MakeCase(kind, seed);
         const RunOutcome want = RunEngine(input);
-        TempInstallation installation(input.tree, input.rootLength);
+        TempInstallation installation(input.tree, input.rootLength, input.printerBefore);
         const ProgramRun got = installation.Run(KQ_PROGRAM_PATH, input.argument,
                                                 input.typedName + input.keyEnd + input.keyEnd,
                                                 kCaseDate, input.trailingSeparator);

@@ -71,7 +71,8 @@ void SetNonBlocking(int fd) {
 
 }  // namespace
 
-TempInstallation::TempInstallation(const Tree& tree, std::size_t rootLength) {
+TempInstallation::TempInstallation(const Tree& tree, std::size_t rootLength,
+                                   const std::optional<std::string>& printer) {
     std::string pattern = (fs::temp_directory_path() / "kq_diff_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
@@ -88,6 +89,8 @@ TempInstallation::TempInstallation(const Tree& tree, std::size_t rootLength) {
     LayOut(root_ / "results", tree.results);
     fs::create_directory(root_ / "updates");
     fs::create_directory(root_ / "utils");
+    if (printer)
+        WriteBytes(printer_, *printer);
 }
 
 TempInstallation::~TempInstallation() {

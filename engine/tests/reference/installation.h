@@ -25,7 +25,9 @@ class TempInstallation {
     // A fresh folder holding the root, laid out from `tree`; folders absent
     // from the picture are not created. The root is "ruziv" inside it, or,
     // with a `rootLength`, a name that makes the root's path that long.
-    explicit TempInstallation(const Tree& tree, std::size_t rootLength = 0);
+    // `printer` is the printer's file before the run (absent: none).
+    TempInstallation(const Tree& tree, std::size_t rootLength,
+                     const std::optional<std::string>& printer);
     ~TempInstallation();  // removes everything
     TempInstallation(const TempInstallation&) = delete;
     TempInstallation& operator=(const TempInstallation&) = delete;

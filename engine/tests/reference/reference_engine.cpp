@@ -201,7 +201,10 @@ enum class Dir { kDatabase, kOptions, kResults };
 
 class Engine {
   public:
-    explicit Engine(const RunInput& input) : in_(input) { out_.tree = input.tree; }
+    explicit Engine(const RunInput& input) : in_(input) {
+        out_.tree = input.tree;
+        out_.printer = input.printerBefore;
+    }
 
     RunOutcome Go() {
         try {
@@ -300,6 +303,8 @@ class Engine {
     void Daily(std::string_view text) { PutLine(*daily_, text, "\r\n"); }
 
     void Printer(std::string_view text) {
+        // The printer's file is opened for appending at the first line
+        // printed, so that it collects every job as paper would.
         if (!out_.printer)
             out_.printer.emplace();
         Put(*out_.printer, text);

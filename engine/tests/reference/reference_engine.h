@@ -44,6 +44,9 @@ struct RunInput {
     std::size_t rootLength = 0;
     bool trailingSeparator = false;
     std::string keyEnd = "\n";  // how the typed lines end ("\n" or "\r\n")
+    // The file that stands for the printer device as it was before the run
+    // (absent: no such file); what the run prints is added at its end.
+    std::optional<std::string> printerBefore;
 };
 
 struct RunOutcome {
@@ -51,7 +54,7 @@ struct RunOutcome {
     int exitCode = 0;                    // 0, or the runtime error number
     std::string error;                   // "Runtime error N: reason: name", empty on success
     Tree tree;                           // the folders after the run
-    std::optional<std::string> printer;  // bytes sent to LPT1; absent when never opened
+    std::optional<std::string> printer;  // the printer's file after the run; absent: none
     // "database/NAME", "results/NAME": files written or created by the run.
     // After a failure their contents are not fixed, only their existence.
     std::set<std::string> written;
