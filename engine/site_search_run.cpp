@@ -20,7 +20,7 @@ namespace {
 // Sites searched together in one pass over the sequence. Each holds a small
 // hit buffer, so a batch stays within a fixed memory budget however long
 // the site list is.
-constexpr std::size_t kSitesPerPass = 64;
+constexpr std::size_t kSitesPerPass = 32;
 // Bytes of hit lines gathered before they are written.
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
