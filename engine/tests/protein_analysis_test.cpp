@@ -104,6 +104,31 @@ TEST_F(EcoRiFixture, PrinterWithoutCountGetsOnlyHeadingAndHits) {
     EXPECT_EQ(run.out.find("Calculating"), std::string::npos);
 }
 
+TEST_F(EcoRiFixture, ListsLongerThanOnePassKeepTheirOrderUpToAMissingSite) {
+    std::vector<std::string> names;
+    std::string expected;
+    for (int i = 0; i < 70; ++i) {
+        names.push_back(i % 2 == 0 ? "EcoRI" : "Caps");
+        expected +=
+            i % 2 == 0
+                ? Lines({"Results for \"EcoRI\" restriction site:", "       EcoRI: 1 position",
+                         "       EcoRI: 7 position"})
+                : Lines({"Results for \"Caps\" restriction site:", "   <NO RESULTS>"});
+    }
+    names.push_back("Gone");
+    names.push_back("EcoRI");
+    expected += Lines({"Results for \"Gone\" restriction site:"});
+    kq.Put("database/rslist", Lines(names));
+    kq.Put("options/advopt", Lines({"0", "0", "1", "0", "0"}));
+    const auto run = kq.Run({"1"}, "two\n\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(kq.Daily(), Lines({"-------------------------", "Protein: two"}) + expected);
+    // The screen ends with the searching line of the missing site.
+    const std::string last = "Searching for restriction site \"Gone\"\n";
+    ASSERT_GE(run.out.size(), last.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
+}
+
 TEST_F(EcoRiFixture, PortNameZeroIsAFileCalledZero) {
     kq.Put("options/options", Lines({"0", "0", "0", "1", "0", "0", "3"}));
     ASSERT_EQ(kq.Run({"1"}, "two\n\n").exitCode, 0);
