@@ -251,3 +251,73 @@ TEST(StatusLine, ShowsAndServesTheDefinitionOfTheFocusedViewsHelpContext) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// The whole tree of the front end, with every top-level item.
+TMenu FullShellMenu() {
+    return TMenu{
+        SubMenu("~A~nalyses",
+                {MenuItem("~P~rotein analysis", 203), MenuItem("~A~mino acids analysis", 205),
+                 MenuItem("~M~olar mass counter", 216), MenuLine(), MenuItem("Protein info", 215),
+                 MenuItem("Edit list of site search", 217)}),
+        MenuItem("~C~heck source", 206),
+        SubMenu("~D~os", {MenuItem("Dos call", 204), MenuItem("Dos editor", 219)}),
+        SubMenu("~O~ptions", {MenuItem("General Options", 207), MenuItem("Advanced Options", 218)}),
+        SubMenu("A~b~out",
+                {MenuItem("Install information", 209), MenuLine(), MenuItem("Readme", 211),
+                 MenuItem("Help", 210), MenuItem("About the program", 208)}),
+        MenuItem("~Q~uit", cmQuit),
+    };
+}
+
+TEST(FullMenuBar, AHotLetterInsideAWordOpensItsBoxUpwardsAndTheLastEntryIsReachedByUp) {
+    TMemoryBackend backend(60, 11);
+    struct App : TApplication {
+        using TApplication::TApplication;
+        std::unique_ptr<TView> InitMenuBar(TRect r) override {
+            r.a.y = r.b.y - 1;
+            return std::make_unique<TMenuBar>(r, FullShellMenu());
+        }
+        void HandleEvent(TEvent& e) override {
+            TApplication::HandleEvent(e);
+            if (e.what == evCommand) {
+                log.push_back(e.message.command);
+                ClearEvent(e);
+            }
+        }
+        std::vector<std::uint16_t> log;
+    } app(backend);
+    app.Init();
+    backend.PushAlt('b');
+    app.Run();
+    EXPECT_TRUE(
+        SameRows(backend.Rows(), Rows{
+                                     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░┌─────────────────────┐",
+                                     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░│ Install information │",
+                                     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░├─────────────────────┤",
+                                     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░│ Readme              │",
+                                     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░│ Help                │",
+                                     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░│ About the program   │",
+                                     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░└─────────────────────┘",
+                                     "  Analyses  Check source  Dos  Options  About  Quit         ",
+                                 }));
+    // The box keeps within the screen's right edge; the hot letter b is lit.
+    EXPECT_EQ(backend.AttrRow(10).substr(78, 10), "2020242020");
+    EXPECT_TRUE(app.log.empty());
+    backend.PushAlt('b');
+    backend.PushKey(kbUp);
+    backend.PushKey(kbEnter);
+    backend.PushAlt('o');
+    backend.PushKey(kbUp);
+    backend.PushKey(kbEnter);
+    app.Run();
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{208, 218}));
+}
+
+}  // namespace
+}  // namespace tv
