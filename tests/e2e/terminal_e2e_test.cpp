@@ -160,6 +160,15 @@ TEST(TerminalBackendJobControl, GivesTheTerminalBackWhenStopped) {
     ::kill(static_cast<pid_t>(probe), SIGKILL);
 }
 
+TEST_F(TerminalBackend, KeysTypedAheadOfAChildReachTheChild) {
+    // One write: "s" starts the child, "abc" is for the child's line.
+    S().SendText("sabc");
+    ASSERT_TRUE(S().WaitForText("CHILD RAN"));
+    S().SendKeys({"Enter"});
+    EXPECT_TRUE(S().WaitForRow(6, "last: child done"));
+    EXPECT_EQ(S().Capture()[7], "events: 1");  // the probe never saw "abc"
+}
+
 TEST_F(TerminalBackend, GivesTheTerminalBackAtANormalEnd) {
     S().SendText("q");
     EXPECT_EQ(S().WaitForExit(), 0);

@@ -500,10 +500,13 @@ bool TTerminalBackend::GetEvent(TEvent& event, int timeoutMs) {
             }
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
-            char bytes[512];
-            const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+            // One byte at a time, only as far as the next event needs: keys
+            // typed ahead stay in the terminal, so a child program started
+            // for this event reads them itself.
+            char byte = 0;
+            const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
             if (n > 0) {
-                s.decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), NowMs());
+                s.decoder.Feed(std::string_view(&byte, 1), NowMs());
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 s.inputEnded = true;
             }

@@ -13,7 +13,9 @@
 //   kbEsc), Shift-Tab, mouse presses, drags and the wheel (xterm button-event
 //   tracking with SGR reports).
 // - Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys (the terminal is raw).
-// - GetEvent(-1) blocks in poll(): an idle program uses no CPU.
+// - GetEvent(-1) blocks in poll(): an idle program uses no CPU. Input is
+//   read only as far as the next event needs, so keys typed ahead of a
+//   child program stay in the terminal for the child.
 // - Flush sends only the cells that changed since the last Flush.
 // - The terminal is always given back in its normal state (modes, cursor,
 //   colours, main screen, mouse reporting off): by the destructor, by
