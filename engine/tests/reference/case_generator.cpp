@@ -107,6 +107,10 @@ std::string NumberLine(Dice& dice, int value) {
         text += "\t";
     else if (kind < 14 && value >= 0)
         text = std::string(32, '0') + text;  // only the first 32 characters count
+    else if (kind < 15 && value >= 0)
+        text = "+" + text;
+    else if (kind < 17)
+        text = std::to_string(value + (value >= 0 ? 65536 : -65536));  // beyond 16 bits
     return text + LineEnd(dice);
 }
 
@@ -281,10 +285,21 @@ void Database(Dice& dice, RunInput& in, CaseKind kind) {
 
 // Older files in the results folder that a run appends to, replaces or
 // leaves alone.
-void Results(Dice& dice, RunInput& in) {
+void Results(Dice& dice, RunInput& in, CaseKind kind) {
     Folder& results = *in.tree.results;
-    if (dice.Percent(30))
-        results[kCaseDailyName] = "-------------------------\r\nolder run\r\n";
+    if (dice.Percent(30)) {
+        // The analyses that write to the daily result file also meet older
+        // files that end without a line end or with end-of-file marks.
+        std::vector<std::string> olders = {"-------------------------\r\nolder run\r\n"};
+        if (kind == CaseKind::kProtein || kind == CaseKind::kAminoAcids)
+            olders = {"-------------------------\r\nolder run\r\n",
+                      "older run without a line end",
+                      "older run\r\n\x1a",
+                      "older run\x1a\x1a",
+                      std::string(200, 'x') + "\x1a" + std::string(10, 'y') + "\r\n",
+                      "\x1a" + std::string(200, 'z') + "\r\n"};
+        results[kCaseDailyName] = dice.Pick(olders);
+    }
     if (dice.Percent(20))
         results[in.typedName + ".mis"] = "older mistakes\r\n";
     if (dice.Percent(20))
@@ -308,7 +323,7 @@ RunInput MakeCase(CaseKind kind, std::uint64_t seed) {
     (*in.tree.options)["options"] = OptionsFile(dice, true);
     (*in.tree.options)["advopt"] = AdvoptFile(dice, true);
     Database(dice, in, kind);
-    Results(dice, in);
+    Results(dice, in, kind);
     switch (kind) {
         case CaseKind::kProtein:
             in.argument = "1";
@@ -332,6 +347,8 @@ RunInput MakeCase(CaseKind kind, std::uint64_t seed) {
     }
     if (dice.Percent(10))
         in.keyEnd = "\r\n";
+    if (kind <= CaseKind::kSourceCheck && dice.Percent(1))
+        in.typedName = std::string(dice.Between(252, 300), 'q');  // too long for a file name
     if (dice.Percent(10))
         in.printerBefore = "an older print job\r\n";
     if (failure && dice.Percent(30)) {

@@ -110,15 +110,21 @@ class TextReader {
         }
         if (i == word.size())
             throw Failure{kInvalidNumericFormat, fileName};
-        std::uint16_t value = 0;
+        // A value beyond 16 bits is held as the nearest 16-bit value.
+        std::int64_t value = 0;
         for (; i < word.size(); ++i) {
             if (word[i] < '0' || word[i] > '9')
                 throw Failure{kInvalidNumericFormat, fileName};
-            value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(word[i] - '0'));
+            if (value <= 100000)
+                value = value * 10 + (word[i] - '0');
         }
         if (negative)
-            value = static_cast<std::uint16_t>(0u - value);
-        return As16(value);
+            value = -value;
+        if (value > 32767)
+            value = 32767;
+        if (value < -32768)
+            value = -32768;
+        return static_cast<std::int16_t>(value);
     }
 
     std::string_view bytes_;
@@ -269,8 +275,15 @@ class Engine {
         current_ = dir;
     }
 
+    // A name longer than the file system allows names no path.
+    static void CheckName(const std::string& name) {
+        if (name.size() > 255)
+            throw Failure{kPathNotFound, name};
+    }
+
     // Opens a file of the current folder for reading; its bytes.
     const std::string& OpenForReading(const std::string& name) {
+        CheckName(name);
         Folder& folder = *FolderOf(current_);
         auto it = folder.find(name);
         if (it == folder.end())
@@ -280,6 +293,7 @@ class Engine {
 
     // Creates or truncates a file of the current folder; the file's bytes.
     std::string& Create(const std::string& name) {
+        CheckName(name);
         out_.written.insert(std::string(FolderName(current_)) + "/" + name);
         std::string& bytes = (*FolderOf(current_))[name];
         bytes.clear();
@@ -300,7 +314,28 @@ class Engine {
 
     // --- the channels ---
 
-    void Daily(std::string_view text) { PutLine(*daily_, text, "\r\n"); }
+    void Daily(std::string_view text) {
+        DailyText(text);
+        DailyText("\r\n");
+    }
+
+    // Text appended to the daily result file. Before the first new text an
+    // end-of-file mark in the file's last 128 bytes cuts the file at the
+    // first such mark, and a file that then ends without a line end gets
+    // one, so the new block never runs into the old last line.
+    void DailyText(std::string_view text) {
+        if (!dailyWritten_) {
+            dailyWritten_ = true;
+            std::string& file = *daily_;
+            const std::size_t tail = file.size() > 128 ? file.size() - 128 : 0;
+            const std::size_t mark = file.find('\x1a', tail);
+            if (mark != std::string::npos)
+                file.resize(mark);
+            if (!file.empty() && file.back() != '\n' && file.back() != '\r')
+                file += "\r\n";
+        }
+        daily_->append(text);
+    }
 
     void Printer(std::string_view text) {
         // The printer's file is opened for appending at the first line
@@ -666,7 +701,7 @@ class Engine {
         ScreenLine("Amino acids counter results:");
         ScreenLine(kLongRule);
         Screen(CountBlock(4, "\n", tripletCount, proteinMass, counts, bridges));
-        Put(*daily_, CountBlock(1, "\r\n", tripletCount, proteinMass, counts, bridges));
+        DailyText(CountBlock(1, "\r\n", tripletCount, proteinMass, counts, bridges));
         if (saveCounts_ == 1) {
             std::string& counted = Create(name_ + ".res");
             Put(counted, CountBlock(1, "\r\n", tripletCount, proteinMass, counts, bridges));
@@ -726,6 +761,7 @@ class Engine {
     Dir current_ = Dir::kDatabase;
     std::string* daily_ = nullptr;
     std::string* printFile_ = nullptr;
+    bool dailyWritten_ = false;
     std::string name_;
 
     std::int16_t saveAmino_ = 0, saveStyle_ = 0, screenStyle_ = 0, printEnabled_ = 0;

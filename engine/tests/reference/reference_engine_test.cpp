@@ -64,6 +64,8 @@ TEST(ReferenceStartUp, NumberLinesFollowTheReadingRule) {
         {"0\r\n0\r\n0\r\n", 0, "Counts for single strand DNA"},
         {"0\n\n0\n0\n0\n1\n", 0, "Counts for double strand DNA"},  // blank lines are skipped
         {"0\r\n0\r\n0\r\n0\r\n2\r\n", 0, ""},
+        {"0\r\n0\r\n0\r\n0\r\n65537\r\n", 0, ""},  // held as 32767, never as 1
+        {"0\r\n0\r\n0\r\n0\r\n+1\r\n", 0, "Counts for double strand DNA"},
         {"0\r\n0\r\n0\r\n0\r\n1x\r\n", 106, nullptr},
     };
     for (const Case& c : cases) {
@@ -112,6 +114,28 @@ TEST(ReferenceProtein, CompositionBlockAndProgressBar) {
               "     Cytosine: 1\r\n"
               "-----\r\n"
               "-------------------------\r\n");
+}
+
+TEST(ReferenceProtein, DailyFileIsAppendedAfterAWholeLine) {
+    struct Case {
+        const char* before;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"old\r\n", "old\r\n"},
+        {"old", "old\r\n"},
+        {"old\r\n\x1a", "old\r\n"},
+        {"old\x1a\x1a", "old\r\n"},
+    };
+    for (const Case& c : cases) {
+        RunInput in = Installation("1", "", "", "0\r\n0\r\n1\r\n0\r\n0\r\n");
+        (*in.tree.results)[kDaily] = c.before;
+        EXPECT_EQ(RunEngine(in).tree.results->at(kDaily),
+                  std::string(c.kept) +
+                      "-------------------------\r\nProtein: seq\r\n"
+                      "-------------------------\r\n")
+            << c.before;
+    }
 }
 
 TEST(ReferenceProtein, MassesOfShortStretches) {
