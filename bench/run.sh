@@ -51,9 +51,15 @@ have_transeq=0; need transeq emboss && have_transeq=1 || echo "EMBOSS transeq un
 
 # --- build -----------------------------------------------------------------
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DKQ_ENGINE_REFERENCE_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target program kq_bench_read_loop kq_bench_make_sequence >/dev/null
+mkdir -p "$data"
+if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+         -DKQ_ENGINE_REFERENCE_TESTS=OFF &&
+       cmake --build "$build" -j2 --target program kq_bench_read_loop kq_bench_make_sequence; } \
+     >"$data/build.log" 2>&1; then
+  tail -n 30 "$data/build.log" >&2
+  echo "the release build failed (whole log: $data/build.log)" >&2
+  exit 1
+fi
 program="$build/engine/program"
 read_loop="$build/bench/kq_bench_read_loop"
 make_sequence="$build/bench/kq_bench_make_sequence"

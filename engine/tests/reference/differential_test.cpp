@@ -100,6 +100,8 @@ std::optional<std::string> CompareFolder(const char* name, const std::optional<F
 std::optional<std::string> Compare(const RunOutcome& want, const ProgramRun& got) {
     if (got.stopped)
         return std::string("the engine was still running after two minutes and was killed\n");
+    if (!got.leftovers.empty())
+        return "temporary files left behind: " + got.leftovers + "\n";
     if (got.exitCode != want.exitCode)
         return "exit code " + std::to_string(got.exitCode) + ", expected " +
                std::to_string(want.exitCode) + "\n  standard error: \"" + Escaped(got.err) +

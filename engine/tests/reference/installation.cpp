@@ -57,7 +57,7 @@ std::optional<Folder> ReadBack(const fs::path& folder) {
 }
 
 bool Inherited(const char* entry) {
-    static const char* const kOwn[] = {"KQ", "NO_COLOR=", "COMSPEC="};
+    static const char* const kOwn[] = {"KQ", "NO_COLOR=", "COMSPEC=", "TMPDIR="};
     for (const char* prefix : kOwn) {
         if (std::strncmp(entry, prefix, std::strlen(prefix)) == 0)
             return false;
@@ -83,6 +83,8 @@ TempInstallation::TempInstallation(const Tree& tree, std::size_t rootLength,
     else
         root_ = base_ / "ruziv";
     printer_ = base_ / "lpt1.out";
+    temp_ = base_ / "tmp";
+    fs::create_directory(temp_);
     fs::create_directory(root_);
     LayOut(root_ / "database", tree.database);
     LayOut(root_ / "options", tree.options);
@@ -112,6 +114,7 @@ ProgramRun TempInstallation::Run(const std::string& program,
     env.push_back("KQ_BEEP_MS=0");
     env.push_back("NO_COLOR=1");
     env.push_back("KQ_LPT1=" + printer_.string());
+    env.push_back("TMPDIR=" + temp_.string());
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -202,6 +205,8 @@ ProgramRun TempInstallation::Run(const std::string& program,
     run.tree.database = ReadBack(root_ / "database");
     run.tree.options = ReadBack(root_ / "options");
     run.tree.results = ReadBack(root_ / "results");
+    for (const auto& entry : fs::directory_iterator(temp_))
+        run.leftovers += entry.path().filename().string() + " ";
     std::error_code error;
     if (fs::exists(printer_, error))
         run.printer = ReadBytes(printer_);

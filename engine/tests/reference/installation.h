@@ -18,6 +18,7 @@ struct ProgramRun {
     bool stopped = false;                // still running after the watchdog's limit and killed
     Tree tree;                           // the folders after the run
     std::optional<std::string> printer;  // the KQ_LPT1 file, when it was created
+    std::string leftovers;  // names left in the run's own TMPDIR, which should be empty
 };
 
 class TempInstallation {
@@ -35,9 +36,9 @@ class TempInstallation {
     const std::filesystem::path& Root() const { return root_; }
 
     // Runs `program` from the root with KQD (the root, with a separator
-    // after it when `trailingSeparator`), KQ_DATE, KQ_BEEP_MS=0, NO_COLOR=1
-    // and KQ_LPT1 set, `argument` as its only argument and `input` piped to
-    // its standard input; returns what it left behind.
+    // after it when `trailingSeparator`), KQ_DATE, KQ_BEEP_MS=0, NO_COLOR=1,
+    // KQ_LPT1 and an empty TMPDIR of its own set, `argument` as its only argument and `input` piped
+    // to its standard input; returns what it left behind.
     ProgramRun Run(const std::string& program, const std::optional<std::string>& argument,
                    const std::string& input, const std::string& date,
                    bool trailingSeparator = false) const;
@@ -46,6 +47,7 @@ class TempInstallation {
     std::filesystem::path base_;
     std::filesystem::path root_;
     std::filesystem::path printer_;
+    std::filesystem::path temp_;
 };
 
 }  // namespace kq::reference
