@@ -9,7 +9,9 @@
 #include "dos/runtime_error.h"
 #include "shared/daily_result_file.h"
 #include "shared/file_kinds.h"
-#include "shared/tests/test_folder.h"
+#include "testing/file_bytes.h"
+#include "testing/scoped_env.h"
+#include "testing/temp_folder.h"
 
 namespace kq {
 namespace {

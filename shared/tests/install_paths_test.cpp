@@ -8,7 +8,9 @@
 #include <string>
 
 #include "dos/runtime_error.h"
-#include "shared/tests/test_folder.h"
+#include "testing/file_bytes.h"
+#include "testing/scoped_env.h"
+#include "testing/temp_folder.h"
 
 namespace kq {
 namespace {

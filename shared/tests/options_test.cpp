@@ -10,7 +10,8 @@
 #include <string>
 
 #include "dos/runtime_error.h"
-#include "shared/tests/test_folder.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace kq {
 namespace {

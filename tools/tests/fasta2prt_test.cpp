@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "fasta2prt/fasta_converter.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 #include "tool_test_support.h"
 
 namespace kq::tools {
 namespace {
 
-using testing::ReadBytes;
+using kq::testing::ReadBytes;
+using kq::testing::TestFolder;
+using kq::testing::WriteBytes;
 using testing::RunTool;
-using testing::TestFolder;
-using testing::WriteBytes;
 
 struct Converted {
     std::string sequence;

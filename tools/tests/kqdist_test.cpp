@@ -6,15 +6,17 @@
 
 #include "kqdist/enzymes.h"
 #include "kqdist/info_text.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 #include "tool_test_support.h"
 
 namespace kq::tools {
 namespace {
 
-using testing::ReadBytes;
+using kq::testing::ReadBytes;
+using kq::testing::TestFolder;
+using kq::testing::WriteBytes;
 using testing::RunTool;
-using testing::TestFolder;
-using testing::WriteBytes;
 
 TEST(Enzymes, TableLinesGiveNameAndSite) {
     const EnzymeTable t = ParseEnzymes("# name\tsite\r\nEcoRI\tgaattc\r\n\r\nNotI\tgcggccgc\n");

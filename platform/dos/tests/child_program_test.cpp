@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/scoped_env.h"
+#include "testing/temp_folder.h"
 
 namespace kq::dos {
 namespace {

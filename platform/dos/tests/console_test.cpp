@@ -14,7 +14,10 @@
 #include <string>
 
 #include "dos/speaker.h"
-#include "test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/runtime_error_of.h"
+#include "testing/scoped_env.h"
+#include "testing/temp_folder.h"
 
 namespace kq::dos {
 namespace {

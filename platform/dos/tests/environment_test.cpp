@@ -7,7 +7,8 @@
 
 #include "dos/date.h"
 #include "dos/folders.h"
-#include "test_support.h"
+#include "testing/scoped_env.h"
+#include "testing/temp_folder.h"
 
 namespace kq::dos {
 namespace {

@@ -8,7 +8,10 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/runtime_error_of.h"
+#include "testing/scoped_env.h"
+#include "testing/temp_folder.h"
 
 namespace kq::dos {
 namespace {

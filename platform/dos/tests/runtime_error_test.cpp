@@ -12,7 +12,9 @@
 #include "dos/folders.h"
 #include "dos/record_file.h"
 #include "dos/text_file.h"
-#include "test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/runtime_error_of.h"
+#include "testing/temp_folder.h"
 
 namespace kq::dos {
 namespace {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/runtime_error_of.h"
+#include "testing/temp_folder.h"
 
 namespace kq::dos {
 namespace {
