@@ -239,6 +239,13 @@ void Database(Dice& dice, RunInput& in, CaseKind kind) {
         db[".prt"] = Sequence(dice, SequenceLength(dice, kind), dirt);
         names.push_back("");
     }
+    if (dice.Percent(5)) {
+        in.tree.subfolders.insert(dice.Percent(50) ? "dir.prt" : "sub");
+        if (dice.Percent(50))
+            names.push_back("dir");  // typing the folder's name
+        if (dice.Percent(30))
+            in.tree.subfolders.insert("zz.prt");
+    }
     in.typedName = dice.Percent(95) ? dice.Pick(names) : "nosuch";
     const std::string& sequence =
         db.count(in.typedName + ".prt") ? db[in.typedName + ".prt"] : db.begin()->second;
@@ -444,6 +451,8 @@ std::string Describe(const RunInput& input) {
         out += "  printer's file before: \"" + Escaped(*input.printerBefore) + "\"\n";
     DescribeFolder(out, "options", input.tree.options);
     DescribeFolder(out, "database", input.tree.database);
+    for (const std::string& name : input.tree.subfolders)
+        out += "  database/" + name + "/ (a folder)\n";
     DescribeFolder(out, "results", input.tree.results);
     return out;
 }

@@ -50,6 +50,8 @@ std::optional<Folder> ReadBack(const fs::path& folder) {
         return std::nullopt;
     Folder files;
     for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_directory())
+            continue;  // the database's own subfolders stay as they were
         const std::string name = entry.path().filename().string();
         files[name] = entry.is_regular_file() ? ReadBytes(entry.path()) : "<not a file>";
     }
@@ -87,6 +89,10 @@ TempInstallation::TempInstallation(const Tree& tree, std::size_t rootLength,
     fs::create_directory(temp_);
     fs::create_directory(root_);
     LayOut(root_ / "database", tree.database);
+    if (tree.database) {
+        for (const std::string& name : tree.subfolders)
+            fs::create_directory(root_ / "database" / name);
+    }
     LayOut(root_ / "options", tree.options);
     LayOut(root_ / "results", tree.results);
     fs::create_directory(root_ / "updates");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -18,6 +19,7 @@ struct Failure {
 
 constexpr int kFileNotFound = 2;
 constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
 constexpr int kInvalidNumericFormat = 106;
 
 // ---------------------------------------------------------------------------
@@ -230,6 +232,8 @@ class Engine {
                 return "file not found";
             case kPathNotFound:
                 return "path not found";
+            case kAccessDenied:
+                return "access denied";
             case kInvalidNumericFormat:
                 return "invalid numeric format";
             default:
@@ -284,6 +288,8 @@ class Engine {
     // Opens a file of the current folder for reading; its bytes.
     const std::string& OpenForReading(const std::string& name) {
         CheckName(name);
+        if (current_ == Dir::kDatabase && out_.tree.subfolders.count(name) != 0)
+            throw Failure{kAccessDenied, name};  // a folder opened as a file
         Folder& folder = *FolderOf(current_);
         auto it = folder.find(name);
         if (it == folder.end())
@@ -397,11 +403,15 @@ class Engine {
         ChangeTo(Dir::kDatabase);
         ScreenLine("Enter name of \"*.prt\" file with protein sequence:");
         ScreenLine(RightAligned("Name:", 12) + RightAligned("Size:", 15));
-        for (const auto& [name, bytes] : *out_.tree.database) {
+        // Every entry, files and folders (size 0), in the order of their names.
+        std::map<std::string, std::size_t> entries;
+        for (const auto& [name, bytes] : *out_.tree.database) entries[name] = bytes.size();
+        for (const std::string& name : out_.tree.subfolders) entries[name] = 0;
+        for (const auto& [name, size] : entries) {
             if (name.size() < 4 || name.compare(name.size() - 4, 4, ".prt") != 0)
                 continue;
             ScreenLine(RightAligned(name, 12) + RightAligned("|", 5) +
-                       RightAligned(Number(static_cast<std::int64_t>(bytes.size())), 7) + " bp");
+                       RightAligned(Number(static_cast<std::int64_t>(size)), 7) + " bp");
         }
         Screen("Your entiry: ");
         name_ = Keyboard(in_.typedName);

@@ -30,6 +30,7 @@ struct Tree {
     std::optional<Folder> database;  // absent: the folder does not exist
     std::optional<Folder> options;
     std::optional<Folder> results;
+    std::set<std::string> subfolders;  // empty folders inside the database folder
 };
 
 struct RunInput {
