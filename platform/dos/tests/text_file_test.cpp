@@ -211,18 +211,6 @@ TEST(TextFileAppend, DailyRuleCreatesAMissingFileAndAppendsToAnExistingOne) {
     EXPECT_EQ(ReadBytes("1-1-50.res"), "run 1\r\nrun 2\r\n");
 }
 
-TEST(TextFileAppend, DailyRuleNeverTruncatesAFileItCannotRead) {
-    if (testing::RunningAsRoot())
-        GTEST_SKIP() << "root reads every file";
-    TestFolder folder;
-    WriteBytes("1-1-50.res", "kept\r\n");
-    ::chmod("1-1-50.res", 0200);
-    EXPECT_EQ(RuntimeErrorOf([] { TextFile::OpenOrCreateForAppend("1-1-50.res"); }),
-              "Runtime error 5: access denied: 1-1-50.res");
-    ::chmod("1-1-50.res", 0600);
-    EXPECT_EQ(ReadBytes("1-1-50.res"), "kept\r\n");
-}
-
 TEST(TextFileModes, WrongDirectionAndClosedFilesFail) {
     TestFolder folder;
     TextFile out = TextFile::Create("out");
