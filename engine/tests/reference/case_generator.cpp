@@ -118,6 +118,20 @@ int Value(Dice& dice, const std::vector<int>& values) {
     return dice.Pick(values);
 }
 
+// The lines of an options file, now and then with an empty line among them
+// (the number rule reads past it, so the later values move up) or an
+// end-of-file mark somewhere (the rest reads as missing).
+std::string Joined(Dice& dice, std::vector<std::string> lines) {
+    if (dice.Percent(2))
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(dice.Below(lines.size() + 1)),
+                     LineEnd(dice));
+    std::string text;
+    for (const std::string& line : lines) text += line;
+    if (dice.Percent(1))
+        text.insert(dice.Below(text.size() + 1), 1, '\x1a');
+    return text;
+}
+
 std::string OptionsFile(Dice& dice, bool allowBroken) {
     std::vector<std::string> lines;
     lines.push_back(NumberLine(dice, Value(dice, {0, 0, 1, 1, 2})));      // SaveAminoResults
@@ -132,9 +146,7 @@ std::string OptionsFile(Dice& dice, bool allowBroken) {
     lines.push_back(NumberLine(dice, Value(dice, {0, 1, 2, 3, 3, 4})));  // PrintSelection
     if (allowBroken && dice.Percent(6))
         lines.resize(dice.Between(0, 6));  // a file that ends early
-    std::string text;
-    for (const std::string& line : lines) text += line;
-    return text;
+    return Joined(dice, lines);
 }
 
 std::string AdvoptFile(Dice& dice, bool allowBroken) {
@@ -146,9 +158,7 @@ std::string AdvoptFile(Dice& dice, bool allowBroken) {
     lines.push_back(NumberLine(dice, Value(dice, {0, 0, 1, 2})));     // DoubleStrand
     if (allowBroken && dice.Percent(6))
         lines.resize(dice.Between(0, 4));
-    std::string text;
-    for (const std::string& line : lines) text += line;
-    return text;
+    return Joined(dice, lines);
 }
 
 // The first line of a site file.

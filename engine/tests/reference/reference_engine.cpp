@@ -300,6 +300,8 @@ class Engine {
     // Creates or truncates a file of the current folder; the file's bytes.
     std::string& Create(const std::string& name) {
         CheckName(name);
+        if (name.empty())
+            throw Failure{kFileNotFound, name};  // an empty name names no file
         out_.written.insert(std::string(FolderName(current_)) + "/" + name);
         std::string& bytes = (*FolderOf(current_))[name];
         bytes.clear();

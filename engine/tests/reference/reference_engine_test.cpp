@@ -325,6 +325,9 @@ TEST(ReferenceFailures, MissingFoldersAndFiles) {
     EXPECT_EQ(out.exitCode, 3);
     EXPECT_EQ(out.screen, "Loading KQ V6.01.....\n");
 
+    RunInput noPortName = Installation("1", "a", "0\r\n0\r\n0\r\n1\r\n0\r\n\r\n2\r\n");
+    EXPECT_EQ(RunEngine(noPortName).error, "Runtime error 2: file not found: ");
+
     RunInput noSequence = Installation("3", "a");
     noSequence.typedName = "other";
     EXPECT_EQ(RunEngine(noSequence).error, "Runtime error 2: file not found: other.prt");
