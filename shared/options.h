@@ -10,9 +10,9 @@
 // Reading a number line: skip every character of code 32 or less (across
 // line ends); take the following word (up to 32 characters); end of file
 // gives 0; anything but a decimal integer fails with 106; the rest of the
-// line is skipped. A value beyond 16 bits wraps to 16 bits and leaves the
-// following lines undisturbed. A file that ends early is not an error: the
-// missing numbers read as 0, a missing text line as "".
+// line is skipped. A value beyond 16 bits is held as the nearest 16-bit
+// value (32767 or -32768) and leaves the following lines undisturbed. A file that ends early is not
+// an error: the missing numbers read as 0, a missing text line as "".
 
 #include <cstdint>
 #include <string>

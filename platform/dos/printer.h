@@ -11,9 +11,12 @@
 // non-zero exit code, throws RuntimeError 160 naming the device (the
 // KQ_LPT1 path, or "lp").
 //
-// Output is buffered; it reaches the device at Close (or destruction, which
-// cannot report a failure: callers that care Close explicitly). Printing
-// again after Close opens the device anew (a new job).
+// A named device gets every line as it is printed (WriteLine), so a failing
+// printer stops the run at the line that failed; text without a line end
+// waits for the next line or Close. The spooler's job is handed over whole
+// at Close (or destruction, which cannot report a failure: callers that care
+// Close explicitly). Printing again after Close opens the device anew (a new
+// job).
 
 #include <memory>
 #include <string_view>

@@ -5,11 +5,13 @@
 // a child process, so a row that changes the environment or the current
 // folder leaves the others alone; the rows about permissions run as the
 // unprivileged user "nobody" when the tests run as root, since root passes
-// every permission check.
+// every permission check, and the rows about descriptors with no descriptor
+// left to open.
 
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +42,7 @@ using kq::testing::WriteBytes;
 // The user id of "nobody" on Debian.
 constexpr uid_t kNobody = 65534;
 
-enum class As { kSelf, kUnprivileged };
+enum class As { kSelf, kUnprivileged, kWithoutDescriptors };
 
 struct Row {
     const char* kind;       // the operation
@@ -68,8 +70,16 @@ std::string ReportInChild(const Row& row) {
             dropped =
                 ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
         }
+        if (row.as == As::kWithoutDescriptors) {
+            // Every descriptor below the lowest free one is in use: with the
+            // limit there, the next open finds none left.
+            const int lowestFree = ::dup(0);
+            ::close(lowestFree);
+            const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+            dropped = lowestFree >= 0 && ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+        }
         if (!dropped) {
-            out = "cannot become nobody";
+            out = "cannot set the row up";
         } else {
             try {
                 row.call();
@@ -158,6 +168,8 @@ TEST_F(FailurePaths, EveryCheckedOperationFailsWithTheRuntimeNumber) {
          "Runtime error 5: access denied: sub"},
         {"open read", "no permission", As::kUnprivileged, [] { TextFile::OpenRead("secret"); },
          "Runtime error 5: access denied: secret"},
+        {"open read", "no descriptor left", As::kWithoutDescriptors,
+         [] { TextFile::OpenRead("file"); }, "Runtime error 4: too many open files: file"},
         // --- create ---
         {"create", "missing folder", As::kSelf, [] { TextFile::Create("nofolder/x"); },
          "Runtime error 3: path not found: nofolder/x"},
@@ -169,6 +181,8 @@ TEST_F(FailurePaths, EveryCheckedOperationFailsWithTheRuntimeNumber) {
          "Runtime error 5: access denied: shut/new"},
         {"create", "disk full", As::kSelf, [full] { WriteAndClose(TextFile::Create(full), 10); },
          "Runtime error 101: disk write error: /dev/full"},
+        {"create", "no descriptor left", As::kWithoutDescriptors, [] { TextFile::Create("new"); },
+         "Runtime error 4: too many open files: new"},
         // --- append ---
         {"append", "missing file", As::kSelf, [] { TextFile::Append("missing"); },
          "Runtime error 2: file not found: missing"},
@@ -279,6 +293,8 @@ TEST_F(FailurePaths, EveryCheckedOperationFailsWithTheRuntimeNumber) {
          "Runtime error 5: access denied: sub"},
         {"record open", "no permission", As::kUnprivileged, [] { RecordFile::OpenRead("secret"); },
          "Runtime error 5: access denied: secret"},
+        {"record open", "no descriptor left", As::kWithoutDescriptors,
+         [] { RecordFile::OpenRead("file"); }, "Runtime error 4: too many open files: file"},
         {"record read", "read error", As::kSelf,
          [] { RecordFile::OpenRead(kUnreadable).ReadBlock(); },
          "Runtime error 100: disk read error: /proc/self/mem"},

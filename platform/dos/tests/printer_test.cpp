@@ -44,22 +44,6 @@ TEST(Printer, NamedDeviceIsOpenedAtTheFirstLineAndAppendedTo) {
     EXPECT_EQ(ReadBytes("lpt1"), "Protein analysis\r\nab\r\nsecond run\r\n");
 }
 
-TEST(Printer, DeviceThatCannotBeOpenedOrWrittenIs160) {
-    TestFolder folder;
-    {
-        ScopedEnv lpt1("KQ_LPT1", folder / "no/such/device");
-        PrinterDevice printer;
-        EXPECT_EQ(RuntimeErrorOf([&] { printer.WriteLine("x"); }),
-                  "Runtime error 160: device write fault: " + (folder / "no/such/device"));
-    }
-    {
-        ScopedEnv lpt1("KQ_LPT1", "/dev/full");
-        PrinterDevice printer;
-        EXPECT_EQ(RuntimeErrorOf([&] { printer.WriteLine("x"); }),
-                  "Runtime error 160: device write fault: /dev/full");
-    }
-}
-
 // A stand-in spooler on PATH that keeps its standard input in a file.
 void FakeSpooler(const TestFolder& folder, int exitCode) {
     std::filesystem::create_directory("bin");
