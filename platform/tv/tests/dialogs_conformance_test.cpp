@@ -1,0 +1,658 @@
+// The dialogs and boxes of the front end and the installer, built from the
+// library's controls with their own rectangles, texts and insertion order,
+// rendered on an 80 x 25 screen and driven by the keys their users press.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render_rows.h"
+#include "tv/controls/button.h"
+#include "tv/controls/cluster.h"
+#include "tv/controls/history.h"
+#include "tv/controls/history_list.h"
+#include "tv/controls/input_line.h"
+#include "tv/controls/label.h"
+#include "tv/controls/static_text.h"
+#include "tv/dialogs/message_box.h"
+
+namespace tv {
+namespace {
+
+using testing::RectRows;
+using testing::Rows;
+using testing::SameRows;
+using Items = std::vector<std::string>;
+using u16 = std::uint16_t;
+
+enum : u16 { cmAccept = 201, cmDialogCancel = 202, cmSetDefaults = 213 };
+
+// The front end's screen: a status line on the top row and a menu bar on
+// the bottom row (plain one-row views here), the desktop in between.
+class TShellLikeApp : public TApplication {
+  public:
+    using TApplication::TApplication;
+    std::unique_ptr<TView> InitStatusLine(TRect r) override {
+        r.b.y = r.a.y + 1;
+        return std::make_unique<TView>(r);
+    }
+    std::unique_ptr<TView> InitMenuBar(TRect r) override {
+        r.a.y = r.b.y - 1;
+        return std::make_unique<TView>(r);
+    }
+};
+
+// The front end's parameter dialogs end with the command of the button
+// pressed: 201, 202 or 213.
+class TChoice : public TDialog {
+  public:
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& event) override {
+        TDialog::HandleEvent(event);
+        if (event.what == evCommand &&
+            (event.message.command == cmAccept || event.message.command == cmDialogCancel ||
+             event.message.command == cmSetDefaults)) {
+            EndModal(event.message.command);
+            ClearEvent(event);
+        }
+    }
+};
+
+// The installer's dialog: ends with 201 or 202 and clears every event.
+class TInstallerDialog : public TDialog {
+  public:
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& event) override {
+        TDialog::HandleEvent(event);
+        if (event.what == evCommand &&
+            (event.message.command == cmAccept || event.message.command == cmDialogCancel))
+            EndModal(event.message.command);
+        ClearEvent(event);
+    }
+};
+
+template <class App>
+class ConformanceBase : public ::testing::Test {
+  protected:
+    ConformanceBase() : screen(80, 25) { ClearHistory(); }
+    // Runs the dialog over the desktop until it ends or the script is used
+    // up; the dialog stays inserted so that its state can be examined.
+    u16 Run(TDialog& d) {
+        if (d.Owner() == nullptr)
+            app().desktop->InsertUnowned(d);
+        return app().desktop->ExecView(d);
+    }
+    // The rows of a rectangle given in desktop coordinates.
+    Rows Desk(TRect r) {
+        const TPoint o = app().desktop->origin;
+        r.Move(o.x, o.y);
+        return RectRows(screen.backend, r);
+    }
+    App& app() { return screen.app; }
+    TMemoryBackend& keys() { return screen.backend; }
+
+    testing::TAppScreen<App> screen;
+};
+
+using ShellDialogs = ConformanceBase<TShellLikeApp>;
+using InstallerDialogs = ConformanceBase<TApplication>;
+
+// ---------------------------------------------------------------------------
+// General options
+
+struct GeneralOptions {
+    TChoice d{TRect(5, 1, 75, 22), "Options KQ V6.01"};
+    TStaticText* heading = d.Make<TStaticText>(TRect(1, 1, 69, 3),
+                                               "\x03"
+                                               "Amino acids analysis options:");
+    TCheckBoxes* save = d.Make<TCheckBoxes>(TRect(10, 2, 60, 3), Items{"Save amino acids results"});
+    TRadioButtons* saveStyle = d.Make<TRadioButtons>(
+        TRect(10, 4, 30, 7), Items{"1 letter code", "3 letters code,", "whole names"});
+    TLabel* label1 = d.Make<TLabel>(TRect(9, 3, 30, 4), "~1~ Result save/print:", saveStyle);
+    TRadioButtons* screenStyle = d.Make<TRadioButtons>(
+        TRect(40, 4, 60, 7), Items{"1 letter code", "3 letters code,", "whole names"});
+    TLabel* label2 = d.Make<TLabel>(TRect(40, 3, 65, 4), "~2~ Results output:", screenStyle);
+    TCheckBoxes* print = d.Make<TCheckBoxes>(TRect(10, 9, 50, 10), Items{"Print results"});
+    TCheckBoxes* lpt1 =
+        d.Make<TCheckBoxes>(TRect(10, 11, 50, 12), Items{"Print results as default (to LPT1)"});
+    TInputLine* port = d.Make<TInputLine>(TRect(10, 13, 50, 14), 120);
+    TLabel* label3 = d.Make<TLabel>(TRect(10, 8, 50, 9), "~3~ Print options:", print);
+    THistory* history = d.Make<THistory>(TRect(50, 13, 52, 14), port, 0);
+    TStaticText* or_ = d.Make<TStaticText>(TRect(10, 12, 50, 13), "or identify port in box below:");
+    TCheckBoxes* selection = d.Make<TCheckBoxes>(
+        TRect(10, 15, 60, 17), Items{"Print amino acids results", "Print protein results"});
+    TButton* cancel = d.Make<TButton>(TRect(24, 18, 40, 20), "Cancel", cmDialogCancel, bfNormal);
+    TButton* defaults = d.Make<TButton>(TRect(50, 18, 66, 20), "Default", cmSetDefaults, bfNormal);
+    TButton* update = d.Make<TButton>(TRect(4, 18, 20, 20), "Update", cmAccept, bfNormal);
+
+    void Set(const TDataRecord& record) {
+        TDataReader r(record);
+        d.SetData(r);
+    }
+    TDataRecord Get() {
+        TDataRecord r;
+        d.GetData(r);
+        return r;
+    }
+};
+
+TDataRecord GeneralRecord(u16 save, u16 saveStyle, u16 screenStyle, u16 print, u16 lpt1,
+                          std::string port, u16 selection) {
+    return {save, saveStyle, screenStyle, print, lpt1, std::move(port), selection};
+}
+
+TEST_F(ShellDialogs, GeneralOptionsAsTheDefaultsLeaveThem) {
+    GeneralOptions g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    EXPECT_EQ(Run(g.d), cmCancel);  // the script is used up
+    EXPECT_TRUE(
+        SameRows(Desk(TRect(5, 1, 75, 22)),
+                 {
+                     "╔═[■]═════════════════════ Options KQ V6.01 ═════════════════════════╗",
+                     "║                   Amino acids analysis options:                    ║",
+                     "║          [ ] Save amino acids results                              ║",
+                     "║         1 Result save/print:           2 Results output:           ║",
+                     "║          (•) 1 letter code             (•) 1 letter code           ║",
+                     "║          ( ) 3 letters code,           ( ) 3 letters code,         ║",
+                     "║          ( ) whole names               ( ) whole names             ║",
+                     "║                                                                    ║",
+                     "║          3 Print options:                                          ║",
+                     "║          [ ] Print results                                         ║",
+                     "║                                                                    ║",
+                     "║          [X] Print results as default (to LPT1)                    ║",
+                     "║         or identify port in box below:                             ║",
+                     "║                                                 ▐↓                 ║",
+                     "║                                                                    ║",
+                     "║          [ ] Print amino acids results                             ║",
+                     "║          [ ] Print protein results                                 ║",
+                     "║                                                                    ║",
+                     "║        Update    ▄         Cancel    ▄              Default    ▄   ║",
+                     "║     ▀▀▀▀▀▀▀▀▀▀▀▀▀▀      ▀▀▀▀▀▀▀▀▀▀▀▀▀▀            ▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ║",
+                     "╚════════════════════════════════════════════════════════════════════╝",
+                 }));
+    // The control inserted last that takes the focus has it.
+    EXPECT_EQ(g.d.current, g.update);
+    EXPECT_EQ(g.Get(), GeneralRecord(0, 0, 0, 0, 1, "", 0));
+}
+
+TEST_F(ShellDialogs, GeneralOptionsTabOrderIsTheInsertionOrder) {
+    GeneralOptions g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    const std::vector<TView*> order = {g.save,     g.saveStyle, g.screenStyle, g.print,
+                                       g.lpt1,     g.port,      g.selection,   g.cancel,
+                                       g.defaults, g.update,    g.save};
+    std::vector<TView*> seen;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        keys().PushKey(kbTab);
+        Run(g.d);
+        seen.push_back(g.d.current);
+    }
+    EXPECT_EQ(seen, order);
+    // Shift-Tab goes back.
+    keys().PushKey(kbShiftTab);
+    Run(g.d);
+    EXPECT_EQ(g.d.current, g.update);
+}
+
+TEST_F(ShellDialogs, GeneralOptionsAltDigitsFocusThroughTheLabels) {
+    GeneralOptions g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    struct Case {
+        char digit;
+        TView* focus;
+        TLabel* lit;
+    } cases[] = {
+        {'1', g.saveStyle, g.label1}, {'3', g.print, g.label3}, {'2', g.screenStyle, g.label2}};
+    for (const auto& c : cases) {
+        keys().PushAlt(c.digit);
+        Run(g.d);
+        EXPECT_EQ(g.d.current, c.focus) << c.digit;
+        for (TLabel* l : {g.label1, g.label2, g.label3})
+            EXPECT_EQ(l->Highlighted(), l == c.lit) << c.digit;
+    }
+    // From inside the port box the digits are typed, Alt-digits still move.
+    g.port->Select();
+    keys().PushText("lp1");
+    keys().PushAlt('1');
+    Run(g.d);
+    EXPECT_EQ(g.port->Text(), "lp1");
+    EXPECT_EQ(g.d.current, g.saveStyle);
+}
+
+TEST_F(ShellDialogs, GeneralOptionsSpaceAndArrowsSetTheRecordInOrder) {
+    GeneralOptions g;
+    g.Set(GeneralRecord(3, 1, 2, 0, 1, "com2", 3));
+    keys().PushAlt('1');
+    keys().PushKey(kbDown);  // radio buttons mark the item they move to
+    keys().PushAlt('3');
+    keys().PushKey(kbSpace);  // marks "Print results"
+    keys().PushKey(kbTab);
+    keys().PushKey(kbSpace);  // clears the LPT1 box
+    keys().PushKey(kbTab);
+    keys().PushText("lpt2");  // the whole text was selected, so it is replaced
+    keys().PushKey(kbTab);
+    keys().PushKey(kbDown);
+    keys().PushKey(kbSpace);  // clears "Print protein results"
+    Run(g.d);
+    // A save flag of 3 shows marked and gives 3 back untouched (the caller
+    // keeps bit 0).
+    EXPECT_EQ(g.Get(), GeneralRecord(3, 2, 2, 1, 0, "lpt2", 1));
+}
+
+TEST_F(ShellDialogs, GeneralOptionsRadioValueOutOfRangeMarksNone) {
+    GeneralOptions g;
+    g.Set(GeneralRecord(0, 7, 0xFFFF, 0, 0, "", 0));
+    Run(g.d);
+    const Rows rows = Desk(TRect(5, 5, 75, 8));
+    EXPECT_TRUE(
+        SameRows(rows, {
+                           "║          ( ) 1 letter code             ( ) 1 letter code           ║",
+                           "║          ( ) 3 letters code,           ( ) 3 letters code,         ║",
+                           "║          ( ) whole names               ( ) whole names             ║",
+                       }));
+    EXPECT_EQ(g.Get(), GeneralRecord(0, 7, 0xFFFF, 0, 0, "", 0));
+}
+
+TEST_F(ShellDialogs, GeneralOptionsPortBoxHoldsOneHundredTwentyCharacters) {
+    GeneralOptions g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, std::string(130, 'p'), 0));
+    EXPECT_EQ(g.port->Text(), std::string(120, 'p'));
+    g.port->Select();
+    keys().PushKey(kbCtrlY);
+    keys().PushText(std::string(119, 'a') + "bc");
+    Run(g.d);
+    EXPECT_EQ(g.port->Text(), std::string(119, 'a') + "b");
+    EXPECT_EQ(std::get<std::string>(g.Get()[5]), std::string(119, 'a') + "b");
+}
+
+TEST_F(ShellDialogs, GeneralOptionsEndWithTheButtonCommandsAndEsc) {
+    struct Case {
+        std::vector<u16> keys;
+        u16 result;
+    } cases[] = {
+        {{kbEsc}, cmCancel},
+        {{kbSpace}, cmAccept},                                // Space on "Update"
+        {{kbShiftTab, kbShiftTab, kbSpace}, cmDialogCancel},  // "Cancel"
+        {{kbShiftTab, kbSpace}, cmSetDefaults},               // "Default"
+        {{kbShiftTab, kbEnter}, cmSetDefaults},               // a focused button is the default
+    };
+    for (const auto& c : cases) {
+        GeneralOptions g;
+        g.update->Select();
+        for (auto k : c.keys) keys().PushKey(k);
+        keys().PushKey(kbEsc);  // ends whatever is left open
+        EXPECT_EQ(Run(g.d), c.result) << c.keys.size();
+        keys().ClearScript();
+    }
+}
+
+TEST_F(ShellDialogs, GeneralOptionsEnterInAClusterOrTheBoxPressesNothing) {
+    GeneralOptions g;
+    for (TView* v : std::vector<TView*>{g.save, g.saveStyle, g.port, g.selection}) {
+        v->Select();
+        keys().PushKey(kbEnter);
+        EXPECT_EQ(Run(g.d), cmCancel);  // still open when the script ran out
+        EXPECT_EQ(keys().Pending(), 0u);
+        EXPECT_EQ(g.d.current, v);
+    }
+    // A click presses a button wherever the focus is.
+    keys().PushClick({5 + 50 + 3, 1 + 1 + 18});
+    EXPECT_EQ(Run(g.d), cmSetDefaults);
+}
+
+// ---------------------------------------------------------------------------
+// Advanced options
+
+struct AdvancedOptions {
+    TChoice d{TRect(5, 5, 75, 16), "Advanced Options KQ V6.01"};
+    TStaticText* heading = d.Make<TStaticText>(TRect(1, 1, 69, 3),
+                                               "\x03"
+                                               "Advanced optios:");
+    std::vector<TCheckBoxes*> boxes = {
+        d.Make<TCheckBoxes>(TRect(9, 2, 62, 3), Items{"Do not show amino acids sequence"}),
+        d.Make<TCheckBoxes>(TRect(9, 3, 62, 4),
+                            Items{"Save amino acids counts to \"protein name\" file"}),
+        d.Make<TCheckBoxes>(TRect(9, 4, 62, 5),
+                            Items{"Disable precounts in protein analysis option"}),
+        d.Make<TCheckBoxes>(TRect(9, 5, 62, 6), Items{"Open results files with DOS editor"}),
+        d.Make<TCheckBoxes>(TRect(9, 6, 62, 7),
+                            Items{"Always calculate molar masses for dsDNA molecule"}),
+    };
+    TButton* cancel = d.Make<TButton>(TRect(24, 8, 40, 10), "Cancel", cmDialogCancel, bfNormal);
+    TButton* defaults = d.Make<TButton>(TRect(50, 8, 66, 10), "Default", cmSetDefaults, bfNormal);
+    TButton* update = d.Make<TButton>(TRect(4, 8, 20, 10), "Update", cmAccept, bfNormal);
+};
+
+TEST_F(ShellDialogs, AdvancedOptionsOneBoxPerOptionTabbedInOrder) {
+    AdvancedOptions a;
+    TDataRecord in{u16{0}, u16{1}, u16{2}, u16{0}, u16{0}};
+    TDataReader r(in);
+    a.d.SetData(r);
+    // Tab to the fourth option, mark it, press "Update".
+    for (int i = 0; i < 4; ++i) keys().PushKey(kbTab);
+    keys().PushKey(kbSpace);
+    EXPECT_EQ(Run(a.d), cmCancel);
+    EXPECT_EQ(a.d.current, a.boxes[3]);
+    EXPECT_TRUE(
+        SameRows(Desk(TRect(5, 5, 75, 16)),
+                 {
+                     "╔═[■]════════════════ Advanced Options KQ V6.01 ═════════════════════╗",
+                     "║                          Advanced optios:                          ║",
+                     "║         [ ] Do not show amino acids sequence                       ║",
+                     "║         [X] Save amino acids counts to \"protein name\" file         ║",
+                     "║         [ ] Disable precounts in protein analysis option           ║",
+                     "║         [X] Open results files with DOS editor                     ║",
+                     "║         [ ] Always calculate molar masses for dsDNA molecule       ║",
+                     "║                                                                    ║",
+                     "║        Update    ▄         Cancel    ▄              Default    ▄   ║",
+                     "║     ▀▀▀▀▀▀▀▀▀▀▀▀▀▀      ▀▀▀▀▀▀▀▀▀▀▀▀▀▀            ▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ║",
+                     "╚════════════════════════════════════════════════════════════════════╝",
+                 }));
+    TDataRecord out;
+    a.d.GetData(out);
+    // A value of 2 shows empty and comes back as it was; bit 0 is the box.
+    EXPECT_EQ(out, (TDataRecord{u16{0}, u16{1}, u16{2}, u16{1}, u16{0}}));
+    // The buttons follow the boxes in their insertion order.
+    for (int i = 0; i < 4; ++i) keys().PushKey(kbTab);
+    keys().PushKey(kbSpace);
+    EXPECT_EQ(Run(a.d), cmAccept);
+}
+
+// ---------------------------------------------------------------------------
+// The molar mass counter
+
+TEST_F(ShellDialogs, CounterOptionalDialog) {
+    TChoice d(TRect(11, 7, 63, 15), "Optional:");
+    d.Make<TStaticText>(TRect(1, 1, 70, 2), "      If you want to save the result,");
+    d.Make<TStaticText>(TRect(1, 2, 70, 3), "     identify the name of file in box below:");
+    auto* name = d.Make<TInputLine>(TRect(20, 3, 40, 4), 20);
+    d.Make<THistory>(TRect(41, 3, 43, 4), name, 0);
+    d.Make<TButton>(TRect(32, 5, 47, 7), "Cancel", cmDialogCancel, bfNormal);
+    auto* next = d.Make<TButton>(TRect(12, 5, 27, 7), "Next>>>", cmAccept, bfNormal);
+    TDataRecord in{std::string()};
+    TDataReader r(in);
+    d.SetData(r);
+    EXPECT_EQ(d.current, next);
+    keys().PushKey(kbTab);
+    keys().PushText("run1 and more than twenty");
+    EXPECT_EQ(Run(d), cmCancel);
+    // The static texts reach past the dialog's right edge and cover the
+    // frame there.
+    EXPECT_TRUE(SameRows(Desk(TRect(11, 7, 63, 15)),
+                         {
+                             "╔═[■]═══════════════ Optional: ════════════════════╗",
+                             "║      If you want to save the result,              ",
+                             "║     identify the name of file in box below:       ",
+                             "║                   ◄n1 and more than t  ▐↓        ║",
+                             "║                                                  ║",
+                             "║               Next>>>   ▄         Cancel    ▄    ║",
+                             "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║",
+                             "╚══════════════════════════════════════════════════╝",
+                         }));
+    TDataRecord out;
+    d.GetData(out);
+    EXPECT_EQ(out, (TDataRecord{std::string("run1 and more than t")}));
+    // Pressing "Next>>>" records the name in history list 0.
+    keys().PushKey(kbTab);
+    keys().PushKey(kbTab);
+    keys().PushKey(kbEnter);
+    EXPECT_EQ(Run(d), cmAccept);
+    EXPECT_EQ(HistoryStr(0, 0), "run1 and more than t");
+}
+
+TEST_F(ShellDialogs, CounterParametersDialog) {
+    TChoice d(TRect(11, 5, 63, 18), "Set parameters:");
+    d.Make<TStaticText>(TRect(1, 1, 69, 2), "                   Set limits:");
+    d.Make<TStaticText>(TRect(10, 2, 19, 3),
+                        "\x03"
+                        "From:");
+    d.Make<TStaticText>(TRect(10, 4, 19, 5),
+                        "\x03"
+                        "To:");
+    auto* from = d.Make<TInputLine>(TRect(20, 2, 30, 3), 100);
+    auto* to = d.Make<TInputLine>(TRect(20, 4, 30, 5), 100);
+    d.Make<TStaticText>(TRect(10, 6, 50, 7), "Caluclate as:");
+    auto* strand = d.Make<TRadioButtons>(
+        TRect(7, 7, 45, 9), Items{"Single strand sequence", "Double (original DNA) sequnece"});
+    d.Make<TButton>(TRect(12, 10, 27, 12), "Calculate>>>", cmAccept, bfNormal);
+    d.Make<TButton>(TRect(32, 10, 47, 12), "Cancel", cmDialogCancel, bfNormal);
+    TDataRecord in{std::string(), std::string(), u16{0}};
+    TDataReader r(in);
+    d.SetData(r);
+    keys().PushKey(kbTab);
+    keys().PushText("2");
+    keys().PushKey(kbTab);
+    keys().PushText("4");
+    keys().PushKey(kbTab);
+    keys().PushKey(kbDown);
+    EXPECT_EQ(Run(d), cmCancel);
+    EXPECT_EQ(d.current, strand);
+    EXPECT_EQ(from->Text(), "2");
+    EXPECT_EQ(to->Text(), "4");
+    EXPECT_TRUE(SameRows(Desk(TRect(11, 5, 63, 18)),
+                         {
+                             "╔═[■]════════════ Set parameters: ═════════════════╗",
+                             "║                   Set limits:                     ",
+                             "║           From:    2                             ║",
+                             "║                                                  ║",
+                             "║            To:     4                             ║",
+                             "║                                                  ║",
+                             "║         Caluclate as:                            ║",
+                             "║       ( ) Single strand sequence                 ║",
+                             "║       (•) Double (original DNA) sequnece         ║",
+                             "║                                                  ║",
+                             "║             Calculate>>>▄         Cancel    ▄    ║",
+                             "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║",
+                             "╚══════════════════════════════════════════════════╝",
+                         }));
+    TDataRecord out;
+    d.GetData(out);
+    EXPECT_EQ(out, (TDataRecord{std::string("2"), std::string("4"), u16{1}}));
+    keys().PushKey(kbTab);
+    keys().PushKey(kbTab);
+    keys().PushKey(kbEnter);  // "Cancel" has the focus
+    EXPECT_EQ(Run(d), cmDialogCancel);
+}
+
+TEST_F(ShellDialogs, CounterResultBoxCentresAllButTheFourthLine) {
+    keys().PushKey(kbEnter);
+    EXPECT_EQ(MessageBoxRect(TRect(10, 5, 60, 18),
+                             "\x03"
+                             "Counts for single strand DNA\n"
+                             "\x03Total number of nucleotides: 6\n"
+                             "\x03Molar mass: 1952 g/mol\n"
+                             "     Base counts:\n"
+                             "\x03"
+                             "Adenine: 2\n"
+                             "\x03Guanine: 1\n"
+                             "\x03Thymine: 2\n"
+                             "\x03"
+                             "Cytosine: 1",
+                             mfInformation | mfOKButton),
+              cmOK);
+    EXPECT_TRUE(SameRows(Desk(TRect(10, 5, 60, 18)),
+                         {
+                             "╔═[■]═════════════ Information ══════════════════╗",
+                             "║                                                ║",
+                             "║          Counts for single strand DNA          ║",
+                             "║         Total number of nucleotides: 6         ║",
+                             "║             Molar mass: 1952 g/mol             ║",
+                             "║       Base counts:                             ║",
+                             "║                   Adenine: 2                   ║",
+                             "║                   Guanine: 1                   ║",
+                             "║                   Thymine: 2                   ║",
+                             "║                   Cytosine: 1                  ║",
+                             "║                       OK   ▄                   ║",
+                             "║                     ▀▀▀▀▀▀▀▀                   ║",
+                             "╚════════════════════════════════════════════════╝",
+                         }));
+}
+
+TEST_F(ShellDialogs, CounterFailureBoxHasNoButtonAndClosesWithEsc) {
+    keys().PushKey(kbEnter);
+    keys().PushKey(kbEsc);
+    EXPECT_EQ(MessageBox("\x03"
+                         "File not found!!!!!",
+                         mfWarning),
+              cmCancel);
+    EXPECT_EQ(keys().Pending(), 0u);
+    const TRect box = StandardMessageBoxRect(app().desktop->GetExtent());
+    EXPECT_EQ(box, TRect(20, 7, 60, 16));
+    EXPECT_EQ(Desk(TRect(20, 9, 60, 10))[0], "║          File not found!!!!!         ║");
+}
+
+// ---------------------------------------------------------------------------
+// Boxes after an options file is written, and the install information
+
+TEST_F(ShellDialogs, OptionsConfirmationBox) {
+    keys().PushKey(kbEnter);
+    EXPECT_EQ(
+        MessageBoxRect(TRect(20, 5, 60, 12), "\x03Updated succesfully", mfInformation | mfOKButton),
+        cmOK);
+    EXPECT_TRUE(SameRows(Desk(TRect(20, 5, 60, 12)), {
+                                                         "╔═[■]════════ Information ═════════════╗",
+                                                         "║                                      ║",
+                                                         "║          Updated succesfully         ║",
+                                                         "║                                      ║",
+                                                         "║                  OK   ▄              ║",
+                                                         "║                ▀▀▀▀▀▀▀▀              ║",
+                                                         "╚══════════════════════════════════════╝",
+                                                     }));
+    keys().PushKey(kbEsc);
+    EXPECT_EQ(MessageBoxRect(TRect(20, 5, 60, 12),
+                             "\x03"
+                             "All advanced option values were set to default",
+                             mfInformation | mfOKButton),
+              cmCancel);
+    EXPECT_TRUE(SameRows(Desk(TRect(20, 6, 60, 9)), {
+                                                        "║                                      ║",
+                                                        "║  All advanced option values were set ║",
+                                                        "║              to default              ║",
+                                                    }));
+}
+
+TEST_F(ShellDialogs, InstallInformationBox) {
+    const std::string text =
+        "\x03Install information:\n\x03\n\x03KQ Version 6.01\n\x03\n"
+        "\x03Number of proteins in base: 12\n"
+        "\x03Number of restriction sites in base: 345\n"
+        "\x03Last update: 2.1:first:x";
+    keys().PushKey(kbEnter);
+    EXPECT_EQ(MessageBoxRect(TRect(20, 3, 60, 20), text, mfInformation | mfOKButton), cmOK);
+    EXPECT_TRUE(SameRows(Desk(TRect(20, 3, 60, 20)), {
+                                                         "╔═[■]════════ Information ═════════════╗",
+                                                         "║                                      ║",
+                                                         "║         Install information:         ║",
+                                                         "║                                      ║",
+                                                         "║            KQ Version 6.01           ║",
+                                                         "║                                      ║",
+                                                         "║    Number of proteins in base: 12    ║",
+                                                         "║    Number of restriction sites in    ║",
+                                                         "║               base: 345              ║",
+                                                         "║       Last update: 2.1:first:x       ║",
+                                                         "║                                      ║",
+                                                         "║                                      ║",
+                                                         "║                                      ║",
+                                                         "║                                      ║",
+                                                         "║                  OK   ▄              ║",
+                                                         "║                ▀▀▀▀▀▀▀▀              ║",
+                                                         "╚══════════════════════════════════════╝",
+                                                     }));
+}
+
+// ---------------------------------------------------------------------------
+// The installer (no menu bar, no status line: the desktop is the screen)
+
+struct Installer {
+    TInstallerDialog d{TRect(5, 5, 75, 17), "Installation KQ V.6.01."};
+    TStaticText* t1 =
+        d.Make<TStaticText>(TRect(1, 1, 69, 3), "\x03Set path to \"install.exe\" program:");
+    TInputLine* from = d.Make<TInputLine>(TRect(10, 3, 50, 4), 120);
+    THistory* h1 = d.Make<THistory>(TRect(50, 3, 52, 4), from, 0);
+    TStaticText* t2 = d.Make<TStaticText>(TRect(1, 5, 69, 6), "\x03Set the installation dir:");
+    TInputLine* into = d.Make<TInputLine>(TRect(10, 6, 50, 7), 120);
+    THistory* h2 = d.Make<THistory>(TRect(50, 6, 52, 7), into, 0);
+    TButton* install = d.Make<TButton>(TRect(10, 8, 30, 10), "Install>>>", cmAccept, bfNormal);
+    TButton* cancel = d.Make<TButton>(TRect(35, 8, 55, 10), "Cancel", cmDialogCancel, bfNormal);
+};
+
+TEST_F(InstallerDialogs, OpensOnCancelAndEnterPressesIt) {
+    Installer i;
+    TDataRecord in{std::string(), std::string()};
+    TDataReader r(in);
+    i.d.SetData(r);
+    EXPECT_EQ(i.d.current, i.cancel);
+    keys().PushKey(kbEnter);
+    EXPECT_EQ(Run(i.d), cmDialogCancel);
+    EXPECT_TRUE(
+        SameRows(Desk(TRect(5, 5, 75, 17)),
+                 {
+                     "╔═[■]═════════════════ Installation KQ V.6.01. ══════════════════════╗",
+                     "║                 Set path to \"install.exe\" program:                 ║",
+                     "║                                                                    ║",
+                     "║                                                 ▐↓                 ║",
+                     "║                                                                    ║",
+                     "║                     Set the installation dir:                      ║",
+                     "║                                                 ▐↓                 ║",
+                     "║                                                                    ║",
+                     "║              Install>>>    ▄            Cancel      ▄              ║",
+                     "║           ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀              ║",
+                     "║                                                                    ║",
+                     "╚════════════════════════════════════════════════════════════════════╝",
+                 }));
+}
+
+TEST_F(InstallerDialogs, TabCyclesLinesAndButtonsEnterInALineDoesNothing) {
+    Installer i;
+    const std::vector<TView*> order = {i.from, i.into, i.install, i.cancel, i.from};
+    for (TView* expected : order) {
+        keys().PushKey(kbTab);
+        Run(i.d);
+        EXPECT_EQ(i.d.current, expected);
+    }
+    keys().PushText("/media/dist\r");  // Enter in the line
+    EXPECT_EQ(Run(i.d), cmCancel);     // still open
+    keys().PushKey(kbTab);
+    keys().PushText("/opt\r");
+    keys().PushKey(kbTab);
+    keys().PushKey(kbSpace);  // "Install>>>"
+    EXPECT_EQ(Run(i.d), cmAccept);
+    TDataRecord out;
+    i.d.GetData(out);
+    EXPECT_EQ(out, (TDataRecord{std::string("/media/dist"), std::string("/opt")}));
+    // Both lines use list 0: each offers what was typed into either.
+    EXPECT_EQ(HistoryCount(0), 2u);
+    const std::vector<std::string> both = {HistoryStr(0, 0), HistoryStr(0, 1)};
+    EXPECT_TRUE(both == (std::vector<std::string>{"/opt", "/media/dist"}) ||
+                both == (std::vector<std::string>{"/media/dist", "/opt"}));
+}
+
+TEST_F(InstallerDialogs, EscEndsWithCancel) {
+    Installer i;
+    keys().PushKey(kbTab);
+    keys().PushKey(kbEsc);
+    EXPECT_EQ(Run(i.d), cmCancel);
+    EXPECT_EQ(keys().Pending(), 0u);
+}
+
+TEST_F(InstallerDialogs, TheStandardBoxesStandCentredOnTheWholeScreen) {
+    keys().PushKey(kbEnter);
+    EXPECT_EQ(MessageBox("\x03Welcome to KQ Version 6.01 DOS Installer. Press <enter> to continue",
+                         mfInformation | mfOKButton),
+              cmOK);
+    EXPECT_TRUE(SameRows(Desk(TRect(20, 8, 60, 17)), {
+                                                         "╔═[■]════════ Information ═════════════╗",
+                                                         "║                                      ║",
+                                                         "║    Welcome to KQ Version 6.01 DOS    ║",
+                                                         "║      Installer. Press <enter> to     ║",
+                                                         "║               continue               ║",
+                                                         "║                                      ║",
+                                                         "║                  OK   ▄              ║",
+                                                         "║                ▀▀▀▀▀▀▀▀              ║",
+                                                         "╚══════════════════════════════════════╝",
+                                                     }));
+}
+
+}  // namespace
+}  // namespace tv
