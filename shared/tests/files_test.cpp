@@ -70,9 +70,11 @@ TEST(FileKinds, SiteIsTheFirstLineOfTheSiteFile) {
     WriteBytes("EcoRI.rs", "gaattc\r\nEcoRI, G^AATTC\r\n");
     WriteBytes("empty.rs", "");
     WriteBytes("blank.rs", "ga tc\n");
+    WriteBytes("long.rs", std::string(300, 'g') + "\r\n");
     EXPECT_EQ(ReadSite("EcoRI"), "gaattc");
     EXPECT_EQ(ReadSite("empty"), "");
     EXPECT_EQ(ReadSite("blank"), "ga tc");
+    EXPECT_EQ(ReadSite("long"), std::string(255, 'g'));
     try {
         ReadSite("NotI");
         ADD_FAILURE() << "no runtime error";

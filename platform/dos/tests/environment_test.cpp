@@ -7,6 +7,7 @@
 
 #include "dos/date.h"
 #include "dos/folders.h"
+#include "testing/file_bytes.h"
 #include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
 
@@ -50,6 +51,16 @@ TEST(Environment, UnsetIsNotEmpty) {
     EXPECT_EQ(GetEnv("KQ_TEST_VARIABLE"), std::optional<std::string>(""));
     ScopedEnv unset("KQ_TEST_VARIABLE", std::nullopt);
     EXPECT_EQ(GetEnv("KQ_TEST_VARIABLE"), std::nullopt);
+}
+
+TEST(Environment, OsReleaseIsTheKernelRelease) {
+    // The about box's DOS version: the release the kernel reports.
+    std::string release = kq::testing::ReadBytes("/proc/sys/kernel/osrelease");
+    if (release.empty())
+        GTEST_SKIP() << "no /proc";
+    if (release.back() == '\n')
+        release.pop_back();
+    EXPECT_EQ(OsRelease(), release);
 }
 
 TEST(Date, KqDateOverridesTheClockWhenWellFormed) {
