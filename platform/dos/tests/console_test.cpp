@@ -119,6 +119,16 @@ TEST_F(ConsoleFiles, LineInputKeeps255BytesDropsLineEndsAndEchoes) {
     EXPECT_EQ(Written(), "Your entiry: lambda\nsecond\n" + std::string(255, 'x') + "\nlast\n\n\n");
 }
 
+TEST_F(ConsoleFiles, KeyPressTakesOneByteAndLeavesTheRest) {
+    {
+        Console console(Input("\nlambda\n"), Output());
+        console.ReadKey();
+        EXPECT_EQ(console.ReadLine(), "lambda");
+    }
+    // The key press echoes nothing; the line is echoed as ever.
+    EXPECT_EQ(Written(), "lambda\n");
+}
+
 TEST_F(ConsoleFiles, NoColoursAndNoClearingWhenNotATerminal) {
     {
         Console console(Input(""), Output());
