@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "dos/checked_open.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 
@@ -28,7 +29,8 @@ struct AlignedFree {
 using BlockBuffer = std::unique_ptr<std::uint8_t[], AlignedFree>;
 
 BlockBuffer NewBlockBuffer() {
-    return BlockBuffer(static_cast<std::uint8_t*>(::operator new[](RecordFile::kBlockSize, kBlockAlignment)));
+    return BlockBuffer(
+        static_cast<std::uint8_t*>(::operator new[](RecordFile::kBlockSize, kBlockAlignment)));
 }
 
 }  // namespace
@@ -90,16 +92,10 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 RecordFile RecordFile::OpenRead(std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    impl->fd = posix::UniqueFd(posix::Open(impl->name, O_RDONLY));
-    if (!impl->fd.Valid())
-        ThrowErrno(errno, name, false);
-    struct stat st {};
-    if (::fstat(impl->fd.Get(), &st) != 0)
-        ThrowErrno(errno, name, false);
-    if (S_ISDIR(st.st_mode))
-        Fail(kAccessDenied, name);
-    impl->size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
-    ::posix_fadvise(impl->fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    OpenedForReading opened = OpenExistingForReading(name);
+    impl->fd = std::move(opened.fd);
+    impl->size =
+        S_ISREG(opened.status.st_mode) ? static_cast<std::int64_t>(opened.status.st_size) : 0;
     RecordFile file;
     file.impl_ = std::move(impl);
     return file;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dos/checked_open.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 
@@ -150,15 +151,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
 TextFile TextFile::OpenRead(std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    impl->fd = posix::UniqueFd(posix::Open(impl->name, O_RDONLY));
-    if (!impl->fd.Valid())
-        ThrowErrno(errno, name, false);
-    struct stat st {};
-    if (::fstat(impl->fd.Get(), &st) != 0)
-        ThrowErrno(errno, name, false);
-    if (S_ISDIR(st.st_mode))
-        Fail(kAccessDenied, name);
-    ::posix_fadvise(impl->fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    impl->fd = OpenExistingForReading(name).fd;
     impl->mode = Impl::Mode::kRead;
     impl->rbuf = std::unique_ptr<char[]>(new char[kReadBlock]);
     TextFile file;

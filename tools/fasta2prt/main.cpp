@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "dos/checked_open.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 #include "fasta2prt/fasta_converter.h"
@@ -39,15 +40,7 @@ int Usage() {
 posix::UniqueFd OpenInput(const std::string& name) {
     if (name == "-")
         return posix::UniqueFd(::dup(STDIN_FILENO));
-    posix::UniqueFd fd(posix::Open(name, O_RDONLY));
-    if (!fd.Valid())
-        kq::dos::ThrowErrno(errno, name, false);
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0)
-        kq::dos::ThrowErrno(errno, name, false);
-    if (S_ISDIR(st.st_mode))
-        kq::dos::Fail(kq::dos::kAccessDenied, name);
-    return fd;
+    return kq::dos::OpenExistingForReading(name).fd;
 }
 
 // True when `output` names the file `input` is open on: truncating it would
