@@ -1,6 +1,7 @@
 #include "shared/options.h"
 
 #include <algorithm>
+#include <array>
 
 #include "dos/text_file.h"
 
@@ -10,6 +11,13 @@ namespace {
 
 void WriteNumberLine(kq::dos::TextFile& file, std::int16_t value) {
     file.WriteLine(std::to_string(value));
+}
+
+// The five lines of "advopt" in file order.
+template <class Record>
+auto AdvancedLines(Record& options) {
+    return std::array{&options.HideSequence, &options.SaveCounts, &options.DisablePrecounts,
+                      &options.OpenInEditor, &options.DoubleStrand};
 }
 
 }  // namespace
@@ -40,10 +48,9 @@ GeneralOptions ReadGeneralOptions() {
 AdvancedOptions ReadAdvancedOptions(int lines) {
     kq::dos::TextFile file = kq::dos::TextFile::OpenRead(kAdvancedOptionsFileName);
     AdvancedOptions options{};
-    std::int16_t* fields[] = {&options.HideSequence, &options.SaveCounts, &options.DisablePrecounts,
-                              &options.OpenInEditor, &options.DoubleStrand};
-    const int count = std::clamp(lines, 0, 5);
-    for (int i = 0; i < count; ++i) *fields[i] = file.ReadInteger();
+    const auto fields = AdvancedLines(options);
+    const std::size_t count = static_cast<std::size_t>(std::clamp(lines, 0, 5));
+    for (std::size_t i = 0; i < count; ++i) *fields[i] = file.ReadInteger();
     file.Close();
     return options;
 }
@@ -63,11 +70,7 @@ void WriteGeneralOptions(const GeneralOptions& options) {
 
 void WriteAdvancedOptions(const AdvancedOptions& options) {
     kq::dos::TextFile file = kq::dos::TextFile::Create(kAdvancedOptionsFileName);
-    WriteNumberLine(file, options.HideSequence);
-    WriteNumberLine(file, options.SaveCounts);
-    WriteNumberLine(file, options.DisablePrecounts);
-    WriteNumberLine(file, options.OpenInEditor);
-    WriteNumberLine(file, options.DoubleStrand);
+    for (const std::int16_t* field : AdvancedLines(options)) WriteNumberLine(file, *field);
     file.Close();
 }
 
