@@ -301,6 +301,51 @@ TEST_F(ShellDialogs, GeneralOptionsEnterInAClusterOrTheBoxPressesNothing) {
     EXPECT_EQ(Run(g.d), cmSetDefaults);
 }
 
+TEST_F(ShellDialogs, GeneralOptionsCloseIconAndMouseOnLabelsAndItems) {
+    GeneralOptions g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    const TPoint o{5, 1 + 1};               // the dialog's corner on the screen
+    keys().PushClick({o.x + 45, o.y + 3});  // on "2 Results output:"
+    keys().PushClick({o.x + 12, o.y + 6});  // on "whole names" of the left group
+    Run(g.d);
+    EXPECT_EQ(g.d.current, g.saveStyle);
+    EXPECT_TRUE(g.label1->Highlighted());
+    EXPECT_EQ(g.Get(), GeneralRecord(0, 2, 0, 0, 1, "", 0));
+    keys().PushClick({o.x + 3, o.y});  // the close icon
+    EXPECT_EQ(Run(g.d), cmCancel);
+    EXPECT_EQ(keys().Pending(), 0u);
+}
+
+TEST_F(ShellDialogs, GeneralOptionsPortHistoryOffersListZero) {
+    GeneralOptions g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    HistoryAdd(0, "lpt2");  // typed into a file dialog's name box earlier
+    HistoryAdd(0, "run1");
+    g.port->Select();
+    keys().PushKey(kbDown);  // opens the history over the box
+    Run(g.d);                // ends with the script, the box unchanged
+    // From the row above the box, one column wider on each side, eight rows
+    // tall, most recent text first.
+    EXPECT_TRUE(SameRows(Desk(TRect(5 + 9, 1 + 12, 5 + 52, 1 + 20)),
+                         {
+                             "╔═[■]════════════════════════════════════╗ ",
+                             "║ run1                                   ▲↓",
+                             "║ lpt2                                   ▒ ",
+                             "║                                        ▒ ",
+                             "║                                        ▒ ",
+                             "║                                        ■ ",
+                             "║                                        ▼ ",
+                             "╚═◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►═╝ ",
+                         }));
+    EXPECT_EQ(g.port->Text(), "");
+    keys().PushKey(kbDown);
+    keys().PushKey(kbDown);
+    keys().PushKey(kbEnter);
+    Run(g.d);
+    EXPECT_EQ(g.port->Text(), "lpt2");
+    EXPECT_EQ(g.d.current, g.port);
+}
+
 // ---------------------------------------------------------------------------
 // Advanced options
 
