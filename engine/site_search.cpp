@@ -245,31 +245,39 @@ bool HaveWideShuffle() {
     return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
 }
 
-[[gnu::target("avx2")]] inline __m256i WideBuckets(const std::uint8_t (*tables)[16], int pairs,
-                                                   __m256i last, __m256i middle, __m256i first) {
-    __m256i buckets = _mm256_shuffle_epi8(WideTable(tables[0]), last);
-    if (pairs >= 2)
-        buckets = _mm256_and_si256(buckets, _mm256_shuffle_epi8(WideTable(tables[1]), middle));
-    if (pairs >= 3)
-        buckets = _mm256_and_si256(buckets, _mm256_shuffle_epi8(WideTable(tables[2]), first));
-    return buckets;
-}
-
-// FilterPositions, 32 positions a step.
-[[gnu::target("avx2")]] std::size_t WideFilterPositions(const std::uint8_t* p, std::size_t n,
-                                                        int pairs,
-                                                        const std::uint8_t (*tables)[3][16],
-                                                        std::uint16_t* out) {
+// FilterPositions, 32 positions a step. The six tables live in registers
+// for the whole loop (the stores to `out` may alias them, so the compiler
+// would otherwise load them again at every step), and the number of pairs
+// is fixed per instance.
+template <int Pairs>
+[[gnu::target("avx2")]] std::size_t WideFilterPositionsOf(const std::uint8_t* p, std::size_t n,
+                                                          const std::uint8_t (*tables)[3][16],
+                                                          std::uint16_t* out) {
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i low0 = WideTable(tables[0][0]);
+    const __m256i low1 = WideTable(tables[0][1]);
+    const __m256i low2 = WideTable(tables[0][2]);
+    const __m256i high0 = WideTable(tables[1][0]);
+    const __m256i high1 = WideTable(tables[1][1]);
+    const __m256i high2 = WideTable(tables[1][2]);
     std::size_t count = 0;
     std::size_t i = 0;
     for (; i + 32 <= n; i += 32) {
         const std::uint8_t* q = p + i;
         const __m256i last = WidePairCodes(q);
-        const __m256i middle = WidePairCodes(q - 2);
-        const __m256i first = WidePairCodes(q - 4);
-        const __m256i buckets = _mm256_or_si256(WideBuckets(tables[0], pairs, last, middle, first),
-                                                WideBuckets(tables[1], pairs, last, middle, first));
+        __m256i low = _mm256_shuffle_epi8(low0, last);
+        __m256i high = _mm256_shuffle_epi8(high0, last);
+        if constexpr (Pairs >= 2) {
+            const __m256i middle = WidePairCodes(q - 2);
+            low = _mm256_and_si256(low, _mm256_shuffle_epi8(low1, middle));
+            high = _mm256_and_si256(high, _mm256_shuffle_epi8(high1, middle));
+        }
+        if constexpr (Pairs >= 3) {
+            const __m256i first = WidePairCodes(q - 4);
+            low = _mm256_and_si256(low, _mm256_shuffle_epi8(low2, first));
+            high = _mm256_and_si256(high, _mm256_shuffle_epi8(high2, first));
+        }
+        const __m256i buckets = _mm256_or_si256(low, high);
         auto pass =
             ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(buckets, zero)));
         while (pass != 0) [[unlikely]] {
@@ -280,6 +288,18 @@ bool HaveWideShuffle() {
     }
     for (; i < n; ++i) out[count++] = static_cast<std::uint16_t>(i);
     return count;
+}
+
+std::size_t WideFilterPositions(const std::uint8_t* p, std::size_t n, int pairs,
+                                const std::uint8_t (*tables)[3][16], std::uint16_t* out) {
+    switch (pairs) {
+        case 1:
+            return WideFilterPositionsOf<1>(p, n, tables, out);
+        case 2:
+            return WideFilterPositionsOf<2>(p, n, tables, out);
+        default:
+            return WideFilterPositionsOf<3>(p, n, tables, out);
+    }
 }
 #endif
 

@@ -1,5 +1,4 @@
-#include <charconv>
-#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "dos/text_file.h"
 #include "engine/composition_report.h"
 #include "engine/engine_context.h"
+#include "engine/hit_line_writer.h"
 #include "engine/protein_run.h"
 #include "engine/site_search.h"
 #include "engine/text_format.h"
@@ -21,8 +21,6 @@ namespace {
 // hit buffer, so a batch stays within a fixed memory budget however long
 // the site list is.
 constexpr std::size_t kSitesPerPass = 32;
-// Bytes of hit lines gathered before they are written.
-constexpr std::size_t kChunkBytes = 64 * 1024;
 
 class SiteReporter {
   public:
@@ -45,49 +43,22 @@ class SiteReporter {
     }
 
     // The hit lines of one site, identical on every channel, or the
-    // "<NO RESULTS>" line when it was found nowhere. Hit lines are gathered
-    // into chunks (screen line ends and CR LF) and written a chunk at a time.
+    // "<NO RESULTS>" line when it was found nowhere.
     void Results(const std::string& name, const SiteSearch& search, std::size_t index) {
         LineSink& screen = context_.Screen();
         context_.EnterResultsFolder();
         LineSink& daily = context_.Daily();
-        // The line is built in place after its fixed start: the name
-        // right-aligned in 12 characters and ": ".
-        const std::string prefix = RightAligned(name, 12) + ": ";
-        std::vector<char> line(prefix.size() + 32);
-        std::memcpy(line.data(), prefix.data(), prefix.size());
-        char* const number = line.data() + prefix.size();
-        constexpr std::string_view kSuffix = " position";
-        struct Channel {
-            LineSink* sink;
-            std::string_view lineEnd;
-            std::string chunk;
-        };
-        std::vector<Channel> channels = {{&screen, screen.LineEnd(), {}},
-                                         {&daily, daily.LineEnd(), {}}};
-        if (print_ != nullptr)
-            channels.push_back({print_, print_->LineEnd(), {}});
-        auto flush = [&] {
-            for (Channel& channel : channels) {
-                channel.sink->Write(channel.chunk);
-                channel.chunk.clear();
-            }
-        };
-        search.ForEachHit(index, [&](std::uint64_t position) {
-            // Positions are 32-bit in the report and wrap beyond 2^31.
-            char* end = std::to_chars(number, number + 12, Wrap32(position)).ptr;
-            std::memcpy(end, kSuffix.data(), kSuffix.size());
-            end += kSuffix.size();
-            const std::string_view text(line.data(), static_cast<std::size_t>(end - line.data()));
-            for (Channel& channel : channels) {
-                channel.chunk += text;
-                channel.chunk += channel.lineEnd;
-            }
-            if (channels[0].chunk.size() >= kChunkBytes)
-                flush();
-        });
-        if (!channels[0].chunk.empty())
-            flush();
+        if (lines_ == nullptr) {
+            // The channels stay the same for the whole search.
+            std::vector<LineSink*> channels = {&screen, &daily};
+            if (print_ != nullptr)
+                channels.push_back(print_);
+            lines_ = std::make_unique<HitLineWriter>(channels);
+        }
+        HitLineWriter& lines = *lines_;
+        lines.Begin(name);
+        search.ForEachHit(index, [&lines](std::uint64_t position) { lines.Add(position); });
+        lines.Flush();
         // The count is wide, so a site found 65536 times is not "no results".
         if (search.HitCount(index) == 0) {
             const std::string none = RightAligned("<NO RESULTS>", 15);
@@ -103,6 +74,7 @@ class SiteReporter {
     EngineContext& context_;
     const ProteinRun& run_;
     LineSink* print_;
+    std::unique_ptr<HitLineWriter> lines_;
 };
 
 // One pass over the whole sequence file for a batch of sites. The pass runs

@@ -1,0 +1,126 @@
+#pragma once
+// The hit lines of the site search, formatted at output speed.
+//
+// A hit line is the site name right-aligned in 12 characters (a longer name
+// in full), ": ", the position as a signed 32-bit decimal and " position",
+// then the channel's line end. The start of the line is the same for every
+// hit of a site, so it is formed once per site (Begin); each hit then costs
+// one decimal conversion and a few fixed-size copies.
+//
+// Channels whose line ends are equal (the daily result file and the print
+// channel, both CR LF) share one buffer: the bytes are formed once and the
+// same block is written to each of them. Blocks of about kChunkBytes are
+// written whenever one fills, and at Flush.
+//
+// Failures of a channel's Write (kq::dos::RuntimeError) pass through.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kq::engine {
+
+class LineSink;
+
+class HitLineWriter {
+  public:
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
+
+    // The channels, in the order their blocks are written; none may be
+    // null. They must outlive the writer.
+    explicit HitLineWriter(std::span<LineSink* const> channels);
+    ~HitLineWriter();
+    HitLineWriter(const HitLineWriter&) = delete;
+    HitLineWriter& operator=(const HitLineWriter&) = delete;
+
+    // Starts the lines of the site `name` (up to 255 characters).
+    void Begin(std::string_view name);
+
+    // One hit line at `position` (1-based; printed modulo 2^32 as a signed
+    // 32-bit value, so positions past 2^31 - 1 read negative).
+    void Add(std::uint64_t position) {
+        char* const digitsEnd = digits_.data() + kDigitsEnd;
+        char* const digits = WriteDecimal(digitsEnd, position);
+        const auto digitCount = static_cast<std::size_t>(digitsEnd - digits);
+        for (Form& form : forms_) {
+            char* out = form.buffer.get() + form.used;
+            if (prefixLength_ <= kShortPrefix)
+                std::memcpy(out, prefix_.data(), kShortPrefix);
+            else
+                std::memcpy(out, prefix_.data(), prefixLength_);
+            out += prefixLength_;
+            std::memcpy(out, digits, kDigitsCopy);
+            out += digitCount;
+            std::memcpy(out, form.suffix.data(), form.suffix.size());
+            form.used += prefixLength_ + digitCount + form.suffixLength;
+        }
+        if (forms_[longest_].used >= kChunkBytes)
+            Flush();
+    }
+
+    // Writes every gathered byte to its channels.
+    void Flush();
+
+    // The decimal text of a position as Add prints it (for tests).
+    static std::string PositionText(std::uint64_t position);
+
+  private:
+    // Fixed copy sizes: the compiler turns them into a few vector moves.
+    static constexpr std::size_t kShortPrefix = 32;
+    static constexpr std::size_t kDigitsCopy = 16;  // "-2147483648" has 11
+    static constexpr std::size_t kDigitsEnd = 24;
+    static constexpr std::size_t kSlack = 512;  // room past kChunkBytes for one line
+
+    struct Form {
+        std::string lineEnd;
+        std::array<char, 16> suffix{};  // " position" and the line end, padded
+        std::size_t suffixLength = 0;
+        std::unique_ptr<char[]> buffer;
+        std::size_t used = 0;
+        std::vector<LineSink*> channels;
+    };
+
+    // Writes the digits of the signed 32-bit value of `position` so that
+    // they end at `end`; returns where they begin.
+    static char* WriteDecimal(char* end, std::uint64_t position) {
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        const auto value = static_cast<std::uint32_t>(position);
+        const bool negative = (value & 0x80000000u) != 0;
+        std::uint32_t magnitude = negative ? 0u - value : value;
+        char* p = end;
+        while (magnitude >= 100) {
+            const std::uint32_t pair = (magnitude % 100) * 2;
+            magnitude /= 100;
+            p -= 2;
+            std::memcpy(p, kPairs + pair, 2);
+        }
+        if (magnitude >= 10) {
+            p -= 2;
+            std::memcpy(p, kPairs + magnitude * 2, 2);
+        } else {
+            *--p = static_cast<char>('0' + magnitude);
+        }
+        if (negative)
+            *--p = '-';
+        return p;
+    }
+
+    std::vector<Form> forms_;
+    std::size_t longest_ = 0;  // the form with the longest line end fills first
+    std::array<char, 256 + 2 + kShortPrefix> prefix_{};
+    std::size_t prefixLength_ = 0;
+    // Digits end at kDigitsEnd; kDigitsCopy bytes from their start stay
+    // inside the array.
+    std::array<char, kDigitsEnd + kDigitsCopy> digits_{};
+};
+
+}  // namespace kq::engine
