@@ -1,12 +1,14 @@
 #pragma once
-// Opening an existing file for reading, checked: the one sequence the text
-// files, the record files and fasta2prt share.
+// The checks the kinds of file share: opening an existing file for reading
+// (text files, record files, fasta2prt) and using a file that is not open.
 
 #include <sys/stat.h>
 
+#include <string>
 #include <string_view>
 
 #include "dos/posix_io.h"
+#include "dos/runtime_error.h"
 
 namespace kq::dos {
 
@@ -19,5 +21,13 @@ struct OpenedForReading {
 // Failures throw RuntimeError: missing 2, missing folder 3, no permission or
 // a folder 5 (a folder opens on POSIX, but is not a file to DOS).
 OpenedForReading OpenExistingForReading(std::string_view name);
+
+// A closed or never opened file fails as the runtime's "file not open" (103).
+// `impl` points to a file's state with `fd` and `name`, or is null.
+template <class ImplPtr>
+void RequireOpen(const ImplPtr& impl) {
+    if (!impl || !impl->fd.Valid())
+        Fail(kFileNotOpen, impl ? impl->name : std::string());
+}
 
 }  // namespace kq::dos

@@ -61,16 +61,6 @@ struct RecordFile::Impl {
     }
 };
 
-namespace {
-
-template <class ImplPtr>
-void RequireOpen(const ImplPtr& impl) {
-    if (!impl || !impl->fd.Valid())
-        Fail(kFileNotOpen, impl ? impl->name : std::string());
-}
-
-}  // namespace
-
 RecordFile::RecordFile() = default;
 RecordFile::~RecordFile() = default;
 

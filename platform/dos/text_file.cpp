@@ -240,17 +240,6 @@ const std::string& TextFile::Name() const {
     return impl_ ? impl_->name : kNoName;
 }
 
-namespace {
-
-// A closed or never opened file fails as the runtime's "file not open".
-template <class ImplPtr>
-void RequireOpen(const ImplPtr& impl) {
-    if (!impl || !impl->fd.Valid())
-        Fail(kFileNotOpen, impl ? impl->name : std::string());
-}
-
-}  // namespace
-
 bool TextFile::Eof() {
     RequireOpen(impl_);
     if (impl_->mode != Impl::Mode::kRead)
