@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render_rows.h"
 #include "tv/backends/memory_backend.h"
 #include "tv/views/program.h"
 
@@ -27,36 +28,14 @@ constexpr char kHelp[] =
 
 // A 52 x 20 screen: the desktop covers it, so the 50 x 18 help window
 // stands centred at (1, 1).
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public ::testing::Test, public testing::TAppScreen<> {
   protected:
-    HelpWindowTest() : app(backend) { app.Init(); }
+    HelpWindowTest() : TAppScreen(52, 20) {}
 
     THelpWindow* Open(std::unique_ptr<THelpWindow> w) { return app.desktop->Insert(std::move(w)); }
     THelpWindow* Open(std::string_view text, std::uint16_t context) {
         return Open(std::make_unique<THelpWindow>(THelpFile::FromText(text), context));
     }
-    void Keys(std::initializer_list<std::uint16_t> keys) {
-        for (auto key : keys) {
-            TEvent e = KeyEvent(key);
-            app.HandleEvent(e);
-        }
-    }
-    void Pump() {
-        for (;;) {
-            TEvent e;
-            app.GetEvent(e);
-            if (e.what == evNothing)
-                break;
-            app.HandleEvent(e);
-        }
-    }
-    Picture Rows() {
-        app.FlushScreen();
-        return backend.Rows();
-    }
-
-    TMemoryBackend backend{52, 20};
-    TApplication app;
 };
 
 const Picture kContents = {
@@ -88,7 +67,7 @@ constexpr char kFilesRow[] = "░║ Files.                                     
 TEST_F(HelpWindowTest, OpensCentredOnTheTopicOfTheContext) {
     auto* w = Open(kHelp, 0);
     EXPECT_EQ(w->GetBounds(), TRect(1, 1, 51, 19));
-    EXPECT_EQ(Rows(), kContents);
+    EXPECT_EQ(Screen(), kContents);
     EXPECT_EQ(w->viewer->SelectedRef(), 0);
 }
 
@@ -109,7 +88,7 @@ TEST_F(HelpWindowTest, ContextsMissingTopicsAndFilesThatDoNotParse) {
     };
     for (const auto& c : cases) {
         auto* w = Open(c.text, c.context);
-        EXPECT_EQ(Rows()[2], c.row) << c.text;
+        EXPECT_EQ(Screen()[2], c.row) << c.text;
         w->Close();
         FlushDeletedViews();
     }
@@ -117,7 +96,7 @@ TEST_F(HelpWindowTest, ContextsMissingTopicsAndFilesThatDoNotParse) {
     auto missing = std::make_unique<TDosStream>("/nonexistent/helpdos.hlp", stOpenRead);
     EXPECT_NE(missing->status, stOk);
     Open(std::make_unique<THelpWindow>(std::make_unique<THelpFile>(std::move(missing)), 0));
-    EXPECT_EQ(Rows()[2], noHelp);
+    EXPECT_EQ(Screen()[2], noHelp);
 }
 
 TEST_F(HelpWindowTest, TabShiftTabAndEnterFollowCrossReferences) {
@@ -138,7 +117,7 @@ TEST_F(HelpWindowTest, TabShiftTabAndEnterFollowCrossReferences) {
         EXPECT_EQ(v->Topic(), s.topic) << s.key;
         EXPECT_EQ(v->SelectedRef(), s.selected) << s.key;
     }
-    EXPECT_EQ(Rows()[2], kFilesRow);
+    EXPECT_EQ(Screen()[2], kFilesRow);
 }
 
 TEST_F(HelpWindowTest, AClickOnACrossReferenceFollowsIt) {
@@ -149,7 +128,7 @@ TEST_F(HelpWindowTest, AClickOnACrossReferenceFollowsIt) {
     backend.PushClick({30, 2});  // inside "Files"
     Pump();
     EXPECT_EQ(w->viewer->Topic(), 2);
-    EXPECT_EQ(Rows()[2], kFilesRow);
+    EXPECT_EQ(Screen()[2], kFilesRow);
 }
 
 TEST_F(HelpWindowTest, LongTopicsWrapScrollAndBringTheSelectionIntoView) {
@@ -158,14 +137,14 @@ TEST_F(HelpWindowTest, LongTopicsWrapScrollAndBringTheSelectionIntoView) {
     for (int i = 1; i <= 20; ++i) text += "  row " + std::to_string(i) + "\n";
     text += "Last {Long}.\n";
     auto* w = Open(text, 0);
-    auto rows = Rows();
+    auto rows = Screen();
     EXPECT_EQ(rows[2], "░║ This paragraph is long enough to be wrapped at ▲░");
     EXPECT_EQ(rows[3], "░║ a blank into a second row.                     ■░");
     // The only cross-reference is on the last row (23 rows in all): it is
     // selected, and Tab scrolls it into view at the bottom.
     Keys({kbTab});
     EXPECT_EQ(w->viewer->delta.y, 23 - 16);
-    rows = Rows();
+    rows = Screen();
     EXPECT_EQ(rows[2], "░║   row 6                                        ▲░");
     EXPECT_EQ(rows[17], "░║ Last Long.                                     ▼░");
     Keys({kbCtrlPgUp});
@@ -179,7 +158,7 @@ TEST_F(HelpWindowTest, ResizingWrapsTheTextAgain) {
     Keys({kbTab});
     w->Locate(TRect(1, 1, 21, 8));  // an interior 18 wide: text wrapped at 16
     EXPECT_EQ(w->viewer->size, (TPoint{18, 5}));
-    auto rows = Rows();
+    auto rows = Screen();
     EXPECT_EQ(rows[2], "░║ Welcome. See     ▲░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
     EXPECT_EQ(rows[3], "░║ the keys or      ■░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
     EXPECT_EQ(rows[4], "░║ Files.           ▒░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "render_rows.h"
 #include "tv/backends/memory_backend.h"
 #include "tv/scrolling/list_viewer.h"
 #include "tv/views/program.h"
@@ -44,9 +45,9 @@ using Picture = std::vector<std::string>;
 
 // A 26 x 6 dialog on a 26 x 6 screen; the list is 22 x 4 at (1, 1), with a
 // vertical bar beside it at column 23.
-class ListViewerTest : public ::testing::Test {
+class ListViewerTest : public ::testing::Test, public testing::TAppScreen<> {
   protected:
-    ListViewerTest() : app(backend) { app.Init(); }
+    ListViewerTest() : TAppScreen(26, 6) {}
 
     TNames* Build(int cols, int count) {
         auto d = std::make_unique<TListDialog>(TRect(0, 0, 26, 6), "L");
@@ -57,33 +58,12 @@ class ListViewerTest : public ::testing::Test {
         app.desktop->Insert(std::move(d));
         return list;
     }
-    void Keys(std::initializer_list<std::uint16_t> keys) {
-        for (auto key : keys) {
-            TEvent e = KeyEvent(key, key == kbSpace ? U' ' : 0);
-            app.HandleEvent(e);
-        }
-    }
-    void Pump() {
-        for (;;) {
-            TEvent e;
-            app.GetEvent(e);
-            if (e.what == evNothing)
-                break;
-            app.HandleEvent(e);
-        }
-    }
-    Picture Rows() {
-        app.FlushScreen();
-        return backend.Rows();
-    }
     // The attribute of one screen cell.
     TAttr AttrAt(int x, int y) {
         app.FlushScreen();
         return backend.CellAt(x, y).attr;
     }
 
-    TMemoryBackend backend{26, 6};
-    TApplication app;
     TListDialog* dialog = nullptr;
     TScrollBar* bar = nullptr;
     TNames* list = nullptr;
@@ -91,14 +71,14 @@ class ListViewerTest : public ::testing::Test {
 
 TEST_F(ListViewerTest, ColumnsKeysAndTheFocusKeptInView) {
     Build(2, 11);
-    EXPECT_EQ(Rows(), (Picture{
-                          "╔═[■]══════ L ═══════════╗",
-                          "║ item0    │ item4     ▲ ║",
-                          "║ item1    │ item5     ■ ║",
-                          "║ item2    │ item6     ▒ ║",
-                          "║ item3    │ item7     ▼ ║",
-                          "╚════════════════════════╝",
-                      }));
+    EXPECT_EQ(Screen(), (Picture{
+                            "╔═[■]══════ L ═══════════╗",
+                            "║ item0    │ item4     ▲ ║",
+                            "║ item1    │ item5     ■ ║",
+                            "║ item2    │ item6     ▒ ║",
+                            "║ item3    │ item7     ▼ ║",
+                            "╚════════════════════════╝",
+                        }));
     const TAttr focusedAttr = list->MapColor(3);
     const TAttr normalAttr = list->MapColor(1);
     EXPECT_NE(focusedAttr, normalAttr);
@@ -121,14 +101,14 @@ TEST_F(ListViewerTest, ColumnsKeysAndTheFocusKeptInView) {
         EXPECT_EQ(bar->value, s.focused) << s.key;
     }
     Keys({kbCtrlPgDn});
-    EXPECT_EQ(Rows(), (Picture{
-                          "╔═[■]══════ L ═══════════╗",
-                          "║ item4    │ item8     ▲ ║",
-                          "║ item5    │ item9     ▒ ║",
-                          "║ item6    │ item10    ■ ║",
-                          "║ item7    │           ▼ ║",
-                          "╚════════════════════════╝",
-                      }));
+    EXPECT_EQ(Screen(), (Picture{
+                            "╔═[■]══════ L ═══════════╗",
+                            "║ item4    │ item8     ▲ ║",
+                            "║ item5    │ item9     ▒ ║",
+                            "║ item6    │ item10    ■ ║",
+                            "║ item7    │           ▼ ║",
+                            "╚════════════════════════╝",
+                        }));
     EXPECT_EQ(AttrAt(13, 3), focusedAttr);  // item10
 }
 
@@ -159,14 +139,14 @@ TEST_F(ListViewerTest, MouseFocusesDoubleClickAndSpaceSelect) {
     backend.PushClick({23, 4});
     Pump();
     EXPECT_EQ(list->focused, 4);
-    EXPECT_EQ(Rows(), (Picture{
-                          "╔═[■]══════ L ═══════════╗",
-                          "║ item2                ▲ ║",
-                          "║ item3                ■ ║",
-                          "║ item4                ▒ ║",
-                          "║ item5                ▼ ║",
-                          "╚════════════════════════╝",
-                      }));
+    EXPECT_EQ(Screen(), (Picture{
+                            "╔═[■]══════ L ═══════════╗",
+                            "║ item2                ▲ ║",
+                            "║ item3                ■ ║",
+                            "║ item4                ▒ ║",
+                            "║ item5                ▼ ║",
+                            "╚════════════════════════╝",
+                        }));
 }
 
 // One column with a horizontal bar: Left and Right scroll the text
@@ -189,11 +169,11 @@ TEST_F(ListViewerTest, OneColumnScrollsItsTextSideways) {
     EXPECT_EQ(hBar->maxVal, 15);
     Keys({kbRight, kbRight});
     EXPECT_EQ(wide->indent, 2);
-    EXPECT_EQ(Rows()[1], "║ 23456789abcdefghijklm  ║");
+    EXPECT_EQ(Screen()[1], "║ 23456789abcdefghijklm  ║");
     for (int i = 0; i < 20; ++i) Keys({kbRight});
     Keys({kbLeft});
     EXPECT_EQ(wide->indent, 14);
-    auto rows = Rows();
+    auto rows = Screen();
     EXPECT_EQ(rows[1], "║ efghijklmnopqrstuvwxy  ║");
     EXPECT_EQ(rows[2], "║                        ║");  // "short" scrolled out
     EXPECT_EQ(rows[5], "╚═◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒■▒►═╝");
@@ -204,7 +184,7 @@ TEST_F(ListViewerTest, EmptyListAndShrinkingRange) {
     Keys({kbDown, kbEnd, kbSpace});
     EXPECT_EQ(list->focused, 0);
     EXPECT_TRUE(dialog->chosen.empty());
-    EXPECT_EQ(Rows()[1], "║ <empty>              ▲ ║");
+    EXPECT_EQ(Screen()[1], "║ <empty>              ▲ ║");
 
     list->SetRange(3);
     Keys({kbCtrlPgDn});

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "render_rows.h"
 #include "tv/backends/memory_backend.h"
 #include "tv/scrolling/scroller.h"
 #include "tv/views/program.h"
@@ -34,10 +35,9 @@ class TLines : public TScroller {
 // A 20 x 8 window on a 24 x 9 screen with an 18 x 6 scroller over ten
 // lines of 29 characters ("0abc...xyz-0"), in a range 30 columns wide: the
 // offset runs from (0, 0) to (12, 4).
-class ScrollerTest : public ::testing::Test {
+class ScrollerTest : public ::testing::Test, public testing::TAppScreen<> {
   protected:
-    ScrollerTest() : app(backend) {
-        app.Init();
+    ScrollerTest() : TAppScreen(24, 9) {
         auto w = std::make_unique<TWindow>(TRect(0, 0, 20, 8), "T", wnNoNumber);
         window = w.get();
         h = window->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
@@ -52,30 +52,8 @@ class ScrollerTest : public ::testing::Test {
         app.desktop->Insert(std::move(w));
     }
 
-    void Keys(std::initializer_list<std::uint16_t> keys) {
-        for (auto key : keys) {
-            TEvent e = KeyEvent(key);
-            app.HandleEvent(e);
-        }
-    }
-    // Hands every scripted event to the program, as its loop would.
-    void Pump() {
-        for (;;) {
-            TEvent e;
-            app.GetEvent(e);
-            if (e.what == evNothing)
-                break;
-            app.HandleEvent(e);
-        }
-    }
     void Auto(TPoint where) { backend.Push(MouseEvent(evMouseAuto, where)); }
-    std::vector<std::string> Rows() {
-        app.FlushScreen();
-        return backend.Rows();
-    }
 
-    TMemoryBackend backend{24, 9};
-    TApplication app;
     TWindow* window = nullptr;
     TScrollBar* h = nullptr;
     TScrollBar* v = nullptr;
@@ -97,14 +75,14 @@ const Picture kBottomRight = {
 };
 
 TEST_F(ScrollerTest, KeysStopAtBothEndsOfTheRange) {
-    EXPECT_EQ(Rows(), kTopLeft);
+    EXPECT_EQ(Screen(), kTopLeft);
     Keys({kbUp, kbLeft, kbPgUp, kbHome, kbCtrlPgUp});  // nothing before the start
     EXPECT_EQ(scroller->delta, (TPoint{0, 0}));
-    EXPECT_EQ(Rows(), kTopLeft);
+    EXPECT_EQ(Screen(), kTopLeft);
 
     Keys({kbCtrlPgDn, kbEnd});
     EXPECT_EQ(scroller->delta, (TPoint{12, 4}));
-    EXPECT_EQ(Rows(), kBottomRight);
+    EXPECT_EQ(Screen(), kBottomRight);
     Keys({kbDown, kbRight, kbPgDn, kbCtrlRight});  // nothing past the end
     EXPECT_EQ(scroller->delta, (TPoint{12, 4}));
 
@@ -119,7 +97,7 @@ TEST_F(ScrollerTest, KeysStopAtBothEndsOfTheRange) {
 TEST_F(ScrollerTest, ScrollToAndSetLimitClampIntoTheRange) {
     scroller->ScrollTo(99, 99);
     EXPECT_EQ(scroller->delta, (TPoint{12, 4}));
-    EXPECT_EQ(Rows(), kBottomRight);
+    EXPECT_EQ(Screen(), kBottomRight);
     scroller->ScrollTo(-5, -5);
     EXPECT_EQ(scroller->delta, (TPoint{0, 0}));
 
@@ -128,7 +106,7 @@ TEST_F(ScrollerTest, ScrollToAndSetLimitClampIntoTheRange) {
     EXPECT_EQ(scroller->delta, (TPoint{0, 0}));
     EXPECT_EQ(v->maxVal, 0);
     EXPECT_EQ(h->maxVal, 0);
-    EXPECT_EQ(Rows()[2], "║1abcdefghijklmnopq■░░░░");
+    EXPECT_EQ(Screen()[2], "║1abcdefghijklmnopq■░░░░");
 }
 
 TEST_F(ScrollerTest, ClicksOnArrowsAndPageZonesWithAutoRepeat) {
@@ -160,7 +138,7 @@ TEST_F(ScrollerTest, ClicksOnArrowsAndPageZonesWithAutoRepeat) {
     backend.PushClick(pageRight);  // a page is 17 columns: clamped at 12
     Pump();
     EXPECT_EQ(scroller->delta, (TPoint{12, 4}));
-    EXPECT_EQ(Rows(), kBottomRight);
+    EXPECT_EQ(Screen(), kBottomRight);
 }
 
 TEST_F(ScrollerTest, PagingStopsWhenTheThumbReachesTheMouse) {
@@ -189,17 +167,17 @@ TEST_F(ScrollerTest, DraggingTheThumbsScrollsBothWays) {
     backend.PushMouseUp({40, 7});
     Pump();
     EXPECT_EQ(scroller->delta, (TPoint{12, 3}));
-    EXPECT_EQ(Rows(), (Picture{
-                          "╔═[■]═══ T ════[↑]═╗░░░░",
-                          "║lmnopqrstuvwxyz-3 ▲░░░░",
-                          "║lmnopqrstuvwxyz-4 ▒░░░░",
-                          "║lmnopqrstuvwxyz-5 ▒░░░░",
-                          "║lmnopqrstuvwxyz-6 ■░░░░",
-                          "║lmnopqrstuvwxyz-7 ▒░░░░",
-                          "║lmnopqrstuvwxyz-8 ▼░░░░",
-                          "╚═◄▒▒▒▒▒▒▒▒▒▒▒▒▒■►═╝░░░░",
-                          "░░░░░░░░░░░░░░░░░░░░░░░░",
-                      }));
+    EXPECT_EQ(Screen(), (Picture{
+                            "╔═[■]═══ T ════[↑]═╗░░░░",
+                            "║lmnopqrstuvwxyz-3 ▲░░░░",
+                            "║lmnopqrstuvwxyz-4 ▒░░░░",
+                            "║lmnopqrstuvwxyz-5 ▒░░░░",
+                            "║lmnopqrstuvwxyz-6 ■░░░░",
+                            "║lmnopqrstuvwxyz-7 ▒░░░░",
+                            "║lmnopqrstuvwxyz-8 ▼░░░░",
+                            "╚═◄▒▒▒▒▒▒▒▒▒▒▒▒▒■►═╝░░░░",
+                            "░░░░░░░░░░░░░░░░░░░░░░░░",
+                        }));
 
     // A click on the thumb that does not move changes nothing.
     backend.PushClick({19, 4});
@@ -225,20 +203,20 @@ TEST_F(ScrollerTest, BarsHideWhileAnotherWindowIsInFront) {
         app.desktop->Insert(std::make_unique<TWindow>(TRect(22, 0, 24, 2), "", wnNoNumber));
     EXPECT_FALSE(v->GetState(sfVisible));
     EXPECT_FALSE(h->GetState(sfVisible));
-    EXPECT_EQ(Rows(), (Picture{
-                          "┌─────── T ────────┐░░╔╗",
-                          "│0abcdefghijklmnopq│░░╚╝",
-                          "│1abcdefghijklmnopq│░░░░",
-                          "│2abcdefghijklmnopq│░░░░",
-                          "│3abcdefghijklmnopq│░░░░",
-                          "│4abcdefghijklmnopq│░░░░",
-                          "│5abcdefghijklmnopq│░░░░",
-                          "└──────────────────┘░░░░",
-                          "░░░░░░░░░░░░░░░░░░░░░░░░",
-                      }));
+    EXPECT_EQ(Screen(), (Picture{
+                            "┌─────── T ────────┐░░╔╗",
+                            "│0abcdefghijklmnopq│░░╚╝",
+                            "│1abcdefghijklmnopq│░░░░",
+                            "│2abcdefghijklmnopq│░░░░",
+                            "│3abcdefghijklmnopq│░░░░",
+                            "│4abcdefghijklmnopq│░░░░",
+                            "│5abcdefghijklmnopq│░░░░",
+                            "└──────────────────┘░░░░",
+                            "░░░░░░░░░░░░░░░░░░░░░░░░",
+                        }));
     window->Select();
     EXPECT_TRUE(v->GetState(sfVisible));
-    auto rows = Rows();
+    auto rows = Screen();
     EXPECT_EQ(rows[1], "║0abcdefghijklmnopq▲░░└┘");
     EXPECT_EQ(rows[7], kTopLeft[7]);
     EXPECT_FALSE(other->GetState(sfActive));
@@ -257,7 +235,7 @@ TEST_F(ScrollerTest, BarsTakenOutFirstAreLeftAlone) {
     app.desktop->Insert(std::make_unique<TWindow>(TRect(22, 0, 24, 2), "", wnNoNumber));
     auto gone = window->Remove(scroller);
     EXPECT_NE(gone, nullptr);
-    EXPECT_EQ(Rows()[1], "│                  │░░╚╝");  // the window is empty now
+    EXPECT_EQ(Screen()[1], "│                  │░░╚╝");  // the window is empty now
 }
 
 }  // namespace
