@@ -1,6 +1,7 @@
 // Start-up, dispatch and the failures of a run, end to end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -39,6 +40,59 @@ TEST(EngineStartup, PromptListsSequenceFilesWithTheirSizes) {
                            "Your entiry: a\n"),
               std::string::npos)
         << run.out;
+}
+
+TEST(EngineStartup, PromptListingEdges) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::uint64_t>> files;  // name, size
+        std::string listing;
+    };
+    const std::vector<Case> cases = {
+        {"no sequence files", {}, ""},
+        {"eight digits widen the size field",
+         {{"big.prt", 12345678}},
+         "     big.prt    |12345678 bp\n"},
+        {"an empty file and a name longer than 12",
+         {{"e.prt", 0}, {"thirteen_.prt", 5}},
+         "       e.prt    |      0 bp\n"
+         "thirteen_.prt    |      5 bp\n"},
+    };
+    for (const Case& c : cases) {
+        Installation kq;
+        kq.Put("database/rslist", "");
+        for (const auto& [name, size] : c.files) {
+            kq.Put("database/" + name, "");
+            std::filesystem::resize_file(kq.Path("database/" + name), size);
+        }
+        const auto run = kq.Run({"1"}, "nothere\n");
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_EQ(run.out,
+                  "Loading KQ V6.01.....\nDAdero V6.01\n<Protein analysis option:>\n"
+                  "Enter name of \"*.prt\" file with protein sequence:\n"
+                  "       Name:          Size:\n" +
+                      c.listing + "Your entiry: nothere\n")
+            << c.what;
+    }
+}
+
+TEST(EngineStartup, FolderPathsOfALongRootAreCutAt79Characters) {
+    // A root of 75 characters: the folders are the root and "/opt", "/res"
+    // and "/dat". With the first two there, the run gets as far as the
+    // change into the database folder.
+    Installation kq;
+    std::string root = kq.Root() + "/";
+    root += std::string(75 - root.size(), 'r');
+    ASSERT_EQ(root.size(), 75u);
+    for (const char* folder : {"", "/opt", "/res"})
+        std::filesystem::create_directory(root + folder);
+    std::filesystem::copy_file(kq.Path("options/options"), root + "/opt/options");
+    std::filesystem::copy_file(kq.Path("options/advopt"), root + "/opt/advopt");
+    const auto run = kq.Run({"1"}, "s\n", {{"KQD", root}});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err.substr(0, 16), "Runtime error 3:");
+    EXPECT_EQ(run.out, "Loading KQ V6.01.....\nDAdero V6.01\n<Protein analysis option:>\n");
+    EXPECT_TRUE(std::filesystem::exists(root + "/res/22-12-26.res"));
 }
 
 TEST(EngineStartup, TheTypedNameIsShownInMagentaOnATerminalOnly) {

@@ -101,7 +101,15 @@ TEST_F(EcoRiFixture, PrinterWithoutCountGetsOnlyHeadingAndHits) {
                      "Results for \"EcoRI\" restriction site:", "       EcoRI: 1 position",
                      "       EcoRI: 7 position", "Results for \"Caps\" restriction site:",
                      "   <NO RESULTS>", "-------------------------"}));
-    EXPECT_EQ(run.out.find("Calculating"), std::string::npos);
+    // No count line, no bar and no composition block on the screen.
+    EXPECT_EQ(run.out, kStart + Prompt("     two.prt    |     12 bp\n", "two") +
+                           "Searching for restriction site \"EcoRI\"\n"
+                           "       EcoRI: 1 position\n"
+                           "       EcoRI: 7 position\n"
+                           "Searching for restriction site \"Caps\"\n"
+                           "   <NO RESULTS>\n"
+                           "Processed. Press <enter> to return to main menu\n"
+                           "\n");
 }
 
 TEST_F(EcoRiFixture, ListsLongerThanOnePassKeepTheirOrderUpToAMissingSite) {
