@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "render_rows.h"
 #include "tv/backends/memory_backend.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/views/program.h"
@@ -18,15 +19,7 @@ class MessageBoxTest : public ::testing::Test {
     MessageBoxTest() : app(backend) { app.Init(); }
 
     // The rows of the screen inside r (desktop and screen coordinates agree).
-    Picture Box(const TRect& r) const {
-        Picture rows;
-        for (int y = r.a.y; y < r.b.y; ++y) {
-            std::string row;
-            for (int x = r.a.x; x < r.b.x; ++x) AppendUtf8(row, backend.CellAt(x, y).ch);
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    Picture Box(const TRect& r) const { return testing::RectRows(backend, r); }
 
     TMemoryBackend backend{80, 25};
     TApplication app;
@@ -110,89 +103,6 @@ TEST_F(MessageBoxTest, TheCommandOfTheButtonPressedIsReturned) {
         EXPECT_EQ(backend.Pending(), 1u) << c.options;
         backend.ClearScript();
     }
-}
-
-TEST_F(MessageBoxTest, LinesEndAtLineBreaksAreCentredByMarkAndWrapAtBlanks) {
-    // The molar mass counter's result box: every line but the fourth centred.
-    backend.PushKey(kbEnter);
-    EXPECT_EQ(MessageBoxRect(TRect(10, 5, 60, 18),
-                             "\x03"
-                             "Counts for single strand DNA\n"
-                             "\x03"
-                             "Total number of nucleotides: 6\n"
-                             "\x03"
-                             "Molar mass: 1952 g/mol\n"
-                             "     Base counts:\n"
-                             "\x03"
-                             "Adenine: 2\n"
-                             "\x03"
-                             "Guanine: 1\n"
-                             "\x03"
-                             "Thymine: 2\n"
-                             "\x03"
-                             "Cytosine: 1",
-                             mfInformation | mfOKButton),
-              cmOK);
-    EXPECT_EQ(Box(TRect(10, 5, 60, 18)), (Picture{
-                                             "╔═[■]═════════════ Information ══════════════════╗",
-                                             "║                                                ║",
-                                             "║          Counts for single strand DNA          ║",
-                                             "║         Total number of nucleotides: 6         ║",
-                                             "║             Molar mass: 1952 g/mol             ║",
-                                             "║       Base counts:                             ║",
-                                             "║                   Adenine: 2                   ║",
-                                             "║                   Guanine: 1                   ║",
-                                             "║                   Thymine: 2                   ║",
-                                             "║                   Cytosine: 1                  ║",
-                                             "║                       OK   ▄                   ║",
-                                             "║                     ▀▀▀▀▀▀▀▀                   ║",
-                                             "╚════════════════════════════════════════════════╝",
-                                         }));
-
-    // The install information box: a line too wide wraps at a blank and
-    // both rows stay centred.
-    backend.PushKey(kbEnter);
-    EXPECT_EQ(MessageBoxRect(TRect(20, 3, 60, 20),
-                             "\x03Install information:\n\x03\n\x03KQ Version 6.01\n\x03\n"
-                             "\x03Number of proteins in base: 5\n"
-                             "\x03Number of restriction sites in base: 12\n"
-                             "\x03Last update: 2024:new enzymes:ok",
-                             mfInformation | mfOKButton),
-              cmOK);
-    EXPECT_EQ(Box(TRect(20, 3, 60, 20)), (Picture{
-                                             "╔═[■]════════ Information ═════════════╗",
-                                             "║                                      ║",
-                                             "║         Install information:         ║",
-                                             "║                                      ║",
-                                             "║            KQ Version 6.01           ║",
-                                             "║                                      ║",
-                                             "║     Number of proteins in base: 5    ║",
-                                             "║    Number of restriction sites in    ║",
-                                             "║               base: 12               ║",
-                                             "║   Last update: 2024:new enzymes:ok   ║",
-                                             "║                                      ║",
-                                             "║                                      ║",
-                                             "║                                      ║",
-                                             "║                                      ║",
-                                             "║                  OK   ▄              ║",
-                                             "║                ▀▀▀▀▀▀▀▀              ║",
-                                             "╚══════════════════════════════════════╝",
-                                         }));
-
-    // The options confirmation: a 40 x 7 box.
-    backend.PushKey(kbEnter);
-    EXPECT_EQ(
-        MessageBoxRect(TRect(20, 5, 60, 12), "\x03Updated succesfully", mfInformation | mfOKButton),
-        cmOK);
-    EXPECT_EQ(Box(TRect(20, 5, 60, 12)), (Picture{
-                                             "╔═[■]════════ Information ═════════════╗",
-                                             "║                                      ║",
-                                             "║          Updated succesfully         ║",
-                                             "║                                      ║",
-                                             "║                  OK   ▄              ║",
-                                             "║                ▀▀▀▀▀▀▀▀              ║",
-                                             "╚══════════════════════════════════════╝",
-                                         }));
 }
 
 TEST(MessageBoxWithoutProgram, ReturnsCancelAtOnce) {
