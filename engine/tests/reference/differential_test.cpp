@@ -164,6 +164,11 @@ void RunCases(CaseKind kind, const char* title, std::uint64_t fixedSeed, double 
         ++differing;
     }
     std::cout << "[ " << title << " ] " << cases - differing << " of " << cases << " cases agree\n";
+    std::string tally;
+    for (const auto& [what, count] : kinds)
+        tally += "  " + std::to_string(count) + " x " + what + "\n";
+    if (!tally.empty())
+        report += "differences by kind:\n" + tally;
     EXPECT_EQ(differing, 0u) << differing << " of " << cases << " cases differ; " << report;
 }
 
