@@ -183,6 +183,20 @@ class CheckedWindow : public TWindow {
     bool& destroyed_;
 };
 
+TEST(Application, RedrawShowsNewViewsAtOnceOutsideAnyEventWait) {
+    TMemoryBackend backend(12, 4);
+    TApplication app(backend);
+    app.Init();
+    app.desktop->Insert(std::make_unique<TWindow>(TRect(1, 0, 11, 3), "", wnNoNumber));
+    app.Redraw();
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{
+                                             "░╔═[■]════╗░",
+                                             "░║        ║░",
+                                             "░╚════════╝░",
+                                             "░░░░░░░░░░░░",
+                                         }));
+}
+
 TEST(Application, ValidViewDestroysARefusedViewAndKeepsAGoodOne) {
     TMemoryBackend backend(30, 8);
     TApplication app(backend);

@@ -84,6 +84,10 @@ class TProgram : public TGroup {
     void RepaintAll();
     // Repaints and flushes now.
     void FlushScreen();
+    // The same for the program as a whole: every view is drawn again from
+    // its own data and the screen is brought up to date at once (outside an
+    // event wait too, for example between the steps of a long job).
+    void Redraw() { FlushScreen(); }
     const TCellBuffer& Screen() const { return screen_; }
     TBackend& Backend() { return backend_; }
     // Follows the back end's size: resizes the buffer and lays out the parts.
