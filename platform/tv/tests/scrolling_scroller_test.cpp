@@ -238,5 +238,88 @@ TEST_F(ScrollerTest, BarsTakenOutFirstAreLeftAlone) {
     EXPECT_EQ(Screen()[1], "│                  │░░╚╝");  // the window is empty now
 }
 
+// A viewer window as the programs build them: a window covering the whole
+// desktop, a scroller over its interior following its right and bottom
+// edges, a range 128 columns wide and as tall as the text.
+class ViewerWindowTest : public ::testing::Test, public testing::TAppScreen<> {
+  protected:
+    ViewerWindowTest() : TAppScreen(24, 7) {}
+
+    TLines* Open(std::vector<std::string> lines) {
+        auto w = std::make_unique<TWindow>(app.desktop->GetExtent(), "V", wnNoNumber);
+        window = w.get();
+        TLines* viewer = Lay(lines);
+        app.desktop->Insert(std::move(w));
+        return viewer;
+    }
+    // A fresh viewer with bars of its own laid over the interior.
+    TLines* Lay(std::vector<std::string> lines) {
+        TRect r = window->GetExtent();
+        r.Grow(-1, -1);
+        auto* hBar = window->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+        auto* vBar = window->StandardScrollBar(sbVertical | sbHandleKeyboard);
+        const int count = static_cast<int>(lines.size());
+        auto* viewer = window->Insert(std::make_unique<TLines>(r, hBar, vBar, std::move(lines)));
+        viewer->growMode = gfGrowHiX | gfGrowHiY;
+        viewer->SetLimit(128, count);
+        return viewer;
+    }
+
+    TWindow* window = nullptr;
+};
+
+TEST_F(ViewerWindowTest, ColumnsPastTheRangeNeverShow) {
+    std::string wide;
+    for (int i = 0; i < 300; ++i) wide += static_cast<char>('a' + i % 26);
+    TLines* viewer = Open({wide, "x"});
+    Keys({kbEnd, kbDown, kbPgDn, kbCtrlPgDn});
+    EXPECT_EQ(viewer->delta, (TPoint{128 - 22, 0}));  // both lines fit in five rows
+    // Columns 106..127 of the line: "cdefghijklmnopqrstuvwx".
+    EXPECT_TRUE(testing::SameRows(Screen(), {
+                                                "╔═[■]═════ V ══════[↕]═╗",
+                                                "║cdefghijklmnopqrstuvwx▲",
+                                                "║                      ■",
+                                                "║                      ▒",
+                                                "║                      ▒",
+                                                "║                      ▼",
+                                                "╚═◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒■►═╝",
+                                            }));
+}
+
+TEST_F(ViewerWindowTest, AnEmptyTextHasNothingToScrollALongOneEndsOnTheBottomRow) {
+    TLines* empty = Open({});
+    Keys({kbDown, kbPgDn, kbCtrlPgDn});
+    EXPECT_EQ(empty->delta, (TPoint{0, 0}));
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12; ++i) lines.push_back("line " + std::to_string(i));
+    TLines* viewer = Open(lines);
+    Keys({kbCtrlPgDn});
+    EXPECT_EQ(viewer->delta, (TPoint{0, 12 - 5}));
+    EXPECT_EQ(Screen()[5], "║line 11               ▼");
+}
+
+TEST_F(ViewerWindowTest, TheViewerFollowsTheWindowAndAFreshOneIsLaidOver) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12; ++i) lines.push_back("line " + std::to_string(i));
+    TLines* viewer = Open(lines);
+    Keys({kbCtrlPgDn});
+    window->Locate(TRect(0, 0, 16, 6));
+    EXPECT_EQ(viewer->size, (TPoint{14, 4}));
+    EXPECT_EQ(viewer->delta, (TPoint{0, 12 - 5}));  // still in the range: kept
+    window->Locate(app.desktop->GetExtent());
+    // The programs that show a growing list lay a new viewer over the old
+    // one each time; the front one, with its own bars, is what shows.
+    Lay({"only"});
+    EXPECT_TRUE(testing::SameRows(Screen(), {
+                                                "╔═[■]═════ V ══════[↕]═╗",
+                                                "║only                  ▲",
+                                                "║                      ■",
+                                                "║                      ▒",
+                                                "║                      ▒",
+                                                "║                      ▼",
+                                                "╚═◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►═╝",
+                                            }));
+}
+
 }  // namespace
 }  // namespace tv
