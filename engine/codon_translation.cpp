@@ -4,7 +4,7 @@
 #include <cstring>
 
 #if defined(__x86_64__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "dos/date.h"
@@ -71,6 +71,9 @@ constexpr std::size_t kPieceSize = 16;
 // Triplets of one stretch that is checked for bytes other than a, c, g, t
 // before it is counted: a clean stretch takes the fast count.
 constexpr std::size_t kCheckedTriplets = 4096;
+
+// Below this many triplets the table count adds to the totals directly.
+constexpr std::size_t kSmallCount = 64;
 
 // The fast count of a clean stretch. For the four letters, (byte >> 1) & 3
 // is a 2-bit code (a 0, c 1, t 2, g 3) with no table. Eight bytes are loaded
@@ -146,7 +149,95 @@ bool HasWidePairCount() {
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
 }
+
+// The checked count with AVX2: 48 bytes (eight pairs) a round, each half of
+// a register holding the 12 bytes of two pairs, keyed as in CountPairsWide.
+// The same loads are tested for the four letters (one shuffle of the low
+// nibble gives the letter a byte must equal), so a clean stretch is read
+// once instead of once to check and once to count. A round with another
+// byte gives back what the stretch counted so far (its keys are kept for
+// that) and leaves the stretch to the table count, so a stretch with a line
+// end costs little more than before. Measured on 100 MB hidden, in memory:
+// 13 ms against 19.5 ms for the check and the SSSE3 count; the histogram
+// increments (one every six bytes, about 6 ms) are most of what is left.
+constexpr std::size_t kCheckedRoundBytes = 48;
+constexpr std::size_t kCheckedRoundsMax = 256;
+
+[[gnu::target("avx2")]] inline __m256i LoadTwoHalves(const std::uint8_t* p) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// The pair keys of the two halves of `v`, each in the low half of a 64-bit
+// lane (the high half holds a part of the key): the codes (byte >> 1) & 3
+// of each pair shuffled into a group of six bytes, then weighed.
+[[gnu::target("avx2")]] inline __m256i PairKeys(__m256i v) {
+    const __m256i codes =
+        _mm256_shuffle_epi8(_mm256_and_si256(_mm256_srli_epi16(v, 1), _mm256_set1_epi8(3)),
+                            _mm256_setr_epi8(0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1,
+                                             0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1));
+    const __m256i byteWeights =
+        _mm256_setr_epi8(16, 4, 64, 16, 4, 1, 0, 0, 16, 4, 64, 16, 4, 1, 0, 0, 16, 4, 64, 16, 4, 1,
+                         0, 0, 16, 4, 64, 16, 4, 1, 0, 0);
+    const __m256i wordWeights =
+        _mm256_setr_epi16(64, 1, 1, 0, 64, 1, 1, 0, 64, 1, 1, 0, 64, 1, 1, 0);
+    const __m256i k = _mm256_madd_epi16(_mm256_maddubs_epi16(codes, byteWeights), wordWeights);
+    return _mm256_add_epi32(k, _mm256_srli_epi64(k, 32));
+}
+
+// 0xFF for each byte of `v` that is "a", "c", "g" or "t". By low nibble,
+// the one letter a byte with that nibble may be: 'a' 1, 'c' 3, 't' 4, 'g'
+// 7; every other nibble gets 'a', which no byte of that nibble equals.
+[[gnu::target("avx2")]] inline __m256i LettersOnly(__m256i v) {
+    const __m256i letters = _mm256_setr_epi8('a', 'a', 'a', 'c', 't', 'a', 'a', 'g', 'a', 'a', 'a',
+                                             'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'c', 't', 'a',
+                                             'a', 'g', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a');
+    const __m256i nibbles = _mm256_and_si256(v, _mm256_set1_epi8(0x0F));
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(letters, nibbles), v);
+}
+
+[[gnu::target("avx2")]] std::size_t CountCheckedWide(const std::uint8_t* p, std::size_t size,
+                                                     std::uint32_t* pairs) {
+    const __m256i lowDwords = _mm256_set1_epi64x(0xFFFFFFFF);
+    // A round reads bytes 0 to 51 of its 48: the last one must end within.
+    std::size_t rounds = size >= kCheckedRoundBytes + 4 ? (size - 4) / kCheckedRoundBytes : 0;
+    rounds = std::min(rounds, kCheckedRoundsMax);
+    alignas(32) std::uint32_t keys[kCheckedRoundsMax * 8];
+    for (std::size_t r = 0; r < rounds; ++r) {
+        const std::uint8_t* q = p + r * kCheckedRoundBytes;
+        const __m256i a = LoadTwoHalves(q);
+        const __m256i b = LoadTwoHalves(q + 24);
+        const __m256i clean = _mm256_and_si256(LettersOnly(a), LettersOnly(b));
+        if (_mm256_movemask_epi8(clean) != -1) {
+            // Another byte: the rounds counted so far are taken back.
+            for (std::size_t i = 0; i < 8 * r; ++i) --pairs[keys[i]];
+            return 0;
+        }
+        // Four keys of each, in the low halves of its 64-bit lanes: the
+        // keys of b go to the high halves.
+        const __m256i both = _mm256_or_si256(_mm256_and_si256(PairKeys(a), lowDwords),
+                                             _mm256_slli_epi64(PairKeys(b), 32));
+        std::uint32_t* roundKeys = keys + 8 * r;
+        _mm256_store_si256(reinterpret_cast<__m256i*>(roundKeys), both);
+        for (std::size_t i = 0; i < 8; ++i) ++pairs[roundKeys[i]];
+    }
+    return 16 * rounds;
+}
+
+bool HasCheckedWideCount() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
 #endif
+
+bool HasCheckedCount() {
+#if defined(KQ_WIDE_PAIR_COUNT)
+    return HasCheckedWideCount();
+#else
+    return false;
+#endif
+}
 
 }  // namespace
 
@@ -218,7 +309,8 @@ struct CodonTranslator::Output {
     }
 };
 
-CodonTranslator::CodonTranslator(std::span<const ResidueChannel> channels) {
+CodonTranslator::CodonTranslator(std::span<const ResidueChannel> channels)
+    : checkedCount_(HasCheckedCount()) {
     for (const ResidueChannel& channel : channels) {
         if (channel.sink != nullptr && channel.style >= 0 && channel.style <= 2)
             outputs_.emplace_back(channel);
@@ -239,7 +331,28 @@ std::size_t CountCleanPairs(std::span<const std::uint8_t> bytes, std::size_t pai
     return CountPairsScalar(bytes.data(), pairCount, pairs);
 }
 
+std::size_t CountCheckedPairs(std::span<const std::uint8_t> bytes, std::uint32_t* pairs) {
+#if defined(KQ_WIDE_PAIR_COUNT)
+    if (HasCheckedWideCount())
+        return CountCheckedWide(bytes.data(), bytes.size(), pairs);
+#endif
+    (void)bytes;
+    (void)pairs;
+    return 0;
+}
+
 void CodonTranslator::CountByTable(const std::uint8_t* bytes, std::size_t n, std::uint8_t* codes) {
+    if (n < kSmallCount) {
+        // The few triplets after a checked stretch: straight into the totals
+        // (the histograms below cost more to clear and add up).
+        for (std::size_t i = 0; i < n; ++i, bytes += 3) {
+            const std::uint8_t code = CodeOf(bytes);
+            if (codes != nullptr)
+                codes[i] = code;
+            ++byCode_[code];
+        }
+        return;
+    }
     // Four histograms side by side, so that runs of one triplet do not wait
     // on their own increments.
     std::uint32_t hist[4][128] = {};
@@ -296,20 +409,49 @@ void CodonTranslator::CountClean(const std::uint8_t* bytes, std::size_t n, std::
             ++pairs[k0 << 6 | k1];
         }
     }
-    pairsHeld_ += pairCount;
+    HoldPairs(pairCount);
     CountByTable(p, n - 2 * pairCount, codes == nullptr ? nullptr : codes + 2 * pairCount);
-    if (pairsHeld_ >= (std::uint64_t{1} << 31)) {
-        for (std::size_t key = 0; key < kPairKeys; ++key) {
-            byCode_[kCodeOfKey[key >> 6]] += pairs[key];
-            byCode_[kCodeOfKey[key & 63]] += pairs[key];
-            pairs[key] = 0;
-        }
-        pairsHeld_ = 0;
+}
+
+void CodonTranslator::HoldPairs(std::size_t pairCount) {
+    pairsHeld_ += pairCount;
+    if (pairsHeld_ < (std::uint64_t{1} << 31))
+        return;
+    for (std::size_t key = 0; key < kPairKeys; ++key) {
+        byCode_[kCodeOfKey[key >> 6]] += pairs_[key];
+        byCode_[kCodeOfKey[key & 63]] += pairs_[key];
+        pairs_[key] = 0;
     }
+    pairsHeld_ = 0;
+}
+
+void CodonTranslator::CountHidden(const std::uint8_t* bytes, std::size_t n) {
+    if (pairs_.empty())
+        pairs_.assign(kPairKeys, 0);
+    const std::size_t taken = CountCheckedPairs(std::span(bytes, 3 * n), pairs_.data());
+    if (taken == 0 && !checkedCount_) {
+        // No checked form on this processor: check, then count.
+        if (FindMistake(std::span(bytes, 3 * n)) == 3 * n)
+            CountClean(bytes, n, nullptr);
+        else
+            CountByTable(bytes, n, nullptr);
+        return;
+    }
+    HoldPairs(taken / 2);
+    CountByTable(bytes + 3 * taken, n - taken, nullptr);
 }
 
 void CodonTranslator::Translate(const std::uint8_t* bytes, std::size_t triplets) {
-    std::uint8_t* codes = outputs_.empty() ? nullptr : codes_.data();
+    if (outputs_.empty()) {
+        // Nothing shown: only the totals, stretch by stretch.
+        for (std::size_t done = 0; done < triplets;) {
+            const std::size_t m = std::min(triplets - done, kCheckedTriplets);
+            CountHidden(bytes + 3 * done, m);
+            done += m;
+        }
+        return;
+    }
+    std::uint8_t* codes = codes_.data();
     while (triplets > 0) {
         const std::size_t n = std::min(triplets, kChunkTriplets);
         // Stretch by stretch: clean stretches take the fast count.

@@ -83,6 +83,11 @@ class CodonTranslator {
     // triplet code of each there. CountClean takes only the four letters.
     void CountByTable(const std::uint8_t* bytes, std::size_t triplets, std::uint8_t* codes);
     void CountClean(const std::uint8_t* bytes, std::size_t triplets, std::uint8_t* codes);
+    // The count of a stretch when nothing is shown.
+    void CountHidden(const std::uint8_t* bytes, std::size_t triplets);
+    // Takes `pairCount` more pairs into pairs_, moving them to byCode_
+    // before the counters could overflow.
+    void HoldPairs(std::size_t pairCount);
 
     std::vector<Output> outputs_;
     std::vector<std::uint8_t> codes_;  // triplet codes of the chunk in hand
@@ -93,6 +98,7 @@ class CodonTranslator {
     // yet added to byCode_; at most 2^31 pairs before they are.
     std::vector<std::uint32_t> pairs_;
     std::uint64_t pairsHeld_ = 0;
+    bool checkedCount_ = false;  // the processor has the checked count
     std::array<std::uint8_t, 3> carry_{};
     std::size_t carried_ = 0;
 };
@@ -106,6 +112,16 @@ class CodonTranslator {
 // the SSSE3 form when the processor has it. Returns pairCount.
 std::size_t CountCleanPairs(std::span<const std::uint8_t> bytes, std::size_t pairCount,
                             std::uint32_t* pairs, bool wide);
+
+// The checked form of the clean count, exposed so that it can be held
+// against the forms above: takes the leading part of `bytes` in rounds of
+// 48 bytes (16 triplets, 8 pairs), at most 4096 triplets, as long as the
+// bytes a round tests (its 48 and the 4 after them) lie within `bytes`.
+// When every tested byte is one of the four letters it adds the key of
+// each pair taken to `pairs` (keys as in CountCleanPairs) and returns the
+// triplets taken; otherwise it returns 0 and leaves `pairs` unchanged. It
+// also returns 0 when the processor lacks AVX2.
+std::size_t CountCheckedPairs(std::span<const std::uint8_t> bytes, std::uint32_t* pairs);
 
 // Translates a whole sequence file from its current position to its end.
 TranslationCounts TranslateFile(kq::dos::RecordFile& file,

@@ -219,6 +219,60 @@ TEST(CodonTranslator, BothFormsOfTheCleanCountGiveTheSameKeys) {
     EXPECT_EQ(keys[64 * (16 * 1 + 4 * 3 + 0) + (16 * 2 + 4 * 0 + 1)], 1u);
 }
 
+TEST(CodonTranslator, CheckedCountTakesWholeRoundsOfCleanBytesOnly) {
+    const std::string sequence = LongSequence(3 * 4096 + 200, 0);
+    std::vector<std::uint32_t> probe(4096);
+    if (CountCheckedPairs(Bytes(std::string_view(sequence).substr(0, 52)), probe.data()) == 0)
+        GTEST_SKIP() << "no AVX2 on this processor";
+    // Rounds of 48 bytes whose last one ends 4 bytes before the end, at
+    // most 4096 triplets; the keys those of the plain count of as many pairs.
+    for (std::size_t size : {0, 51, 52, 99, 100, 101, 147, 148, 1000, 12291, 12292, 12488}) {
+        const auto bytes = Bytes(std::string_view(sequence).substr(0, size));
+        const std::size_t rounds = std::min<std::size_t>(size < 4 ? 0 : (size - 4) / 48, 256);
+        std::vector<std::uint32_t> checked(4096, 7), plain(4096, 7);
+        ASSERT_EQ(CountCheckedPairs(bytes, checked.data()), 16 * rounds) << size;
+        CountCleanPairs(bytes, 8 * rounds, plain.data(), false);
+        ASSERT_EQ(checked, plain) << size;
+    }
+    // One byte other than the four letters anywhere among the tested bytes
+    // (each round's 48 and the 4 after the last): nothing taken, the
+    // counters as they were; past them it is not looked at.
+    const std::string_view clean = std::string_view(sequence).substr(0, 160);
+    for (char bad : {'A', '\r', 'n', '\0', '\x80', 'q', 'w'}) {
+        for (std::size_t at = 0; at < clean.size(); ++at) {
+            std::string text(clean);
+            text[at] = bad;
+            std::vector<std::uint32_t> pairs(4096, 3);
+            const std::size_t taken = CountCheckedPairs(Bytes(text), pairs.data());
+            if (at < 3 * 48 + 4) {
+                ASSERT_EQ(taken, 0u) << at;
+                ASSERT_EQ(pairs, std::vector<std::uint32_t>(4096, 3)) << at;
+            } else {
+                ASSERT_EQ(taken, 48u) << at;
+            }
+        }
+    }
+}
+
+TEST(CodonTranslator, HiddenCountsWithABadByteAnywhereInAStretch) {
+    // A bad byte in every round of a whole stretch and of the one after it:
+    // what the checked count took of a stretch before the byte is given
+    // back, and the stretch counted by the table; the shown pass, which
+    // checks first, is the measure.
+    const std::string clean = LongSequence(2 * 3 * 4096 + 30, 0);
+    for (std::size_t at = 0; at < clean.size(); at += 41) {
+        std::string sequence = clean;
+        sequence[at] = "N\r\nA"[at % 4];
+        StringSink sink;
+        const ResidueChannel channel{&sink, 0, "\n"};
+        CodonTranslator shown(std::span(&channel, 1));
+        CodonTranslator hidden;
+        shown.Feed(Bytes(sequence));
+        hidden.Feed(Bytes(sequence));
+        ASSERT_EQ(hidden.Counts(), shown.Counts()) << at;
+    }
+}
+
 TEST(CodonTranslator, HiddenCountsAtEveryStretchLength) {
     // Clean stretches of every length near the pair loop's edges.
     const std::string sequence = LongSequence(3 * 40 + 2, 0);
