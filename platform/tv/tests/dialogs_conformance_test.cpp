@@ -211,6 +211,16 @@ TEST_F(ShellDialogs, GeneralOptionsAltDigitsFocusThroughTheLabels) {
         for (TLabel* l : {g.label1, g.label2, g.label3})
             EXPECT_EQ(l->Highlighted(), l == c.lit) << c.digit;
     }
+    // Attributes: the lit label and the item under the cursor of the focused
+    // cluster stand out (screen cells of the dialog at (5, 1) on a desktop
+    // one row down).
+    keys().PushAlt('1');
+    Run(g.d);
+    const auto attr = [&](int x, int y) { return keys().CellAt(5 + x, 2 + y).attr; };
+    EXPECT_NE(attr(11, 3), attr(41, 3));  // "1 Result..." against "2 Results..."
+    EXPECT_EQ(attr(41, 3), attr(11, 8));  // both unlit labels alike
+    EXPECT_NE(attr(15, 4), attr(15, 5));  // the cursor's item against the next
+    EXPECT_EQ(attr(15, 5), attr(45, 5));  // unfocused items alike
     // From inside the port box the digits are typed, Alt-digits still move.
     g.port->Select();
     keys().PushText("lp1");
@@ -660,8 +670,7 @@ TEST_F(InstallerDialogs, TabCyclesLinesAndButtonsEnterInALineDoesNothing) {
     EXPECT_EQ(Run(i.d), cmCancel);     // still open
     keys().PushKey(kbTab);
     keys().PushText("/opt\r");
-    keys().PushKey(kbTab);
-    keys().PushKey(kbSpace);  // "Install>>>"
+    keys().PushClick({5 + 15, 5 + 8});  // a click on "Install>>>"
     EXPECT_EQ(Run(i.d), cmAccept);
     TDataRecord out;
     i.d.GetData(out);
