@@ -117,6 +117,19 @@ SiteSearch::SiteSearch(std::vector<std::string> sites, std::size_t blockSize)
         while (*link != 0) link = &next_[*link - 1];
         *link = static_cast<std::uint16_t>(s + 1);
     }
+    tailBytes_.assign(sites_.size(), 0);
+    tailMask_.assign(sites_.size(), 0);
+    for (std::size_t s = 0; s < sites_.size(); ++s) {
+        const std::string& site = sites_[s];
+        if (site.size() > 8)
+            continue;
+        std::array<std::uint8_t, 8> bytes{};
+        std::array<std::uint8_t, 8> mask{};
+        std::memcpy(bytes.data() + 8 - site.size(), site.data(), site.size());
+        std::memset(mask.data() + 8 - site.size(), 0xFF, site.size());
+        std::memcpy(&tailBytes_[s], bytes.data(), 8);
+        std::memcpy(&tailMask_[s], mask.data(), 8);
+    }
     BuildFilter();
     keep_ = longest > 0 ? longest - 1 : 0;
     if (!groups_.empty())
@@ -262,18 +275,32 @@ template <int Pairs>
     const __m256i high2 = WideTable(tables[1][2]);
     std::size_t count = 0;
     std::size_t i = 0;
+    // The pair codes of the 32 positions before the current ones: the codes
+    // 2 and 4 positions back are shifted out of them and the current codes,
+    // so each byte's code is computed once (the first step computes them
+    // from the bytes, as nothing before p is known to be readable that far).
+    __m256i before = _mm256_setzero_si256();
     for (; i + 32 <= n; i += 32) {
         const std::uint8_t* q = p + i;
         const __m256i last = WidePairCodes(q);
+        __m256i middle, first;
+        if (i == 0) {
+            middle = WidePairCodes(q - 2);
+            first = WidePairCodes(q - 4);
+        } else {
+            // [before's high half, last's low half], then each lane shifted.
+            const __m256i joined = _mm256_permute2x128_si256(before, last, 0x21);
+            middle = _mm256_alignr_epi8(last, joined, 14);
+            first = _mm256_alignr_epi8(last, joined, 12);
+        }
+        before = last;
         __m256i low = _mm256_shuffle_epi8(low0, last);
         __m256i high = _mm256_shuffle_epi8(high0, last);
         if constexpr (Pairs >= 2) {
-            const __m256i middle = WidePairCodes(q - 2);
             low = _mm256_and_si256(low, _mm256_shuffle_epi8(low1, middle));
             high = _mm256_and_si256(high, _mm256_shuffle_epi8(high1, middle));
         }
         if constexpr (Pairs >= 3) {
-            const __m256i first = WidePairCodes(q - 4);
             low = _mm256_and_si256(low, _mm256_shuffle_epi8(low2, first));
             high = _mm256_and_si256(high, _mm256_shuffle_epi8(high2, first));
         }
@@ -379,7 +406,17 @@ void SiteSearch::ScanIndexed(const std::uint8_t* buffer, std::size_t from, std::
             const std::size_t s = link - 1u;
             const std::string& site = sites_[s];
             const std::size_t length = site.size();
-            if (i + 1 >= length && std::memcmp(buffer + i + 1 - length, site.data(), length) == 0)
+            bool equal;
+            if (length <= 8) {
+                // The 8 bytes ending at i lie inside the buffer or its
+                // padding (at least 7 bytes before buffer[from]).
+                std::uint64_t window;
+                std::memcpy(&window, (buffer - 7) + i, 8);
+                equal = ((window ^ tailBytes_[s]) & tailMask_[s]) == 0;
+            } else {
+                equal = std::memcmp(buffer + i + 1 - length, site.data(), length) == 0;
+            }
+            if (equal && i + 1 >= length)
                 hits_[s].Add(base + i + 2 - length);
             link = next_[s];
         }

@@ -83,6 +83,10 @@ class SiteSearch {
     std::vector<Group> groups_;            // indexed sites, by k
     std::unique_ptr<Filter> filter_;
     std::vector<std::uint16_t> next_;  // chain of sites sharing a table cell
+    // Sites of up to 8 bytes, right-aligned in 8 bytes, and the mask of
+    // their bytes: a table hit is confirmed by one 8-byte compare.
+    std::vector<std::uint64_t> tailBytes_;
+    std::vector<std::uint64_t> tailMask_;
     std::size_t blockSize_;
     std::size_t keep_ = 0;  // bytes kept between blocks
     std::unique_ptr<std::uint8_t[]> storage_;
