@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render_rows.h"
 #include "tv/backends/memory_backend.h"
 #include "tv/controls/history_list.h"
 #include "tv/views/program.h"
@@ -27,11 +28,9 @@ class TTestDialog : public TDialog {
     }
 };
 
-class TScreenFixture {
+class TScreenFixture : public TAppScreen<> {
   public:
-    explicit TScreenFixture(int width = 40, int height = 12)
-        : backend(width, height), app(backend) {
-        app.Init();
+    explicit TScreenFixture(int width = 40, int height = 12) : TAppScreen(width, height) {
         ClearHistory();
     }
     // Runs the dialog until the script is used up or it ends. The dialog
@@ -42,15 +41,11 @@ class TScreenFixture {
             app.desktop->InsertUnowned(dialog);
         return app.desktop->ExecView(dialog);
     }
-    std::vector<std::string> Rows(int from, int to) const {
+    // Rows from..to - 1 of the last flushed screen.
+    ::tv::testing::Rows Rows(int from, int to) const {
         const auto all = backend.Rows();
         return {all.begin() + from, all.begin() + to};
     }
-
-    TMemoryBackend backend;
-    TApplication app;
 };
-
-using Rows = std::vector<std::string>;
 
 }  // namespace tv::testing
