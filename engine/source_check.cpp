@@ -4,8 +4,8 @@
 #include <bit>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "dos/console.h"
@@ -38,6 +38,43 @@ std::size_t FindMistakeBytewise(const std::uint8_t* bytes, std::size_t from, std
 
 constexpr std::align_val_t kBlockAlignment{4096};
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KQ_WIDE_MISTAKE_SCAN 1
+// With AVX2, 128 bytes a round: by low nibble, a shuffle gives the one
+// letter a byte with that nibble may be ('a' 1, 'c' 3, 't' 4, 'g' 7; every
+// other nibble 'a', which no byte of that nibble equals), and one compare
+// tests 32 bytes, three instructions where the SSE2 scan needs seven.
+// Returns where the first round with another byte starts (or where the
+// rounds end); the scan below finds the byte.
+[[gnu::target("avx2")]] inline __m256i LettersAt(const std::uint8_t* p) {
+    const __m256i letters = _mm256_setr_epi8('a', 'a', 'a', 'c', 't', 'a', 'a', 'g', 'a', 'a', 'a',
+                                             'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'c', 't', 'a',
+                                             'a', 'g', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a');
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i nibbles = _mm256_and_si256(v, _mm256_set1_epi8(0x0F));
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(letters, nibbles), v);
+}
+
+[[gnu::target("avx2")]] std::size_t SkipCleanRounds(const std::uint8_t* data, std::size_t from,
+                                                    std::size_t size) {
+    while (from + 128 <= size) {
+        const std::uint8_t* p = data + from;
+        const __m256i all =
+            _mm256_and_si256(_mm256_and_si256(LettersAt(p), LettersAt(p + 32)),
+                             _mm256_and_si256(LettersAt(p + 64), LettersAt(p + 96)));
+        if (_mm256_movemask_epi8(all) != -1)
+            break;
+        from += 128;
+    }
+    return from;
+}
+
+bool HasWideMistakeScan() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 }  // namespace
 
 SequenceBlocks::SequenceBlocks(kq::dos::RecordFile& file)
@@ -59,6 +96,10 @@ std::size_t FindMistake(std::span<const std::uint8_t> bytes, std::size_t from) {
     const std::size_t size = bytes.size();
     if (from >= size)
         return size;
+#if defined(KQ_WIDE_MISTAKE_SCAN)
+    if (HasWideMistakeScan())
+        from = SkipCleanRounds(data, from, size);
+#endif
 #if defined(__SSE2__)
     // A clean file is the common case: 64 bytes are tested with sixteen
     // compares and one branch, so the scan runs well ahead of the reads

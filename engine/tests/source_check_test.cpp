@@ -32,16 +32,21 @@ TEST(FindMistake, EveryByteButTheFourLowercaseLettersIsAMistake) {
         const std::string one(1, static_cast<char>(b));
         const bool mistake = FindMistake(Bytes(one)) == 0;
         EXPECT_EQ(mistake, one != "a" && one != "c" && one != "g" && one != "t") << b;
+        // The same inside a round of 128 bytes.
+        std::string round(128, 'c');
+        round[77] = static_cast<char>(b);
+        EXPECT_EQ(FindMistake(Bytes(round)), mistake ? 77u : 128u) << b;
         mistakes += mistake;
     }
     EXPECT_EQ(mistakes, 252);
 }
 
 TEST(FindMistake, FindsTheFirstBadByteAtEveryOffset) {
-    // Offsets across the wide and the narrow scan, from several starts.
-    for (char bad : {'A', 'n', '\r', '\0', '\xff', 'u'}) {
-        for (std::size_t at = 0; at < 200; ++at) {
-            std::string text(200, 'g');
+    // Offsets across the rounds of 128, 64 and 16 bytes and the bytewise
+    // tail, from several starts; bytes that share a low nibble with a letter.
+    for (char bad : {'A', 'n', '\r', '\0', '\xff', 'u', 'q', 'w', 'd', '\xe1', '\x13'}) {
+        for (std::size_t at = 0; at < 300; ++at) {
+            std::string text(300, 'g');
             for (std::size_t i = 0; i < text.size(); ++i) text[i] = "acgt"[i % 4];
             text[at] = bad;
             ASSERT_EQ(FindMistake(Bytes(text)), at) << at;
