@@ -58,14 +58,7 @@ int TListViewer::ItemAt(TPoint local) const {
 }
 
 void TListViewer::DropLostBars() {
-    // A bar its owner has taken out (and perhaps destroyed) is no longer
-    // ours; IndexOf compares pointers and never follows one.
-    if (Owner() == nullptr)
-        return;
-    if (hScrollBar != nullptr && Owner()->IndexOf(hScrollBar) < 0)
-        hScrollBar = nullptr;
-    if (vScrollBar != nullptr && Owner()->IndexOf(vScrollBar) < 0)
-        vScrollBar = nullptr;
+    DropLostScrollBars(Owner(), hScrollBar, vScrollBar);
 }
 
 void TListViewer::UpdateBars() {
@@ -182,19 +175,7 @@ void TListViewer::Draw() {
 }
 
 void TListViewer::ShowBars() {
-    // Without an owner the bars cannot be checked: leave them as they are.
-    if (Owner() == nullptr)
-        return;
-    DropLostBars();
-    const bool show = GetState(sfActive) && GetState(sfVisible);
-    for (TScrollBar* bar : {hScrollBar, vScrollBar}) {
-        if (bar == nullptr)
-            continue;
-        if (show)
-            bar->Show();
-        else
-            bar->Hide();
-    }
+    ShowScrollBars(Owner(), hScrollBar, vScrollBar, GetState(sfActive) && GetState(sfVisible));
 }
 
 void TListViewer::SetState(std::uint16_t aState, bool enable) {

@@ -223,4 +223,27 @@ void TScrollBar::HandleEvent(TEvent& event) {
     }
 }
 
+void DropLostScrollBars(const TGroup* owner, TScrollBar*& h, TScrollBar*& v) {
+    if (owner == nullptr)
+        return;
+    if (h != nullptr && owner->IndexOf(h) < 0)
+        h = nullptr;
+    if (v != nullptr && owner->IndexOf(v) < 0)
+        v = nullptr;
+}
+
+void ShowScrollBars(const TGroup* owner, TScrollBar*& h, TScrollBar*& v, bool show) {
+    if (owner == nullptr)
+        return;
+    DropLostScrollBars(owner, h, v);
+    for (TScrollBar* bar : {h, v}) {
+        if (bar == nullptr)
+            continue;
+        if (show)
+            bar->Show();
+        else
+            bar->Hide();
+    }
+}
+
 }  // namespace tv

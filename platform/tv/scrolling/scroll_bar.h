@@ -74,4 +74,12 @@ class TScrollBar : public TView {
     void DragThumb(TEvent& event);
 };
 
+// The bars a scrolling view is tied to are views of its owner (a window's
+// standard bars), which may take one out and destroy it first.
+// DropLostScrollBars forgets each bar `owner` no longer holds (pointers are
+// only compared, never followed); ShowScrollBars then shows or hides the bars
+// left. Neither does anything without an owner.
+void DropLostScrollBars(const TGroup* owner, TScrollBar*& h, TScrollBar*& v);
+void ShowScrollBars(const TGroup* owner, TScrollBar*& h, TScrollBar*& v, bool show);
+
 }  // namespace tv

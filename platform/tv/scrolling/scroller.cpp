@@ -27,14 +27,7 @@ TPoint TScroller::MaxDelta() const {
 }
 
 void TScroller::DropLostBars() {
-    // A bar its window has taken out (and perhaps destroyed) is no longer
-    // ours; IndexOf compares pointers and never follows one.
-    if (Owner() == nullptr)
-        return;
-    if (hScrollBar != nullptr && Owner()->IndexOf(hScrollBar) < 0)
-        hScrollBar = nullptr;
-    if (vScrollBar != nullptr && Owner()->IndexOf(vScrollBar) < 0)
-        vScrollBar = nullptr;
+    DropLostScrollBars(Owner(), hScrollBar, vScrollBar);
 }
 
 void TScroller::CheckDraw() {
@@ -116,19 +109,7 @@ void TScroller::ChangeBounds(const TRect& bounds) {
 }
 
 void TScroller::ShowBars() {
-    // Without an owner the bars cannot be checked: leave them as they are.
-    if (Owner() == nullptr)
-        return;
-    DropLostBars();
-    const bool show = GetState(sfActive) && GetState(sfSelected);
-    for (TScrollBar* bar : {hScrollBar, vScrollBar}) {
-        if (bar == nullptr)
-            continue;
-        if (show)
-            bar->Show();
-        else
-            bar->Hide();
-    }
+    ShowScrollBars(Owner(), hScrollBar, vScrollBar, GetState(sfActive) && GetState(sfSelected));
 }
 
 void TScroller::SetState(std::uint16_t aState, bool enable) {
