@@ -71,6 +71,13 @@ std::string ReportInChild(const Row& row) {
                 ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
         }
         if (row.as == As::kWithoutDescriptors) {
+            // A sanitizer's first check of a thrown error's type needs
+            // descriptors of its own, so one error is thrown and caught
+            // while there are some.
+            try {
+                Fail(kTooManyOpenFiles, "");
+            } catch (const RuntimeError&) {
+            }
             // Every descriptor below the lowest free one is in use: with the
             // limit there, the next open finds none left.
             const int lowestFree = ::dup(0);
