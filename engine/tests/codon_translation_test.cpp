@@ -13,6 +13,7 @@
 #include "dos/runtime_error.h"
 #include "engine/analyses.h"
 #include "engine/engine_context.h"
+#include "engine/tests/pseudo_terminal.h"
 #include "shared/daily_result_file.h"
 #include "shared/install_paths.h"
 #include "shared/protein_tables.h"
@@ -386,6 +387,33 @@ TEST_F(AminoAcidsAnalysis, DefaultOptionsShowTheSequenceAndAppendTheDailyBlock) 
     EXPECT_EQ(Daily(), "earlier\r\n" + std::string(kBlock));
     EXPECT_FALSE(std::filesystem::exists(Results() / "cat.res"));
     EXPECT_EQ(failure, 0);
+}
+
+TEST_F(AminoAcidsAnalysis, OnATerminalTheSequenceAndReportKeepThePromptsWhite) {
+    // The typed name in magenta (35), then bright white (97) to the end: the
+    // analysis and its reports set no colour of their own, and the
+    // current folder is the results folder afterwards.
+    kq::testing::ScopedEnv colours("NO_COLOR", std::nullopt);
+    WriteBytes(Database() / "cat.prt", "cgatacacaatt");
+    WriteBytes(folder_.Path() / "keyboard", "cat\n\n");
+    kq::engine::testing::PseudoTerminal terminal;
+    const int in = ::open((folder_.Path() / "keyboard").c_str(), O_RDONLY);
+    {
+        kq::dos::Console console(in, terminal.Terminal());
+        EngineContext context(console);
+        context.paths = kq::MakeInstallPaths(folder_.Path().string());
+        context.OpenDailyResultFile();
+        RunAminoAcidsAnalysis(context);
+        EXPECT_EQ(std::filesystem::current_path(), Results());
+    }
+    ::close(in);
+    const std::string shown = terminal.Shown();
+    const std::size_t from = shown.find("Your entiry: ");
+    const std::string_view end = "Press <enter> to return to main menu\n";
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(shown.substr(from, shown.find(end) + end.size() - from),
+              "Your entiry: \x1b[35mcat\n\x1b[97mAMC|\n" +
+                  std::string(kScreenReport).substr(0, kScreenReport.size() - 1));
 }
 
 TEST_F(AminoAcidsAnalysis, ScreenStylesAndHiddenSequence) {

@@ -12,6 +12,7 @@
 #include "dos/runtime_error.h"
 #include "engine/analyses.h"
 #include "engine/engine_context.h"
+#include "engine/tests/pseudo_terminal.h"
 #include "shared/install_paths.h"
 #include "shared/tests/test_folder.h"
 
@@ -227,6 +228,49 @@ TEST_F(SourceCheck, CountsBeyondSixteenBitsWrapButTheVerdictStaysAMistakeCount) 
         "MISTAKE: in 65536 position\r\n   MISTAKE:      A\r\n"
         "  NUMBER OF MISTAKES: 0\r\n";
     EXPECT_EQ(mistakes.substr(mistakes.size() - tail.size()), tail);
+}
+
+TEST_F(SourceCheck, OnATerminalMistakesBeepInRedAndACleanFileIsGreen) {
+    // Colour codes: 31 red, 32 green, 97 bright white; "\a" the bell.
+    kq::testing::ScopedEnv beep("KQ_BEEP_MS", "1");
+    kq::testing::ScopedEnv colours("NO_COLOR", std::nullopt);
+    WriteBytes(Database() / "ga.prt", "gaTtc\n");
+    WriteBytes(Database() / "gat.prt", "gattaca");
+    struct Case {
+        std::string_view name;
+        std::string_view shown;
+    };
+    const Case kCases[] = {
+        {"ga",
+         "Processing.....\n"
+         "\a\x1b[31mMISTAKE: in 3 position\n   MISTAKE:      T\n\x1b[97m"
+         "\a\x1b[31mMISTAKE: in 6 position\n   MISTAKE:      \n\n\x1b[97m"
+         "Check succeded:\n"
+         "\x1b[31m  NUMBER OF MISTAKES: 2\n\x1b[97m"
+         "Press <enter> to return to main menu\n"},
+        {"gat",
+         "Processing.....\n"
+         "Check succeded:\n"
+         "\x1b[32m NO MISTAKES\n\x1b[97m"
+         "Press <enter> to return to main menu\n"},
+    };
+    for (const Case& c : kCases) {
+        kq::engine::testing::PseudoTerminal terminal;
+        WriteBytes(folder_.Path() / "keyboard", std::string(c.name) + "\n\n");
+        const int in = ::open((folder_.Path() / "keyboard").c_str(), O_RDONLY);
+        {
+            kq::dos::Console console(in, terminal.Terminal());
+            EngineContext context(console);
+            context.paths = kq::MakeInstallPaths(folder_.Path().string());
+            RunSourceCheck(context);
+        }
+        ::close(in);
+        const std::string shown = terminal.Shown();
+        const std::size_t from = shown.find("Processing");
+        const std::string_view end = "Press <enter> to return to main menu\n";
+        ASSERT_NE(from, std::string::npos) << c.name;
+        EXPECT_EQ(shown.substr(from, shown.find(end) + end.size() - from), c.shown) << c.name;
+    }
 }
 
 TEST_F(SourceCheck, Failures) {
