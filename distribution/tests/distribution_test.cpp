@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kqdist/info_text.h"
 #include "shared/options.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 #ifdef KQ_WITH_HELP_PARSER
 #include "tv/help/help_file.h"
 #endif
@@ -21,10 +21,10 @@ namespace {
 
 const std::filesystem::path kDist = KQ_DISTRIBUTION;
 
+// The bytes of a file of the distribution, which must be there.
 std::string Bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    return kq::testing::ReadBytes(path);
 }
 
 std::vector<std::string> CrLfLines(const std::string& bytes) {
@@ -120,12 +120,17 @@ TEST(Distribution, ConverterIsShippedAndRuns) {
     EXPECT_EQ(::access((kDist / "kqgen/fasta2prt").c_str(), X_OK), 0);
 }
 
+// The command that lays a sample installation out in `target` (paths of the
+// build and of the test's own folder, quoted for the shell).
+std::string MakeSampleCommand(const std::filesystem::path& target) {
+    return std::string("bash '") + KQ_MAKE_SAMPLE + "' '" + kDist.string() + "' '" +
+           target.string() + "'";
+}
+
 TEST(Distribution, SampleInstallationIsLaidOutAsTheInstallerWould) {
-    std::string folder = (std::filesystem::temp_directory_path() / "kq_sample_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const std::filesystem::path sample = std::filesystem::path(folder) / "sample";
-    const std::string command = std::string("bash '") + KQ_MAKE_SAMPLE + "' '" + kDist.string() +
-                                "' '" + sample.string() + "'";
+    const kq::testing::TestFolder folder;
+    const std::filesystem::path sample = folder.Path() / "sample";
+    const std::string command = MakeSampleCommand(sample);
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::filesystem::path root = sample / "ruziv";
     for (const char* file : {"readme.txt", "info.txt", "helpdos.hlp", "fasta2prt",
@@ -140,7 +145,15 @@ TEST(Distribution, SampleInstallationIsLaidOutAsTheInstallerWould) {
     EXPECT_EQ(Bytes(sample / "c/autoexec.bat"), "SET KQD=" + root.string() + "\r\n");
     // Laid out again over itself: replaced, not refused.
     EXPECT_EQ(std::system(command.c_str()), 0);
-    std::filesystem::remove_all(folder);
+}
+
+TEST(Distribution, SampleIsNeverLaidOverAFolderThatHoldsSomethingElse) {
+    const kq::testing::TestFolder folder;
+    std::filesystem::create_directory("work");
+    kq::testing::WriteBytes("work/notes.txt", "mine\n");
+    EXPECT_NE(std::system((MakeSampleCommand(folder.Path() / "work") + " 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(kq::testing::ReadBytes("work/notes.txt"), "mine\n");
+    EXPECT_FALSE(std::filesystem::exists("work/ruziv"));
 }
 
 #ifdef KQ_WITH_HELP_PARSER
