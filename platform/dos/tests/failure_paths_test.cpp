@@ -264,6 +264,14 @@ TEST_F(FailurePaths, EveryCheckedOperationFailsWithTheRuntimeNumber) {
          "Runtime error 3: path not found: file"},
         {"change folder", "no permission", As::kUnprivileged, [] { ChangeDir("locked"); },
          "Runtime error 5: access denied: locked"},
+        {"current folder", "removed", As::kSelf,
+         [] {
+             MakeDir("gone");
+             ChangeDir("gone");
+             ::rmdir("../gone");
+             CurrentDir();
+         },
+         "Runtime error 3: path not found: ."},
         {"create folder", "already there", As::kSelf, [] { MakeDir("sub"); },
          "Runtime error 5: access denied: sub"},
         {"create folder", "a file there", As::kSelf, [] { MakeDir("file"); },
