@@ -6,8 +6,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +13,7 @@
 
 #include "dos/speaker.h"
 #include "testing/file_bytes.h"
+#include "testing/pseudo_terminal.h"
 #include "testing/runtime_error_of.h"
 #include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
@@ -22,60 +21,12 @@
 namespace kq::dos {
 namespace {
 
+using testing::PseudoTerminal;
 using testing::ReadBytes;
 using testing::RuntimeErrorOf;
 using testing::ScopedEnv;
 using testing::TestFolder;
 using testing::WriteBytes;
-
-// A pseudo-terminal: the program side is a terminal, the other side is read
-// by the test.
-class PseudoTerminal {
-  public:
-    PseudoTerminal() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-            std::abort();
-        slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-        if (slave_ < 0)
-            std::abort();
-        termios raw{};
-        ::tcgetattr(slave_, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(slave_, TCSANOW, &raw);
-    }
-    ~PseudoTerminal() {
-        ::close(slave_);
-        ::close(master_);
-    }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-    int Terminal() const { return slave_; }
-    void Type(const std::string& keys) const {
-        if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
-            std::abort();
-        }
-    }
-    // Everything written to the terminal so far (waits at most a few seconds
-    // for bytes still on their way, which only a failing test notices).
-    std::string Shown() const {
-        std::string out;
-        pollfd p{master_, POLLIN, 0};
-        while (::poll(&p, 1, 200) == 1 && (p.revents & POLLIN)) {
-            char buffer[4096];
-            const ssize_t n = ::read(master_, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            out.append(buffer, static_cast<std::size_t>(n));
-        }
-        return out;
-    }
-
-  private:
-    int master_ = -1;
-    int slave_ = -1;
-};
 
 class ConsoleFiles : public ::testing::Test {
   protected:
