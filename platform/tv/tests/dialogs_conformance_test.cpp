@@ -282,6 +282,9 @@ TEST_F(ShellDialogs, GeneralOptionsEndWithTheButtonCommandsAndEsc) {
         u16 result;
     } cases[] = {
         {{kbEsc}, cmCancel},
+        // The dialog opens with the focus on "Update", the control inserted
+        // last, and a focused button is the default: Enter presses it.
+        {{kbEnter}, cmAccept},
         {{kbSpace}, cmAccept},                                // Space on "Update"
         {{kbShiftTab, kbShiftTab, kbSpace}, cmDialogCancel},  // "Cancel"
         {{kbShiftTab, kbSpace}, cmSetDefaults},               // "Default"
@@ -289,7 +292,6 @@ TEST_F(ShellDialogs, GeneralOptionsEndWithTheButtonCommandsAndEsc) {
     };
     for (const auto& c : cases) {
         GeneralOptions g;
-        g.update->Select();
         for (auto k : c.keys) keys().PushKey(k);
         keys().PushKey(kbEsc);  // ends whatever is left open
         EXPECT_EQ(Run(g.d), c.result) << c.keys.size();
