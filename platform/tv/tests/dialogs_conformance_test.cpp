@@ -230,6 +230,17 @@ TEST_F(ShellDialogs, GeneralOptionsAltDigitsFocusThroughTheLabels) {
     EXPECT_EQ(g.d.current, g.saveStyle);
 }
 
+TEST_F(ShellDialogs, AltDigitsReachTheModalDialogBeforeNumberedWindows) {
+    // A window numbered 1 on the desktop does not take Alt-1 from the dialog.
+    auto* w1 = app().desktop->Insert(std::make_unique<TWindow>(TRect(0, 0, 20, 5), "W", 1));
+    GeneralOptions g;
+    keys().PushAlt('1');
+    Run(g.d);
+    EXPECT_EQ(g.d.current, g.saveStyle);
+    EXPECT_EQ(app().desktop->current, &g.d);
+    EXPECT_FALSE(w1->GetState(sfSelected));
+}
+
 TEST_F(ShellDialogs, GeneralOptionsSpaceAndArrowsSetTheRecordInOrder) {
     GeneralOptions g;
     g.Set(GeneralRecord(3, 1, 2, 0, 1, "com2", 3));
