@@ -469,6 +469,23 @@ TEST_F(ShellDialogs, CounterOptionalDialog) {
     EXPECT_EQ(HistoryStr(0, 0), "run1 and more than t");
 }
 
+TEST_F(ShellDialogs, AHistoryTextLongerThanTheBoxIsCutToItsMaximum) {
+    TChoice d(TRect(11, 7, 63, 15), "Optional:");
+    auto* name = d.Make<TInputLine>(TRect(20, 3, 40, 4), 20);
+    d.Make<THistory>(TRect(41, 3, 43, 4), name, 0);
+    HistoryAdd(0, std::string(120, 'p'));  // a port name typed earlier
+    keys().PushKey(kbDown);
+    keys().PushKey(kbEnter);
+    keys().PushText("x");  // the text came in selected: typing replaces it
+    Run(d);
+    EXPECT_EQ(name->Text(), "x");
+    // Opening records "x" first; the window offers the entry after it.
+    keys().PushKey(kbDown);
+    keys().PushKey(kbEnter);
+    Run(d);
+    EXPECT_EQ(name->Text(), std::string(20, 'p'));
+}
+
 TEST_F(ShellDialogs, CounterParametersDialog) {
     TChoice d(TRect(11, 5, 63, 18), "Set parameters:");
     d.Make<TStaticText>(TRect(1, 1, 69, 2), "                   Set limits:");
