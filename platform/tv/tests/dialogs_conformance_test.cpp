@@ -738,5 +738,31 @@ TEST_F(InstallerDialogs, TheStandardBoxesStandCentredOnTheWholeScreen) {
                                                      }));
 }
 
+// On a screen far smaller than the dialogs, every key and click still lands
+// somewhere harmless and Esc ends each of them.
+TEST(SmallScreen, TheDialogsRunClippedWithoutHarm) {
+    testing::TAppScreen<TShellLikeApp> small(20, 6);
+    ClearHistory();
+    GeneralOptions g;
+    AdvancedOptions a;
+    Installer i;
+    for (TDialog* d : std::vector<TDialog*>{&g.d, &a.d, &i.d}) {
+        auto& b = small.backend;
+        for (auto key : {kbTab, kbDown, kbRight, kbLeft, kbUp, kbShiftTab, kbEnd, kbHome})
+            b.PushKey(key);
+        b.PushAlt('1');
+        b.PushAlt('2');
+        b.PushText("ab");
+        for (int x = 0; x < 20; x += 3) b.PushClick({x, 3});
+        b.PushKey(kbEsc);
+        small.app.desktop->InsertUnowned(*d);
+        const u16 end = small.app.desktop->ExecView(*d);
+        EXPECT_TRUE(end == cmCancel || end == cmAccept || end == cmDialogCancel ||
+                    end == cmSetDefaults)
+            << end;
+        b.ClearScript();
+    }
+}
+
 }  // namespace
 }  // namespace tv
