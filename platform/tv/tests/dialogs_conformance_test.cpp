@@ -427,6 +427,31 @@ TEST_F(ShellDialogs, AdvancedOptionsOneBoxPerOptionTabbedInOrder) {
     EXPECT_EQ(Run(a.d), cmAccept);
 }
 
+TEST_F(ShellDialogs, AdvancedOptionsThroughExecuteDialog) {
+    struct Case {
+        std::vector<u16> keys;
+        u16 result;
+        TDataRecord after;
+    } cases[] = {
+        // From "Update" (focused at the opening) round to the fourth box,
+        // mark it, and back to "Update".
+        {{kbTab, kbTab, kbTab, kbTab, kbSpace, kbShiftTab, kbShiftTab, kbShiftTab, kbShiftTab,
+          kbSpace},
+         cmAccept,
+         {u16{0}, u16{0}, u16{0}, u16{1}, u16{0}}},
+        // Esc: the record is left as it was loaded.
+        {{kbTab, kbSpace, kbEsc}, cmCancel, {u16{0}, u16{0}, u16{0}, u16{0}, u16{0}}},
+    };
+    for (const auto& c : cases) {
+        AdvancedOptions a;
+        TDataRecord data{u16{0}, u16{0}, u16{0}, u16{0}, u16{0}};
+        for (auto k : c.keys) keys().PushKey(k);
+        EXPECT_EQ(app().ExecuteDialog(a.d, &data), c.result);
+        EXPECT_EQ(data, c.after);
+        keys().ClearScript();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The molar mass counter
 
