@@ -2,11 +2,15 @@
 // library's controls with their own rectangles, texts and insertion order,
 // rendered on an 80 x 25 screen and driven by the keys their users press.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "dos/folders.h"
 #include "render_rows.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
@@ -15,6 +19,7 @@
 #include "tv/controls/input_line.h"
 #include "tv/controls/label.h"
 #include "tv/controls/static_text.h"
+#include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/message_box.h"
 
 namespace tv {
@@ -610,6 +615,43 @@ TEST_F(ShellDialogs, CounterFailureBoxHasNoButtonAndClosesWithEsc) {
     const TRect box = StandardMessageBoxRect(app().desktop->GetExtent());
     EXPECT_EQ(box, TRect(20, 7, 60, 16));
     EXPECT_EQ(Desk(TRect(20, 9, 60, 10))[0], "║          File not found!!!!!         ║");
+}
+
+// The file choices of the counter and of the result files: centred on the
+// desktop, an Open button beside Cancel, the name box on history list 0.
+TEST_F(ShellDialogs, FileChoicesStandCentredWithOpenAndCancel) {
+    const std::string saved = kq::dos::CurrentDir();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("kq_conformance_" + std::to_string(::getpid())))
+            .string();
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/lambda.prt") << "gaattc";
+    kq::dos::ChangeDir(dir);
+    {
+        TFileDialog d("*.prt", "Choose protein file:", "Name of file:", fdOpenButton, 0);
+        keys().PushKey(kbEsc);
+        EXPECT_EQ(Run(d), cmCancel);
+        const TRect r = d.GetBounds();
+        EXPECT_EQ(r.a.x, (80 - (r.b.x - r.a.x)) / 2);
+        EXPECT_EQ(r.a.y, (23 - (r.b.y - r.a.y)) / 2);
+        const Rows rows = Desk(r);
+        EXPECT_NE(rows[0].find(" Choose protein file: "), std::string::npos) << rows[0];
+        EXPECT_NE(rows[2].find("Name of file:"), std::string::npos) << rows[2];
+        std::string all;
+        for (const auto& row : rows) all += row;
+        EXPECT_NE(all.find("Open"), std::string::npos);
+        EXPECT_NE(all.find("Cancel"), std::string::npos);
+        EXPECT_EQ(all.find(" OK "), std::string::npos);
+    }
+    {
+        TFileDialog d("*.res", "Choose result file:", "Name of file:", fdOpenButton, 0);
+        keys().PushText("run1\r");
+        EXPECT_EQ(Run(d), cmFileOpen);
+        EXPECT_EQ(d.GetFileName(), dir + "/run1.res");
+        EXPECT_EQ(HistoryStr(0, 0), "run1");  // offered by the port box too
+    }
+    kq::dos::ChangeDir(saved);
+    std::filesystem::remove_all(dir);
 }
 
 // ---------------------------------------------------------------------------
