@@ -620,13 +620,24 @@ TEST_F(ShellDialogs, CounterFailureBoxHasNoButtonAndClosesWithEsc) {
 // The file choices of the counter and of the result files: centred on the
 // desktop, an Open button beside Cancel, the name box on history list 0.
 TEST_F(ShellDialogs, FileChoicesStandCentredWithOpenAndCancel) {
-    const std::string saved = kq::dos::CurrentDir();
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("kq_conformance_" + std::to_string(::getpid())))
-            .string();
-    std::filesystem::create_directories(dir);
+    // A fresh folder made current for the test, left and removed after it.
+    struct Folder {
+        std::string saved = kq::dos::CurrentDir();
+        std::string path = (std::filesystem::temp_directory_path() /
+                            ("kq_conformance_" + std::to_string(::getpid())))
+                               .string();
+        Folder() {
+            std::filesystem::create_directories(path);
+            kq::dos::ChangeDir(path);
+        }
+        ~Folder() {
+            kq::dos::ChangeDir(saved);
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    const std::string& dir = folder.path;
     std::ofstream(dir + "/lambda.prt") << "gaattc";
-    kq::dos::ChangeDir(dir);
     {
         TFileDialog d("*.prt", "Choose protein file:", "Name of file:", fdOpenButton, 0);
         keys().PushKey(kbEsc);
@@ -650,8 +661,6 @@ TEST_F(ShellDialogs, FileChoicesStandCentredWithOpenAndCancel) {
         EXPECT_EQ(d.GetFileName(), dir + "/run1.res");
         EXPECT_EQ(HistoryStr(0, 0), "run1");  // offered by the port box too
     }
-    kq::dos::ChangeDir(saved);
-    std::filesystem::remove_all(dir);
 }
 
 // ---------------------------------------------------------------------------
