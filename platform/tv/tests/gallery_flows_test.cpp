@@ -2,7 +2,13 @@
 // controls dialog and what it reports, the viewer windows, the message boxes
 // and the help window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dos/folders.h"
 #include "gallery/gallery_app.h"
 #include "gallery/gallery_commands.h"
 #include "render_rows.h"
@@ -98,6 +104,42 @@ TEST_F(GalleryFlows, ViewerWindowsOpenNumberedAndScroll) {
             "░░║Line 2: gaattcggatcc ggatccaagctt                                         ■│░",
             "░░║Line 3: a long line that runs past the right edge of the window, so the ho▒│░",
         }));
+}
+
+TEST_F(GalleryFlows, OpenShowsTheChosenFileInAWindow) {
+    // A fresh folder made current for the test, left and removed after it.
+    struct Folder {
+        std::string saved = kq::dos::CurrentDir();
+        std::string path = (std::filesystem::temp_directory_path() /
+                            ("kq_gallery_flows_" + std::to_string(::getpid())))
+                               .string();
+        Folder() {
+            std::filesystem::create_directories(path);
+            kq::dos::ChangeDir(path);
+        }
+        ~Folder() {
+            kq::dos::ChangeDir(saved);
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    std::ofstream(folder.path + "/notes.txt") << "first\r\nsecond\n";
+    backend.PushKey(tv::kbF3);
+    backend.PushText("notes\r");  // completed with ".txt"
+    Run();
+    EXPECT_TRUE(
+        SameRows(RectRows(backend, tv::TRect(4, 3, 76, 6)),
+                 {
+                     "╔═[■]═════════════════════════ notes.txt ════════════════════════1═[↑]═╗",
+                     "║first                                                                 ▲",
+                     "║second                                                                ■",
+                 }));
+    // A name that cannot be opened gives an error box and no window.
+    backend.PushKey(tv::kbF3);
+    backend.PushText("missing\r");
+    Run();
+    EXPECT_EQ(RectRows(backend, tv::TRect(20, 10, 60, 11))[0],
+              "║         Cannot open the file.        ║");
 }
 
 TEST_F(GalleryFlows, ConfirmationAnswersAreReported) {
