@@ -2,15 +2,12 @@
 // library's controls with their own rectangles, texts and insertion order,
 // rendered on an 80 x 25 screen and driven by the keys their users press.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "dos/folders.h"
 #include "render_rows.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
@@ -620,23 +617,8 @@ TEST_F(ShellDialogs, CounterFailureBoxHasNoButtonAndClosesWithEsc) {
 // The file choices of the counter and of the result files: centred on the
 // desktop, an Open button beside Cancel, the name box on history list 0.
 TEST_F(ShellDialogs, FileChoicesStandCentredWithOpenAndCancel) {
-    // A fresh folder made current for the test, left and removed after it.
-    struct Folder {
-        std::string saved = kq::dos::CurrentDir();
-        std::string path = (std::filesystem::temp_directory_path() /
-                            ("kq_conformance_" + std::to_string(::getpid())))
-                               .string();
-        Folder() {
-            std::filesystem::create_directories(path);
-            kq::dos::ChangeDir(path);
-        }
-        ~Folder() {
-            kq::dos::ChangeDir(saved);
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    } folder;
-    const std::string& dir = folder.path;
+    testing::TTempCurrentFolder folder("kq_conformance");
+    const std::string& dir = folder.Path();
     std::ofstream(dir + "/lambda.prt") << "gaattc";
     {
         TFileDialog d("*.prt", "Choose protein file:", "Name of file:", fdOpenButton, 0);

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "controls_test_support.h"
-#include "dos/folders.h"
 #include "tv/dialogs/file_dialog.h"
 
 namespace tv {
@@ -15,28 +13,17 @@ namespace {
 using testing::Rows;
 using testing::TScreenFixture;
 
-// A folder of result files made current for the test, and the folder that
-// was current before made current again afterwards.
+// A folder of result files made current for the test.
 class FileDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = kq::dos::CurrentDir();
-        dir_ = (std::filesystem::temp_directory_path() /
-                ("kq_file_dialog_test_" + std::to_string(::getpid())))
-                   .string();
-        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ + "/sub");
         for (const char* name : {"b.res", "a.res", "c.txt", "sub/d.res"})
             std::ofstream(dir_ + "/" + name) << "12345";
-        kq::dos::ChangeDir(dir_);
-    }
-    void TearDown() override {
-        kq::dos::ChangeDir(saved_);
-        std::filesystem::remove_all(dir_);
     }
 
-    std::string saved_;
-    std::string dir_;
+    testing::TTempCurrentFolder folder_{"kq_file_dialog_test"};
+    std::string dir_ = folder_.Path();
 };
 
 // The dialog fills a screen of its own size.

@@ -2,13 +2,10 @@
 // controls dialog and what it reports, the viewer windows, the message boxes
 // and the help window.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "dos/folders.h"
 #include "gallery/gallery_app.h"
 #include "gallery/gallery_commands.h"
 #include "render_rows.h"
@@ -107,23 +104,8 @@ TEST_F(GalleryFlows, ViewerWindowsOpenNumberedAndScroll) {
 }
 
 TEST_F(GalleryFlows, OpenShowsTheChosenFileInAWindow) {
-    // A fresh folder made current for the test, left and removed after it.
-    struct Folder {
-        std::string saved = kq::dos::CurrentDir();
-        std::string path = (std::filesystem::temp_directory_path() /
-                            ("kq_gallery_flows_" + std::to_string(::getpid())))
-                               .string();
-        Folder() {
-            std::filesystem::create_directories(path);
-            kq::dos::ChangeDir(path);
-        }
-        ~Folder() {
-            kq::dos::ChangeDir(saved);
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    } folder;
-    std::ofstream(folder.path + "/notes.txt") << "first\r\nsecond\n";
+    tv::testing::TTempCurrentFolder folder("kq_gallery_flows");
+    std::ofstream(folder.Path() + "/notes.txt") << "first\r\nsecond\n";
     backend.PushKey(tv::kbF3);
     backend.PushText("notes\r");  // completed with ".txt"
     Run();

@@ -5,11 +5,16 @@
 // text, compared whole (SameRows, from views_rows.h).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "dos/folders.h"
 #include "tv/backends/memory_backend.h"
 #include "tv/views/program.h"
 #include "views_rows.h"
@@ -58,6 +63,35 @@ class TAppScreen {
 
     TMemoryBackend backend;
     App app;
+};
+
+// A fresh folder made current for a test (for the file dialogs, which list
+// the current folder); the previous folder is made current again and the
+// folder removed when the object goes, however the test ends.
+class TTempCurrentFolder {
+  public:
+    explicit TTempCurrentFolder(std::string_view name)
+        : saved_(kq::dos::CurrentDir()),
+          path_((std::filesystem::temp_directory_path() /
+                 (std::string(name) + "_" + std::to_string(::getpid())))
+                    .string()) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+        kq::dos::ChangeDir(path_);
+    }
+    ~TTempCurrentFolder() {
+        kq::dos::ChangeDir(saved_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TTempCurrentFolder(const TTempCurrentFolder&) = delete;
+    TTempCurrentFolder& operator=(const TTempCurrentFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string saved_;
+    std::string path_;
 };
 
 }  // namespace tv::testing
