@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,10 @@ struct Row {
     std::function<void()> call;
     std::string report;  // "" when the call must not fail
 };
+
+// What a child reports when it could not become "nobody" (a container whose
+// user namespace maps no such user) or limit its descriptors.
+constexpr std::string_view kNotSetUp = "cannot set the row up";
 
 // Runs `call` in a child process (as "nobody" when asked and running as
 // root) and returns the report of the RuntimeError it threw, "" when it threw
@@ -86,7 +91,7 @@ std::string ReportInChild(const Row& row) {
             dropped = lowestFree >= 0 && ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
         }
         if (!dropped) {
-            out = "cannot set the row up";
+            out = std::string(kNotSetUp);
         } else {
             try {
                 row.call();
@@ -342,9 +347,17 @@ TEST_F(FailurePaths, EveryCheckedOperationFailsWithTheRuntimeNumber) {
         {"printer", "device full", As::kSelf, [full] { Print(full); },
          "Runtime error 160: device write fault: /dev/full"},
     };
+    int notSetUp = 0;
     for (const Row& row : rows) {
-        EXPECT_EQ(ReportInChild(row), row.report) << row.kind << ": " << row.situation;
+        const std::string report = ReportInChild(row);
+        if (report == kNotSetUp && row.as == As::kUnprivileged) {
+            ++notSetUp;  // root that cannot drop its rights: nothing to learn
+            continue;
+        }
+        EXPECT_EQ(report, row.report) << row.kind << ": " << row.situation;
     }
+    if (notSetUp > 0)
+        std::cout << notSetUp << " permission rows left out: cannot become nobody\n";
     // A daily result file that cannot be read but could be written is kept,
     // never emptied.
     ::chmod("writeonly", 0600);
