@@ -73,9 +73,11 @@ struct SiteSearch::Group {
 // / 2, at most 3) the table of that pair has the site's bucket bit set at
 // the pair's 4-bit code. A position can only end a site when the three
 // look-ups (one shuffle each for 16 positions) share a bucket bit; only
-// those positions go to the exact tables. With 20 six-cutters about 3 % of
-// the positions pass, so the exact look-up is taken off the hot path
-// (measured on 256 MiB of random bases: 0.25 s without the filter).
+// those positions go to the exact tables. With 20 six-cutters about 0.5 %
+// of the positions pass (palindromic sites share their pair codes, so 12
+// buckets hold them), barely more than the 20/4096 that really end a site;
+// the exact look-up is off the hot path (measured on 256 MiB of random
+// bases: 0.25 s without the filter).
 struct SiteSearch::Filter {
     int pairs = 0;  // 0: no filter, every position goes to the tables
     // table[half][pair][code]: bucket bits 0-7 in half 0, 8-15 in half 1.
