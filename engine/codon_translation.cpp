@@ -150,40 +150,42 @@ bool HasWidePairCount() {
     return has;
 }
 
-// The checked count with AVX2: 48 bytes (eight pairs) a round, each half of
-// a register holding the 12 bytes of two pairs, keyed as in CountPairsWide.
-// The same loads are tested for the four letters (one shuffle of the low
-// nibble gives the letter a byte must equal), so a clean stretch is read
-// once instead of once to check and once to count. A round with another
-// byte gives back what the stretch counted so far (its keys are kept for
-// that) and leaves the stretch to the table count, so a stretch with a line
-// end costs little more than before. Measured on 100 MB hidden, in memory:
-// 13 ms against 19.5 ms for the check and the SSSE3 count; the histogram
-// increments (one every six bytes, about 6 ms) are most of what is left.
+// The checked count with AVX2: 48 bytes (eight pairs) a round. Each half of
+// a register takes the 12 bytes of two pairs, shuffled into two groups of
+// eight (the six bytes of a pair and two fillers, "a" with weight 0); the
+// groups are tested for the four letters (one shuffle of the low nibble
+// gives the letter a byte must equal) and weighed into the pair keys of
+// CountPairsWide, and one horizontal add puts the eight keys of a round in
+// one register. A clean stretch is thus read once instead of once to check
+// and once to count. A round with another byte gives back what the stretch
+// counted so far (its keys are kept for that) and leaves the stretch to the
+// table count, so a stretch with a line end costs little more than before.
+// The keys are counted straight from the register (loading them back from
+// the buffer made the loads the limit); the buffer serves the giving back.
+// Measured on 100 MB hidden, block by block in memory: 12.5 ms against
+// 19.5 ms for the check and the SSSE3 count; the histogram increments (one
+// every six bytes, about 7 ms) are most of what is left.
 constexpr std::size_t kCheckedRoundBytes = 48;
 constexpr std::size_t kCheckedRoundsMax = 256;
 
-[[gnu::target("avx2")]] inline __m256i LoadTwoHalves(const std::uint8_t* p) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+// The two pairs of each half at offset 4 of its 16 bytes in the low half
+// (the register was loaded 4 bytes early) and at offset 0 in the high half.
+[[gnu::target("avx2")]] inline __m256i GroupsFromOffset4() {
+    return _mm256_setr_epi8(4, 5, 6, 7, 8, 9, -1, -1, 10, 11, 12, 13, 14, 15, -1, -1, 0, 1, 2, 3, 4,
+                            5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1);
 }
 
-// The pair keys of the two halves of `v`, each in the low half of a 64-bit
-// lane (the high half holds a part of the key): the codes (byte >> 1) & 3
-// of each pair shuffled into a group of six bytes, then weighed.
-[[gnu::target("avx2")]] inline __m256i PairKeys(__m256i v) {
-    const __m256i codes =
-        _mm256_shuffle_epi8(_mm256_and_si256(_mm256_srli_epi16(v, 1), _mm256_set1_epi8(3)),
-                            _mm256_setr_epi8(0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1,
-                                             0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1));
-    const __m256i byteWeights =
-        _mm256_setr_epi8(16, 4, 64, 16, 4, 1, 0, 0, 16, 4, 64, 16, 4, 1, 0, 0, 16, 4, 64, 16, 4, 1,
-                         0, 0, 16, 4, 64, 16, 4, 1, 0, 0);
-    const __m256i wordWeights =
-        _mm256_setr_epi16(64, 1, 1, 0, 64, 1, 1, 0, 64, 1, 1, 0, 64, 1, 1, 0);
-    const __m256i k = _mm256_madd_epi16(_mm256_maddubs_epi16(codes, byteWeights), wordWeights);
-    return _mm256_add_epi32(k, _mm256_srli_epi64(k, 32));
+// The two pairs of each half at offset 0 of both halves.
+[[gnu::target("avx2")]] inline __m256i GroupsFromOffset0() {
+    return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1, 0, 1, 2, 3, 4, 5,
+                            -1, -1, 6, 7, 8, 9, 10, 11, -1, -1);
+}
+
+[[gnu::target("avx2")]] inline __m256i GroupPairs(__m256i v, __m256i groups) {
+    const __m256i fillers =
+        _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 'a', 'a', 0, 0, 0, 0, 0, 0, 'a', 'a', 0, 0, 0, 0, 0, 0,
+                         'a', 'a', 0, 0, 0, 0, 0, 0, 'a', 'a');
+    return _mm256_or_si256(_mm256_shuffle_epi8(v, groups), fillers);
 }
 
 // 0xFF for each byte of `v` that is "a", "c", "g" or "t". By low nibble,
@@ -197,30 +199,63 @@ constexpr std::size_t kCheckedRoundsMax = 256;
     return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(letters, nibbles), v);
 }
 
+// The two parts of the key of each group of `grouped`, 32 bits each: the
+// codes (byte >> 1) & 3 weighed 1024, 256, 64, 16 into the first part and
+// 4, 1 into the second.
+[[gnu::target("avx2")]] inline __m256i KeyParts(__m256i grouped) {
+    const __m256i codes = _mm256_and_si256(_mm256_srli_epi16(grouped, 1), _mm256_set1_epi8(3));
+    const __m256i byteWeights =
+        _mm256_setr_epi8(16, 4, 64, 16, 4, 1, 0, 0, 16, 4, 64, 16, 4, 1, 0, 0, 16, 4, 64, 16, 4, 1,
+                         0, 0, 16, 4, 64, 16, 4, 1, 0, 0);
+    const __m256i wordWeights =
+        _mm256_setr_epi16(64, 1, 1, 0, 64, 1, 1, 0, 64, 1, 1, 0, 64, 1, 1, 0);
+    return _mm256_madd_epi16(_mm256_maddubs_epi16(codes, byteWeights), wordWeights);
+}
+
+[[gnu::target("avx2")]] inline __m256i Load32(const std::uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 [[gnu::target("avx2")]] std::size_t CountCheckedWide(const std::uint8_t* p, std::size_t size,
                                                      std::uint32_t* pairs) {
-    const __m256i lowDwords = _mm256_set1_epi64x(0xFFFFFFFF);
-    // A round reads bytes 0 to 51 of its 48: the last one must end within.
+    // A round reads up to 4 bytes past its 48 (and, after the first, 4
+    // before them): the last one must end within.
     std::size_t rounds = size >= kCheckedRoundBytes + 4 ? (size - 4) / kCheckedRoundBytes : 0;
     rounds = std::min(rounds, kCheckedRoundsMax);
+    const __m256i fromOffset4 = GroupsFromOffset4();
     alignas(32) std::uint32_t keys[kCheckedRoundsMax * 8];
     for (std::size_t r = 0; r < rounds; ++r) {
         const std::uint8_t* q = p + r * kCheckedRoundBytes;
-        const __m256i a = LoadTwoHalves(q);
-        const __m256i b = LoadTwoHalves(q + 24);
+        // Bytes 0 to 23 of the round: loaded from 4 bytes early, except in
+        // the first round, which may start the buffer.
+        const __m256i a =
+            r == 0 ? GroupPairs(_mm256_inserti128_si256(
+                                    _mm256_castsi128_si256(
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(q))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 12)), 1),
+                                GroupsFromOffset0())
+                   : GroupPairs(Load32(q - 4), fromOffset4);
+        const __m256i b = GroupPairs(Load32(q + 20), fromOffset4);
         const __m256i clean = _mm256_and_si256(LettersOnly(a), LettersOnly(b));
         if (_mm256_movemask_epi8(clean) != -1) {
             // Another byte: the rounds counted so far are taken back.
             for (std::size_t i = 0; i < 8 * r; ++i) --pairs[keys[i]];
             return 0;
         }
-        // Four keys of each, in the low halves of its 64-bit lanes: the
-        // keys of b go to the high halves.
-        const __m256i both = _mm256_or_si256(_mm256_and_si256(PairKeys(a), lowDwords),
-                                             _mm256_slli_epi64(PairKeys(b), 32));
         std::uint32_t* roundKeys = keys + 8 * r;
-        _mm256_store_si256(reinterpret_cast<__m256i*>(roundKeys), both);
-        for (std::size_t i = 0; i < 8; ++i) ++pairs[roundKeys[i]];
+        const __m256i k = _mm256_hadd_epi32(KeyParts(a), KeyParts(b));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(roundKeys), k);
+        // The keys taken from the register, two at a time.
+        const __m128i low = _mm256_castsi256_si128(k);
+        const __m128i high = _mm256_extracti128_si256(k, 1);
+        const std::uint64_t twos[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)),
+                                       static_cast<std::uint64_t>(_mm_extract_epi64(low, 1)),
+                                       static_cast<std::uint64_t>(_mm_cvtsi128_si64(high)),
+                                       static_cast<std::uint64_t>(_mm_extract_epi64(high, 1))};
+        for (const std::uint64_t two : twos) {
+            ++pairs[two & 0xFFFFFFFFu];
+            ++pairs[two >> 32];
+        }
     }
     return 16 * rounds;
 }

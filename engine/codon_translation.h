@@ -115,12 +115,12 @@ std::size_t CountCleanPairs(std::span<const std::uint8_t> bytes, std::size_t pai
 
 // The checked form of the clean count, exposed so that it can be held
 // against the forms above: takes the leading part of `bytes` in rounds of
-// 48 bytes (16 triplets, 8 pairs), at most 4096 triplets, as long as the
-// bytes a round tests (its 48 and the 4 after them) lie within `bytes`.
-// When every tested byte is one of the four letters it adds the key of
-// each pair taken to `pairs` (keys as in CountCleanPairs) and returns the
-// triplets taken; otherwise it returns 0 and leaves `pairs` unchanged. It
-// also returns 0 when the processor lacks AVX2.
+// 48 bytes (16 triplets, 8 pairs), at most 4096 triplets, as long as the 4
+// bytes after a round lie within `bytes` too (they are loaded, not
+// counted). When every byte taken is one of the four letters it adds the
+// key of each pair taken to `pairs` (keys as in CountCleanPairs) and returns
+// the triplets taken; otherwise it returns 0 and leaves `pairs` unchanged.
+// It also returns 0 when the processor lacks AVX2.
 std::size_t CountCheckedPairs(std::span<const std::uint8_t> bytes, std::uint32_t* pairs);
 
 // Translates a whole sequence file from its current position to its end.

@@ -235,9 +235,9 @@ TEST(CodonTranslator, CheckedCountTakesWholeRoundsOfCleanBytesOnly) {
         CountCleanPairs(bytes, 8 * rounds, plain.data(), false);
         ASSERT_EQ(checked, plain) << size;
     }
-    // One byte other than the four letters anywhere among the tested bytes
-    // (each round's 48 and the 4 after the last): nothing taken, the
-    // counters as they were; past them it is not looked at.
+    // One byte other than the four letters anywhere in the rounds taken:
+    // nothing taken, the counters as they were; past them (the 4 bytes
+    // loaded after the last round among them) it is not looked at.
     const std::string_view clean = std::string_view(sequence).substr(0, 160);
     for (char bad : {'A', '\r', 'n', '\0', '\x80', 'q', 'w'}) {
         for (std::size_t at = 0; at < clean.size(); ++at) {
@@ -245,7 +245,7 @@ TEST(CodonTranslator, CheckedCountTakesWholeRoundsOfCleanBytesOnly) {
             text[at] = bad;
             std::vector<std::uint32_t> pairs(4096, 3);
             const std::size_t taken = CountCheckedPairs(Bytes(text), pairs.data());
-            if (at < 3 * 48 + 4) {
+            if (at < 3 * 48) {
                 ASSERT_EQ(taken, 0u) << at;
                 ASSERT_EQ(pairs, std::vector<std::uint32_t>(4096, 3)) << at;
             } else {
