@@ -437,10 +437,11 @@ TEST_F(AminoAcidsAnalysis, ScreenStylesAndHiddenSequence) {
 TEST_F(AminoAcidsAnalysis, NamedPrintFileGetsHeaderSequenceAndReport) {
     WriteBytes(Database() / "cat.prt", "cgatacacaatt");
     general.PrintEnabled = 1;
-    general.PrintSelection = 3;
     general.PrintToLpt1 = 0;
     general.PortName = "0";
     for (std::int16_t style : {std::int16_t{0}, std::int16_t{1}, std::int16_t{3}}) {
+        // Amino acids results alone (1) or both kinds (3).
+        general.PrintSelection = style == 1 ? 1 : 3;
         general.SaveNameStyle = style;
         Run("cat\n\n");
         const std::string_view sequence = style == 0   ? "AMC|"
