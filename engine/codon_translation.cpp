@@ -156,15 +156,14 @@ bool HasWidePairCount() {
 // groups are tested for the four letters (one shuffle of the low nibble
 // gives the letter a byte must equal) and weighed into the pair keys of
 // CountPairsWide, and one horizontal add puts the eight keys of a round in
-// one register. A clean stretch is thus read once instead of once to check
-// and once to count. A round with another byte gives back what the stretch
-// counted so far (its keys are kept for that) and leaves the stretch to the
-// table count, so a stretch with a line end costs little more than before.
-// The keys are counted straight from the register (loading them back from
-// the buffer made the loads the limit); the buffer serves the giving back.
-// Measured on 100 MB hidden, block by block in memory: 12.5 ms against
-// 19.5 ms for the check and the SSSE3 count; the histogram increments (one
-// every six bytes, about 7 ms) are most of what is left.
+// one register. The bytes are thus read once instead of once to check and
+// once to count, and the keys are counted straight from the register. A
+// pair that holds another byte is counted by the table codes of its two
+// triplets, so a line end costs its pair, not its stretch. Measured on 100
+// MB hidden, block by block in memory: 12.5 ms against 19.5 ms for the
+// check and the SSSE3 count, the histogram increments (one every six
+// bytes, about 7 ms) most of what is left; 30 MB with a line end every 60
+// letters: 10 ms against 23.5 ms for the table count.
 constexpr std::size_t kCheckedRoundBytes = 48;
 constexpr std::size_t kCheckedRoundsMax = 256;
 
@@ -217,13 +216,12 @@ constexpr std::size_t kCheckedRoundsMax = 256;
 }
 
 [[gnu::target("avx2")]] std::size_t CountCheckedWide(const std::uint8_t* p, std::size_t size,
-                                                     std::uint32_t* pairs) {
+                                                     std::uint32_t* pairs, std::uint64_t* byCode) {
     // A round reads up to 4 bytes past its 48 (and, after the first, 4
     // before them): the last one must end within.
     std::size_t rounds = size >= kCheckedRoundBytes + 4 ? (size - 4) / kCheckedRoundBytes : 0;
     rounds = std::min(rounds, kCheckedRoundsMax);
     const __m256i fromOffset4 = GroupsFromOffset4();
-    alignas(32) std::uint32_t keys[kCheckedRoundsMax * 8];
     for (std::size_t r = 0; r < rounds; ++r) {
         const std::uint8_t* q = p + r * kCheckedRoundBytes;
         // Bytes 0 to 23 of the round: loaded from 4 bytes early, except in
@@ -236,25 +234,39 @@ constexpr std::size_t kCheckedRoundsMax = 256;
                                 GroupsFromOffset0())
                    : GroupPairs(Load32(q - 4), fromOffset4);
         const __m256i b = GroupPairs(Load32(q + 20), fromOffset4);
-        const __m256i clean = _mm256_and_si256(LettersOnly(a), LettersOnly(b));
-        if (_mm256_movemask_epi8(clean) != -1) {
-            // Another byte: the rounds counted so far are taken back.
-            for (std::size_t i = 0; i < 8 * r; ++i) --pairs[keys[i]];
-            return 0;
-        }
-        std::uint32_t* roundKeys = keys + 8 * r;
+        // Eight bits a pair (its group), pairs 0 to 3 in a, 4 to 7 in b.
+        const auto cleanA = static_cast<std::uint32_t>(_mm256_movemask_epi8(LettersOnly(a)));
+        const auto cleanB = static_cast<std::uint32_t>(_mm256_movemask_epi8(LettersOnly(b)));
+        // The keys taken from the register, two at a time: pairs 0 and 1,
+        // 4 and 5, 2 and 3, 6 and 7.
         const __m256i k = _mm256_hadd_epi32(KeyParts(a), KeyParts(b));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(roundKeys), k);
-        // The keys taken from the register, two at a time.
         const __m128i low = _mm256_castsi256_si128(k);
         const __m128i high = _mm256_extracti128_si256(k, 1);
         const std::uint64_t twos[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)),
                                        static_cast<std::uint64_t>(_mm_extract_epi64(low, 1)),
                                        static_cast<std::uint64_t>(_mm_cvtsi128_si64(high)),
                                        static_cast<std::uint64_t>(_mm_extract_epi64(high, 1))};
-        for (const std::uint64_t two : twos) {
-            ++pairs[two & 0xFFFFFFFFu];
-            ++pairs[two >> 32];
+        if ((cleanA & cleanB) == 0xFFFFFFFFu) {
+            for (const std::uint64_t two : twos) {
+                ++pairs[two & 0xFFFFFFFFu];
+                ++pairs[two >> 32];
+            }
+            continue;
+        }
+        // Another byte: a pair holding one is counted by its two triplet
+        // codes instead (a line end costs its pair, not its stretch).
+        constexpr std::size_t kPairOfSlot[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+        for (std::size_t slot = 0; slot < 8; ++slot) {
+            const std::size_t pair = kPairOfSlot[slot];
+            const std::uint32_t bits =
+                (pair < 4 ? cleanA >> (8 * pair) : cleanB >> (8 * (pair - 4)));
+            if ((bits & 0xFF) == 0xFF) {
+                const std::uint64_t two = twos[slot / 2];
+                ++pairs[(slot & 1) != 0 ? two >> 32 : two & 0xFFFFFFFFu];
+            } else {
+                ++byCode[CodeOf(q + 6 * pair)];
+                ++byCode[CodeOf(q + 6 * pair + 3)];
+            }
         }
     }
     return 16 * rounds;
@@ -366,13 +378,15 @@ std::size_t CountCleanPairs(std::span<const std::uint8_t> bytes, std::size_t pai
     return CountPairsScalar(bytes.data(), pairCount, pairs);
 }
 
-std::size_t CountCheckedPairs(std::span<const std::uint8_t> bytes, std::uint32_t* pairs) {
+std::size_t CountCheckedPairs(std::span<const std::uint8_t> bytes, std::uint32_t* pairs,
+                              std::uint64_t* byCode) {
 #if defined(KQ_WIDE_PAIR_COUNT)
     if (HasCheckedWideCount())
-        return CountCheckedWide(bytes.data(), bytes.size(), pairs);
+        return CountCheckedWide(bytes.data(), bytes.size(), pairs, byCode);
 #endif
     (void)bytes;
     (void)pairs;
+    (void)byCode;
     return 0;
 }
 
@@ -463,7 +477,8 @@ void CodonTranslator::HoldPairs(std::size_t pairCount) {
 void CodonTranslator::CountHidden(const std::uint8_t* bytes, std::size_t n) {
     if (pairs_.empty())
         pairs_.assign(kPairKeys, 0);
-    const std::size_t taken = CountCheckedPairs(std::span(bytes, 3 * n), pairs_.data());
+    const std::size_t taken =
+        CountCheckedPairs(std::span(bytes, 3 * n), pairs_.data(), byCode_.data());
     if (taken == 0 && !checkedCount_) {
         // No checked form on this processor: check, then count.
         if (FindMistake(std::span(bytes, 3 * n)) == 3 * n)

@@ -113,15 +113,18 @@ class CodonTranslator {
 std::size_t CountCleanPairs(std::span<const std::uint8_t> bytes, std::size_t pairCount,
                             std::uint32_t* pairs, bool wide);
 
-// The checked form of the clean count, exposed so that it can be held
-// against the forms above: takes the leading part of `bytes` in rounds of
-// 48 bytes (16 triplets, 8 pairs), at most 4096 triplets, as long as the 4
-// bytes after a round lie within `bytes` too (they are loaded, not
-// counted). When every byte taken is one of the four letters it adds the
-// key of each pair taken to `pairs` (keys as in CountCleanPairs) and returns
-// the triplets taken; otherwise it returns 0 and leaves `pairs` unchanged.
-// It also returns 0 when the processor lacks AVX2.
-std::size_t CountCheckedPairs(std::span<const std::uint8_t> bytes, std::uint32_t* pairs);
+// The checked form of the count, exposed so that it can be held against
+// the forms above: takes the leading part of `bytes` in rounds of 48 bytes
+// (16 triplets, 8 pairs), at most 4096 triplets, as long as the 4 bytes
+// after a round lie within `bytes` too (they are loaded, not counted), and
+// returns the triplets taken. A pair of four letters only adds its key to
+// `pairs` (keys as in CountCleanPairs); a pair holding another byte adds
+// its two triplets to `byCode` (128 counters) by their triplet codes,
+// 16 * b0 + 4 * b1 + b2 with a 0, c 1, g 2, t 3, or 64 and above when a
+// byte is not a lowercase nucleotide. Returns 0, counting nothing, when the
+// processor lacks AVX2.
+std::size_t CountCheckedPairs(std::span<const std::uint8_t> bytes, std::uint32_t* pairs,
+                              std::uint64_t* byCode);
 
 // Translates a whole sequence file from its current position to its end.
 TranslationCounts TranslateFile(kq::dos::RecordFile& file,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -220,46 +221,85 @@ TEST(CodonTranslator, BothFormsOfTheCleanCountGiveTheSameKeys) {
     EXPECT_EQ(keys[64 * (16 * 1 + 4 * 3 + 0) + (16 * 2 + 4 * 0 + 1)], 1u);
 }
 
-TEST(CodonTranslator, CheckedCountTakesWholeRoundsOfCleanBytesOnly) {
+// The triplets a checked count took, by ResidueTable entry (0 for none):
+// `pairs` by pair key (digits a 0, c 1, t 2, g 3), `byCode` by triplet code
+// (a 0, c 1, g 2, t 3; 64 and above for a triplet that is not three
+// nucleotides).
+std::array<std::uint64_t, 22> EntriesTaken(const std::vector<std::uint32_t>& pairs,
+                                           const std::vector<std::uint64_t>& byCode) {
+    const auto triplet = [](std::size_t code, std::string_view digits) {
+        return std::string{digits[(code >> 4) & 3], digits[(code >> 2) & 3], digits[code & 3]};
+    };
+    std::array<std::uint64_t, 22> entries{};
+    for (std::size_t key = 0; key < 4096; ++key) {
+        entries[static_cast<std::size_t>(kq::EntryOfTriplet(triplet(key >> 6, "actg")))] +=
+            pairs[key];
+        entries[static_cast<std::size_t>(kq::EntryOfTriplet(triplet(key & 63, "actg")))] +=
+            pairs[key];
+    }
+    for (std::size_t code = 0; code < 128; ++code) {
+        const int entry = code < 64 ? kq::EntryOfTriplet(triplet(code, "acgt")) : 0;
+        entries[static_cast<std::size_t>(entry)] += byCode[code];
+    }
+    return entries;
+}
+
+// The same for the first `triplets` triplets of `text`, one by one.
+std::array<std::uint64_t, 22> EntriesOf(std::string_view text, std::size_t triplets) {
+    std::array<std::uint64_t, 22> entries{};
+    for (std::size_t i = 0; i < triplets; ++i)
+        ++entries[static_cast<std::size_t>(kq::EntryOfTriplet(text.substr(3 * i, 3)))];
+    return entries;
+}
+
+TEST(CodonTranslator, CheckedCountTakesWholeRoundsAndEveryPairOnce) {
     const std::string sequence = LongSequence(3 * 4096 + 200, 0);
     std::vector<std::uint32_t> probe(4096);
-    if (CountCheckedPairs(Bytes(std::string_view(sequence).substr(0, 52)), probe.data()) == 0)
+    std::vector<std::uint64_t> probeCodes(128);
+    if (CountCheckedPairs(Bytes(std::string_view(sequence).substr(0, 52)), probe.data(),
+                          probeCodes.data()) == 0)
         GTEST_SKIP() << "no AVX2 on this processor";
     // Rounds of 48 bytes whose last one ends 4 bytes before the end, at
-    // most 4096 triplets; the keys those of the plain count of as many pairs.
+    // most 4096 triplets; clean, the keys those of the plain count of as
+    // many pairs.
     for (std::size_t size : {0, 51, 52, 99, 100, 101, 147, 148, 1000, 12291, 12292, 12488}) {
         const auto bytes = Bytes(std::string_view(sequence).substr(0, size));
         const std::size_t rounds = std::min<std::size_t>(size < 4 ? 0 : (size - 4) / 48, 256);
         std::vector<std::uint32_t> checked(4096, 7), plain(4096, 7);
-        ASSERT_EQ(CountCheckedPairs(bytes, checked.data()), 16 * rounds) << size;
+        std::vector<std::uint64_t> byCode(128);
+        ASSERT_EQ(CountCheckedPairs(bytes, checked.data(), byCode.data()), 16 * rounds) << size;
         CountCleanPairs(bytes, 8 * rounds, plain.data(), false);
         ASSERT_EQ(checked, plain) << size;
+        ASSERT_EQ(byCode, std::vector<std::uint64_t>(128)) << size;
     }
-    // One byte other than the four letters anywhere in the rounds taken:
-    // nothing taken, the counters as they were; past them (the 4 bytes
-    // loaded after the last round among them) it is not looked at.
+    // One byte other than the four letters anywhere: its pair goes by the
+    // table, the others by key; past the rounds taken (the 4 bytes loaded
+    // after them) it is not counted.
     const std::string_view clean = std::string_view(sequence).substr(0, 160);
-    for (char bad : {'A', '\r', 'n', '\0', '\x80', 'q', 'w'}) {
+    for (char bad : {'A', '\r', 'n', '\0', '\x80', 'q', 'w', '\x13'}) {
         for (std::size_t at = 0; at < clean.size(); ++at) {
             std::string text(clean);
             text[at] = bad;
-            std::vector<std::uint32_t> pairs(4096, 3);
-            const std::size_t taken = CountCheckedPairs(Bytes(text), pairs.data());
-            if (at < 3 * 48) {
-                ASSERT_EQ(taken, 0u) << at;
-                ASSERT_EQ(pairs, std::vector<std::uint32_t>(4096, 3)) << at;
-            } else {
-                ASSERT_EQ(taken, 48u) << at;
-            }
+            std::vector<std::uint32_t> pairs(4096);
+            std::vector<std::uint64_t> byCode(128);
+            ASSERT_EQ(CountCheckedPairs(Bytes(text), pairs.data(), byCode.data()), 48u) << at;
+            ASSERT_EQ(EntriesTaken(pairs, byCode), EntriesOf(text, 48)) << at;
+            const bool byTable = byCode != std::vector<std::uint64_t>(128);
+            ASSERT_EQ(byTable, at < 3 * 48) << at;
         }
     }
+    // A bad byte every 7 bytes over a whole stretch.
+    const std::string dirty = LongSequence(3 * 4096 + 10, 7);
+    std::vector<std::uint32_t> pairs(4096);
+    std::vector<std::uint64_t> byCode(128);
+    ASSERT_EQ(CountCheckedPairs(Bytes(dirty), pairs.data(), byCode.data()), 4096u);
+    EXPECT_EQ(EntriesTaken(pairs, byCode), EntriesOf(dirty, 4096));
 }
 
 TEST(CodonTranslator, HiddenCountsWithABadByteAnywhereInAStretch) {
     // A bad byte in every round of a whole stretch and of the one after it:
-    // what the checked count took of a stretch before the byte is given
-    // back, and the stretch counted by the table; the shown pass, which
-    // checks first, is the measure.
+    // the shown pass, which checks a stretch before it counts, is the
+    // measure.
     const std::string clean = LongSequence(2 * 3 * 4096 + 30, 0);
     for (std::size_t at = 0; at < clean.size(); at += 41) {
         std::string sequence = clean;
