@@ -6,8 +6,9 @@
 // A click on the icon, or Down in the linked line while it has the focus,
 // gives the line the focus, records its text, and runs a history window over
 // the line (from the row above it, one column wider on each side, up to
-// eight rows tall, within the owner). Enter or a double click there puts the chosen text into the line
-// (cut at its maximum, all selected); Esc leaves the line as it was.
+// eight rows tall, within the owner). Enter or a double click there puts
+// the chosen text into the line (cut at its maximum, all selected); Esc
+// leaves the line as it was.
 //
 // The line's text is recorded in the list when the line loses the focus and
 // when a button of the dialog is pressed (cmRecordHistory), so a dialog that

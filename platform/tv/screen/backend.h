@@ -16,7 +16,7 @@ namespace tv {
 inline constexpr std::uint16_t cmScreenChanged = 61;
 
 class TBackend {
-public:
+  public:
     virtual ~TBackend() = default;
 
     // The screen size in cells.

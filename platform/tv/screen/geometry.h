@@ -29,12 +29,18 @@ struct TRect {
 
     // Moves both corners by (dx, dy).
     TRect& Move(int dx, int dy) {
-        a.x += dx; a.y += dy; b.x += dx; b.y += dy;
+        a.x += dx;
+        a.y += dy;
+        b.x += dx;
+        b.y += dy;
         return *this;
     }
     // Grows every side outwards by (dx, dy); negative values shrink it.
     TRect& Grow(int dx, int dy) {
-        a.x -= dx; a.y -= dy; b.x += dx; b.y += dy;
+        a.x -= dx;
+        a.y -= dy;
+        b.x += dx;
+        b.y += dy;
         return *this;
     }
     // The overlap of this rectangle and r (may be empty).
@@ -46,18 +52,26 @@ struct TRect {
 };
 
 inline TRect& TRect::Intersect(const TRect& r) {
-    if (r.a.x > a.x) a.x = r.a.x;
-    if (r.a.y > a.y) a.y = r.a.y;
-    if (r.b.x < b.x) b.x = r.b.x;
-    if (r.b.y < b.y) b.y = r.b.y;
+    if (r.a.x > a.x)
+        a.x = r.a.x;
+    if (r.a.y > a.y)
+        a.y = r.a.y;
+    if (r.b.x < b.x)
+        b.x = r.b.x;
+    if (r.b.y < b.y)
+        b.y = r.b.y;
     return *this;
 }
 
 inline TRect& TRect::Union(const TRect& r) {
-    if (r.a.x < a.x) a.x = r.a.x;
-    if (r.a.y < a.y) a.y = r.a.y;
-    if (r.b.x > b.x) b.x = r.b.x;
-    if (r.b.y > b.y) b.y = r.b.y;
+    if (r.a.x < a.x)
+        a.x = r.a.x;
+    if (r.a.y < a.y)
+        a.y = r.a.y;
+    if (r.b.x > b.x)
+        b.x = r.b.x;
+    if (r.b.y > b.y)
+        b.y = r.b.y;
     return *this;
 }
 

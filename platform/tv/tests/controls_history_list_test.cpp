@@ -1,6 +1,6 @@
-#include "tv/controls/history_list.h"
-
 #include <gtest/gtest.h>
+
+#include "tv/controls/history_list.h"
 
 namespace tv {
 namespace {
