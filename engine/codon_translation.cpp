@@ -606,12 +606,12 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
             print->WriteLine("Amino acids analysis for \"" + protein + "\" protein");
     }
 
-    // A protein named like today's daily result file (such as 5-3-26) would
+    // A protein named like the open daily result file (such as 5-3-26) would
     // have its result file replace that file and every block the day's
     // earlier runs wrote to it: its results are appended to the open daily
     // result file instead.
     const bool resultIsDaily =
-        kq::ProteinResultFileName(protein) == kq::DailyResultFileName(kq::dos::Today());
+        kq::ProteinResultFileName(protein) == context.DailyResultFileName();
     kq::dos::TextFile resultFile;
     TextFileSink resultFileSink(resultFile);
     const bool saveSequence = general.SaveAminoResults == 1;

@@ -31,7 +31,8 @@ void EngineContext::ReadOptions() {
 
 void EngineContext::OpenDailyResultFile() {
     EnterResultsFolder();
-    daily_ = kq::OpenDailyResultFile();
+    dailyName_ = kq::DailyResultFileName(kq::dos::Today());
+    daily_ = kq::OpenDailyResultFile(dailyName_);
 }
 
 void EngineContext::EnterDatabaseFolder() {
@@ -61,7 +62,7 @@ void EngineContext::CloseDailyResultFile() {
 
 void EngineContext::ReopenDailyResultFile() {
     CloseDailyResultFile();
-    daily_ = kq::OpenDailyResultFile();
+    daily_ = kq::OpenDailyResultFile(dailyName_);
 }
 
 void EngineContext::WriteDailyLine(std::string_view line) {

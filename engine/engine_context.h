@@ -66,6 +66,9 @@ class EngineContext {
     // Results folder current; opens today's daily result file by the
     // opening rule (created empty when missing, else appended to).
     void OpenDailyResultFile();
+    // The name the daily result file was opened under at start; every
+    // reopening in the run uses it.
+    const std::string& DailyResultFileName() const { return dailyName_; }
 
     // --- folders ---
     void EnterDatabaseFolder();
@@ -126,6 +129,7 @@ class EngineContext {
   private:
     kq::dos::Console& console_;
     ConsoleSink screen_;
+    std::string dailyName_;
     kq::dos::TextFile daily_;
     TextFileSink dailySink_;
     kq::dos::PrinterDevice printer_;

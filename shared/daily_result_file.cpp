@@ -12,7 +12,11 @@ std::string DailyResultFileName(const kq::dos::Date& date) {
 }
 
 kq::dos::TextFile OpenDailyResultFile() {
-    return kq::dos::TextFile::OpenOrCreateForAppend(DailyResultFileName(kq::dos::Today()));
+    return OpenDailyResultFile(DailyResultFileName(kq::dos::Today()));
+}
+
+kq::dos::TextFile OpenDailyResultFile(const std::string& name) {
+    return kq::dos::TextFile::OpenOrCreateForAppend(name);
 }
 
 }  // namespace kq

@@ -22,4 +22,8 @@ std::string DailyResultFileName(const kq::dos::Date& date);
 // (a missing or read-only folder, ...) throw kq::dos::RuntimeError.
 kq::dos::TextFile OpenDailyResultFile();
 
+// The same rule for a daily result file of a given name (a run that reopens
+// the file keeps the name it opened at start, even past midnight).
+kq::dos::TextFile OpenDailyResultFile(const std::string& name);
+
 }  // namespace kq
