@@ -4,60 +4,11 @@
 #include <utility>
 
 #include "tv/screen/cell_buffer.h"
+#include "tv/views/draw_buffer.h"
 
 namespace tv {
 
 namespace {
-
-// Decodes one line of UTF-8; a byte that does not start a well-formed
-// sequence reads as U+FFFD and decoding goes on after it.
-std::u32string DecodeUtf8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1Fu;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0Fu;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07u;
-        } else {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        bool ok = i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cc & 0xC0u) != 0x80u)
-                ok = false;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        // Overlong three- and four-byte forms, surrogates and values past
-        // U+10FFFF are not characters.
-        if (ok && extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (ok && extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))
-            ok = false;
-        if (!ok) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        out += cp;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     if (auto eof = text.find('\x1A'); eof != std::string_view::npos)
@@ -118,7 +69,7 @@ class Parser {
         auto lines = SplitLines(text);
         for (std::size_t n = 0; n < lines.size() && error_.empty(); ++n) {
             line_ = static_cast<int>(n) + 1;
-            Line(DecodeUtf8(lines[n]));
+            Line(DecodeUtf8(lines[n], TMalformedUtf8::AsReplacement));
         }
         if (error_.empty())
             FinishTopic();

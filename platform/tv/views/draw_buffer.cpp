@@ -4,7 +4,7 @@
 
 namespace tv {
 
-std::u32string DecodeUtf8(std::string_view text) {
+std::u32string DecodeUtf8(std::string_view text, TMalformedUtf8 malformed) {
     std::u32string out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -44,7 +44,7 @@ std::u32string DecodeUtf8(std::string_view text) {
                 ok = false;
         }
         if (!ok) {
-            out += static_cast<char32_t>(b0);
+            out += malformed == TMalformedUtf8::AsLatin1 ? static_cast<char32_t>(b0) : U'\uFFFD';
             ++i;
         } else {
             out += cp;
@@ -100,34 +100,29 @@ bool IsHotKey(std::string_view text, const TEvent& event, bool plainToo) {
 
 TDrawBuffer::TDrawBuffer(int width) : cells_(static_cast<std::size_t>(std::max(width, 0))) {}
 
+TCell* TDrawBuffer::CellAt(int x) {
+    return x >= 0 && x < Width() ? &cells_[static_cast<std::size_t>(x)] : nullptr;
+}
+
 void TDrawBuffer::MoveChar(int indent, char32_t ch, TAttr attr, int count) {
-    for (int i = 0; i < count; ++i) {
-        int x = indent + i;
-        if (x < 0)
-            continue;
-        if (x >= Width())
-            break;
-        TCell& c = cells_[static_cast<std::size_t>(x)];
+    for (int x = std::max(indent, 0); x < indent + count && x < Width(); ++x) {
+        TCell* c = CellAt(x);
         if (ch != 0)
-            c.ch = ch;
+            c->ch = ch;
         if (attr != 0)
-            c.attr = attr;
+            c->attr = attr;
     }
 }
 
 int TDrawBuffer::MoveStr(int indent, std::string_view text, TAttr attr, int maxWidth) {
     int n = 0;
     for (char32_t ch : DecodeUtf8(text)) {
-        if (maxWidth >= 0 && n >= maxWidth)
+        if ((maxWidth >= 0 && n >= maxWidth) || indent + n >= Width())
             break;
-        int x = indent + n;
-        if (x >= Width())
-            break;
-        if (x >= 0) {
-            TCell& c = cells_[static_cast<std::size_t>(x)];
-            c.ch = ch;
+        if (TCell* c = CellAt(indent + n)) {
+            c->ch = ch;
             if (attr != 0)
-                c.attr = attr;
+                c->attr = attr;
         }
         ++n;
     }
@@ -142,13 +137,11 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, TAttrPair attrs) {
             hot = !hot;
             continue;
         }
-        int x = indent + n;
-        if (x >= Width())
+        if (indent + n >= Width())
             break;
-        if (x >= 0) {
-            TCell& c = cells_[static_cast<std::size_t>(x)];
-            c.ch = ch;
-            c.attr = static_cast<TAttr>(hot ? attrs >> 8 : attrs & 0xFF);
+        if (TCell* c = CellAt(indent + n)) {
+            c->ch = ch;
+            c->attr = static_cast<TAttr>(hot ? attrs >> 8 : attrs & 0xFF);
         }
         ++n;
     }
@@ -156,24 +149,18 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, TAttrPair attrs) {
 }
 
 void TDrawBuffer::MoveBuf(int indent, const TCell* cells, int count) {
-    for (int i = 0; i < count; ++i) {
-        int x = indent + i;
-        if (x < 0)
-            continue;
-        if (x >= Width())
-            break;
-        cells_[static_cast<std::size_t>(x)] = cells[i];
-    }
+    for (int x = std::max(indent, 0); x < indent + count && x < Width(); ++x)
+        *CellAt(x) = cells[x - indent];
 }
 
 void TDrawBuffer::PutAttribute(int indent, TAttr attr) {
-    if (indent >= 0 && indent < Width())
-        cells_[static_cast<std::size_t>(indent)].attr = attr;
+    if (TCell* c = CellAt(indent))
+        c->attr = attr;
 }
 
 void TDrawBuffer::PutChar(int indent, char32_t ch) {
-    if (indent >= 0 && indent < Width())
-        cells_[static_cast<std::size_t>(indent)].ch = ch;
+    if (TCell* c = CellAt(indent))
+        c->ch = ch;
 }
 
 }  // namespace tv

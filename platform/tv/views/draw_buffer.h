@@ -22,9 +22,16 @@ inline TAttrPair MakeAttrPair(TAttr normal, TAttr shortcut) {
     return static_cast<TAttrPair>(normal | (shortcut << 8));
 }
 
-// The code points of a UTF-8 string; a malformed byte stands for itself
-// (as a Latin-1 character), so no input is lost or crashes the decoder.
-std::u32string DecodeUtf8(std::string_view text);
+// What DecodeUtf8 makes of a byte that does not start a well-formed
+// sequence (a stray continuation byte, a cut sequence, an overlong form, a
+// surrogate, a value past U+10FFFF): the byte itself as a Latin-1 character,
+// or U+FFFD. Either way decoding goes on with the next byte, so no input
+// crashes the decoder.
+enum class TMalformedUtf8 { AsLatin1, AsReplacement };
+
+// The code points of a UTF-8 string.
+std::u32string DecodeUtf8(std::string_view text,
+                          TMalformedUtf8 malformed = TMalformedUtf8::AsLatin1);
 std::string EncodeUtf8(std::u32string_view text);
 // Number of cells `text` takes (code points).
 int TextWidth(std::string_view text);
@@ -59,6 +66,9 @@ class TDrawBuffer {
     const TCell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
 
   private:
+    // The cell at column x, or nullptr when x is outside the buffer.
+    TCell* CellAt(int x);
+
     std::vector<TCell> cells_;
 };
 
