@@ -499,24 +499,27 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
     SetState(sfDragging, false);
 }
 
-TView* TView::NextView() const {
-    if (owner_ == nullptr)
+namespace {
+// The view `step` places after `view` among its owner's children, counted
+// round the end (step = count - 1 is the one before); nullptr outside a group.
+TView* Sibling(const TView& view, std::size_t step) {
+    const TGroup* owner = view.Owner();
+    if (owner == nullptr)
         return nullptr;
-    const auto& kids = owner_->Children();
-    int i = owner_->IndexOf(this);
+    const auto& kids = owner->Children();
+    int i = owner->IndexOf(&view);
     if (i < 0)
         return nullptr;
-    return kids[static_cast<std::size_t>(i + 1) % kids.size()];
+    return kids[(static_cast<std::size_t>(i) + step) % kids.size()];
+}
+}  // namespace
+
+TView* TView::NextView() const {
+    return Sibling(*this, 1);
 }
 
 TView* TView::PrevView() const {
-    if (owner_ == nullptr)
-        return nullptr;
-    const auto& kids = owner_->Children();
-    int i = owner_->IndexOf(this);
-    if (i < 0)
-        return nullptr;
-    return kids[(static_cast<std::size_t>(i) + kids.size() - 1) % kids.size()];
+    return owner_ == nullptr ? nullptr : Sibling(*this, owner_->Children().size() - 1);
 }
 
 void* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr) {
