@@ -30,11 +30,25 @@ TMenu ShellMenu() {
     };
 }
 
+// An application that logs (and clears) every command left to it.
+class CommandLogApp : public TApplication {
+  public:
+    using TApplication::TApplication;
+    void HandleEvent(TEvent& e) override {
+        TApplication::HandleEvent(e);
+        if (e.what == evCommand) {
+            log.push_back(e.message.command);
+            ClearEvent(e);
+        }
+    }
+    std::vector<std::uint16_t> log;
+};
+
 // Status line on the top row, menu bar on the top or bottom row; logs the
 // commands it is given.
-class ShellLikeApp : public TApplication {
+class ShellLikeApp : public CommandLogApp {
   public:
-    ShellLikeApp(TBackend& b, bool barOnBottom) : TApplication(b), barOnBottom_(barOnBottom) {}
+    ShellLikeApp(TBackend& b, bool barOnBottom) : CommandLogApp(b), barOnBottom_(barOnBottom) {}
     std::unique_ptr<TView> InitStatusLine(TRect r) override {
         if (!barOnBottom_)
             return nullptr;
@@ -53,14 +67,6 @@ class ShellLikeApp : public TApplication {
             r.b.y = r.a.y + 1;
         return std::make_unique<TMenuBar>(r, ShellMenu());
     }
-    void HandleEvent(TEvent& e) override {
-        TApplication::HandleEvent(e);
-        if (e.what == evCommand) {
-            log.push_back(e.message.command);
-            ClearEvent(e);
-        }
-    }
-    std::vector<std::uint16_t> log;
 
   private:
     bool barOnBottom_;
@@ -274,20 +280,12 @@ TMenu FullShellMenu() {
 
 TEST(FullMenuBar, AHotLetterInsideAWordOpensItsBoxUpwardsAndTheLastEntryIsReachedByUp) {
     TMemoryBackend backend(60, 11);
-    struct App : TApplication {
-        using TApplication::TApplication;
+    struct App : CommandLogApp {
+        using CommandLogApp::CommandLogApp;
         std::unique_ptr<TView> InitMenuBar(TRect r) override {
             r.a.y = r.b.y - 1;
             return std::make_unique<TMenuBar>(r, FullShellMenu());
         }
-        void HandleEvent(TEvent& e) override {
-            TApplication::HandleEvent(e);
-            if (e.what == evCommand) {
-                log.push_back(e.message.command);
-                ClearEvent(e);
-            }
-        }
-        std::vector<std::uint16_t> log;
     } app(backend);
     app.Init();
     backend.PushAlt('b');
