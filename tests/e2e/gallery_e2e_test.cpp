@@ -69,6 +69,17 @@ class Gallery : public ::testing::Test {
         EXPECT_TRUE(S().TerminalRestored());
     }
 
+    // Opens a menu with `menuKey`, waits for its entry `entry`, picks it
+    // with `entryKey` and waits for `shown` on the screen.
+    ::testing::AssertionResult Pick(const std::string& menuKey, const std::string& entry,
+                                    const std::string& entryKey, const std::string& shown) {
+        S().SendKeys({menuKey});
+        if (auto open = S().WaitForText(entry); !open)
+            return open;
+        S().SendKeys({entryKey});
+        return S().WaitForText(shown);
+    }
+
     TmuxSession& S() { return *session_; }
 
     TextFolder folder_;
@@ -85,10 +96,7 @@ TEST_F(Gallery, ShowsMenuBarDesktopAndStatusLine) {
 }
 
 TEST_F(Gallery, DialogTakesTypingTicksAndTheDefaultButton) {
-    S().SendKeys({"M-c"});
-    ASSERT_TRUE(S().WaitForText("Dialog..."));
-    S().SendKeys({"Enter"});
-    ASSERT_TRUE(S().WaitForText("Every control of the library, in Tab order."));
+    ASSERT_TRUE(Pick("M-c", "Dialog...", "Enter", "Every control of the library, in Tab order."));
     S().SendText("Ada");
     S().SendKeys({"Tab"});
     S().SendText("Oslo");
@@ -111,10 +119,7 @@ TEST_F(Gallery, DialogTakesTypingTicksAndTheDefaultButton) {
 
     // The name went into its history list: Down in the empty name box
     // opens the list with it.
-    S().SendKeys({"M-c"});
-    ASSERT_TRUE(S().WaitForText("Dialog..."));
-    S().SendKeys({"Enter"});
-    ASSERT_TRUE(S().WaitForText("Every control of the library, in Tab order."));
+    ASSERT_TRUE(Pick("M-c", "Dialog...", "Enter", "Every control of the library, in Tab order."));
     S().SendKeys({"Down"});
     EXPECT_TRUE(S().WaitForText("  Name    \u2551 Ada  "));  // the list over the box
     S().SendKeys({"Enter"});                                 // takes Ada into the box
@@ -125,10 +130,7 @@ TEST_F(Gallery, DialogTakesTypingTicksAndTheDefaultButton) {
 }
 
 TEST_F(Gallery, CancelButtonByMouseLeavesTheDialog) {
-    S().SendKeys({"M-c"});
-    ASSERT_TRUE(S().WaitForText("Dialog..."));
-    S().SendKeys({"Enter"});
-    ASSERT_TRUE(S().WaitForText("Every control of the library, in Tab order."));
+    ASSERT_TRUE(Pick("M-c", "Dialog...", "Enter", "Every control of the library, in Tab order."));
     S().Click(45, 18);  // the Cancel button of the centred dialog
     EXPECT_TRUE(S().WaitForTextGone("Every control of the library"));
     Quit();
@@ -147,18 +149,12 @@ TEST_F(Gallery, MessageBoxesOfEachKind) {
         {"i", "Information", "This is an information box.", {"Enter"}},
     };
     for (const Case& c : cases) {
-        S().SendKeys({"M-m"});
-        ASSERT_TRUE(S().WaitForText("Confirmation"));
-        S().SendKeys({c.letter});
-        ASSERT_TRUE(S().WaitForText(c.text));
+        ASSERT_TRUE(Pick("M-m", "Confirmation", c.letter, c.text));
         EXPECT_TRUE(S().WaitForText(" " + c.title + " "));
         S().SendKeys(c.close);
         EXPECT_TRUE(S().WaitForTextGone(c.text));
     }
-    S().SendKeys({"M-m"});
-    ASSERT_TRUE(S().WaitForText("Confirmation"));
-    S().SendKeys({"c"});
-    ASSERT_TRUE(S().WaitForText("Do you like this gallery?"));
+    ASSERT_TRUE(Pick("M-m", "Confirmation", "c", "Do you like this gallery?"));
     S().SendKeys({"M-n"});
     EXPECT_TRUE(S().WaitForText("You answered No."));
     S().SendKeys({"Enter"});
@@ -167,10 +163,7 @@ TEST_F(Gallery, MessageBoxesOfEachKind) {
 }
 
 TEST_F(Gallery, ViewerScrollsAndHelpOpens) {
-    S().SendKeys({"M-f"});
-    ASSERT_TRUE(S().WaitForText("Viewer"));
-    S().SendKeys({"v"});
-    ASSERT_TRUE(S().WaitForText("Line 1: gaattcggatcc ggatccaagctt"));
+    ASSERT_TRUE(Pick("M-f", "Viewer", "v", "Line 1: gaattcggatcc ggatccaagctt"));
     S().SendKeys({"PageDown"});
     EXPECT_TRUE(S().WaitForText("Line 37: gaattcggatcc"));
     EXPECT_TRUE(S().WaitForTextGone("Line 1: "));
@@ -187,10 +180,7 @@ bool RowStarts(const std::vector<std::string>& rows, int y, const std::string& p
 }
 
 TEST_F(Gallery, WindowIsDraggedByItsTitleAndScrolledByTheWheel) {
-    S().SendKeys({"M-f"});
-    ASSERT_TRUE(S().WaitForText("Viewer"));
-    S().SendKeys({"v"});
-    ASSERT_TRUE(S().WaitForText("Line 1: gaattcggatcc ggatccaagctt"));
+    ASSERT_TRUE(Pick("M-f", "Viewer", "v", "Line 1: gaattcggatcc ggatccaagctt"));
     // The window's frame starts at column 2 of row 2; drag its title bar
     // five columns right and three rows down.
     ASSERT_TRUE(RowStarts(S().Capture(), 2, Desktop(2) + "╔═[■]"));
@@ -237,10 +227,7 @@ TEST_F(Gallery, DesktopFollowsAResize) {
 }
 
 TEST_F(Gallery, OpenDialogSurvivesResizesDownToATinyScreen) {
-    S().SendKeys({"M-c"});
-    ASSERT_TRUE(S().WaitForText("Dialog..."));
-    S().SendKeys({"Enter"});
-    ASSERT_TRUE(S().WaitForText("Every control of the library, in Tab order."));
+    ASSERT_TRUE(Pick("M-c", "Dialog...", "Enter", "Every control of the library, in Tab order."));
     S().Resize(100, 30);
     ASSERT_TRUE(S().WaitForRow(29, kStatusLine));
     EXPECT_TRUE(S().WaitForText("Every control of the library, in Tab order."));

@@ -14,16 +14,21 @@
 namespace kq::e2e {
 namespace {
 
+// The probe program on a 60 x 12 terminal; it shows "probe 60x12" once ready.
+TmuxSession::Options ProbeOptions() {
+    TmuxSession::Options options;
+    options.command = {KQ_TERMINAL_PROBE};
+    options.width = 60;
+    options.height = 12;
+    return options;
+}
+
 class TerminalBackend : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!TmuxSession::Available())
             GTEST_SKIP() << "tmux is missing";
-        TmuxSession::Options options;
-        options.command = {KQ_TERMINAL_PROBE};
-        options.width = 60;
-        options.height = 12;
-        session_ = std::make_unique<TmuxSession>(options);
+        session_ = std::make_unique<TmuxSession>(ProbeOptions());
         ASSERT_TRUE(session_->Started());
         ASSERT_TRUE(session_->WaitForText("probe 60x12"));
     }
@@ -141,10 +146,8 @@ char ProcessState(long pid) {
 TEST(TerminalBackendJobControl, GivesTheTerminalBackWhenStopped) {
     if (!TmuxSession::Available())
         GTEST_SKIP() << "tmux is missing";
-    TmuxSession::Options options;
+    TmuxSession::Options options = ProbeOptions();
     options.command = {"/bin/sh", "-c", "set -m; \"$1\"; sleep 1000", "sh", KQ_TERMINAL_PROBE};
-    options.width = 60;
-    options.height = 12;
     TmuxSession session(options);
     ASSERT_TRUE(session.Started());
     ASSERT_TRUE(session.WaitForText("probe 60x12"));
@@ -186,11 +189,7 @@ TEST(TerminalBackendSignals, GiveTheTerminalBackAndEndTheProgram) {
     if (!TmuxSession::Available())
         GTEST_SKIP() << "tmux is missing";
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-        TmuxSession::Options options;
-        options.command = {KQ_TERMINAL_PROBE};
-        options.width = 60;
-        options.height = 12;
-        TmuxSession session(options);
+        TmuxSession session(ProbeOptions());
         ASSERT_TRUE(session.Started());
         ASSERT_TRUE(session.WaitForText("probe 60x12"));
         const long pid = session.ProgramPid();
@@ -225,10 +224,7 @@ class TerminalTypes : public ::testing::TestWithParam<TermCase> {};
 TEST_P(TerminalTypes, DrawsAndGivesTheTerminalBack) {
     if (!TmuxSession::Available())
         GTEST_SKIP() << "tmux is missing";
-    TmuxSession::Options options;
-    options.command = {KQ_TERMINAL_PROBE};
-    options.width = 60;
-    options.height = 12;
+    TmuxSession::Options options = ProbeOptions();
     options.term = GetParam().term;
     TmuxSession session(options);
     ASSERT_TRUE(session.Started());
