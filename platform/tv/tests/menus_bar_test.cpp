@@ -3,7 +3,9 @@
 // status keys become commands, and F10 / Alt-X mean nothing.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tv/backends/memory_backend.h"
@@ -18,16 +20,22 @@ namespace {
 using testing::Rows;
 using testing::SameRows;
 
-TMenu ShellMenu() {
-    return TMenu{
+// The front end's menu tree: Analyses, Check source and Dos, then `rest`.
+TMenu ShellMenuWith(std::vector<TMenuItem> rest) {
+    std::vector<TMenuItem> items{
         SubMenu("~A~nalyses",
                 {MenuItem("~P~rotein analysis", 203), MenuItem("~A~mino acids analysis", 205),
                  MenuItem("~M~olar mass counter", 216), MenuLine(), MenuItem("Protein info", 215),
                  MenuItem("Edit list of site search", 217)}),
         MenuItem("~C~heck source", 206),
         SubMenu("~D~os", {MenuItem("Dos call", 204), MenuItem("Dos editor", 219)}),
-        MenuItem("~Q~uit", cmQuit),
     };
+    for (TMenuItem& item : rest) items.push_back(std::move(item));
+    return TMenu(std::move(items));
+}
+
+TMenu ShellMenu() {
+    return ShellMenuWith({MenuItem("~Q~uit", cmQuit)});
 }
 
 // An application that logs (and clears) every command left to it.
@@ -217,12 +225,6 @@ TEST_F(TopMenuBarTest, ABarOnTheTopRowOpensItsBoxesDownwards) {
                                          }));
 }
 
-}  // namespace
-}  // namespace tv
-
-namespace tv {
-namespace {
-
 TEST(StatusLine, ShowsAndServesTheDefinitionOfTheFocusedViewsHelpContext) {
     TMemoryBackend backend(24, 3);
     struct App : TApplication {
@@ -263,19 +265,13 @@ namespace {
 
 // The whole tree of the front end, with every top-level item.
 TMenu FullShellMenu() {
-    return TMenu{
-        SubMenu("~A~nalyses",
-                {MenuItem("~P~rotein analysis", 203), MenuItem("~A~mino acids analysis", 205),
-                 MenuItem("~M~olar mass counter", 216), MenuLine(), MenuItem("Protein info", 215),
-                 MenuItem("Edit list of site search", 217)}),
-        MenuItem("~C~heck source", 206),
-        SubMenu("~D~os", {MenuItem("Dos call", 204), MenuItem("Dos editor", 219)}),
+    return ShellMenuWith({
         SubMenu("~O~ptions", {MenuItem("General Options", 207), MenuItem("Advanced Options", 218)}),
         SubMenu("A~b~out",
                 {MenuItem("Install information", 209), MenuLine(), MenuItem("Readme", 211),
                  MenuItem("Help", 210), MenuItem("About the program", 208)}),
         MenuItem("~Q~uit", cmQuit),
-    };
+    });
 }
 
 TEST(FullMenuBar, AHotLetterInsideAWordOpensItsBoxUpwardsAndTheLastEntryIsReachedByUp) {
