@@ -16,6 +16,7 @@ namespace tv {
 
 inline constexpr std::size_t kMaxHistoryEntries = 32;
 
+// Adds `text` to the front of list `id`, as described above.
 void HistoryAdd(std::uint8_t id, std::string_view text);
 // The number of texts in list `id`.
 std::size_t HistoryCount(std::uint8_t id);

@@ -64,6 +64,8 @@ class TFileList : public TListBox {
     void GetData(TDataRecord& record) override;
     void SetData(TDataReader& reader) override;
 
+    // Lists `folder` with `wildCard` (ListFolder), focused on the first
+    // entry; a folder that cannot be read lists only "..".
     void ReadDirectory(std::string_view folder, std::string_view wildCard);
     const std::vector<TFileListEntry>& Entries() const { return entries_; }
 

@@ -43,7 +43,8 @@ enum : std::uint16_t {
 // The standard box: 40 columns by 9 rows, centred on the desktop. Returns
 // cmCancel at once when no program is running.
 std::uint16_t MessageBox(std::string_view text, std::uint16_t options);
-// A box with the bounds `r` on the desktop.
+// A box with the bounds `r` on the desktop (cmCancel at once too when no
+// program is running).
 std::uint16_t MessageBoxRect(const TRect& r, std::string_view text, std::uint16_t options);
 
 // The bounds of the standard box on a desktop of this extent.

@@ -18,8 +18,10 @@ struct THelpRefPlace {
 
 struct THelpLayout {
     std::vector<std::u32string> rows;
-    std::vector<THelpRefPlace> refs;  // in reading order: Tab visits them so
-    int Width() const;                // the longest row
+    // Every cross-reference, in reading order (the order Tab visits them).
+    std::vector<THelpRefPlace> refs;
+    // The length of the longest row.
+    int Width() const;
 };
 
 // Wrapped paragraphs break at blanks so that rows are at most `width` cells

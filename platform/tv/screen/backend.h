@@ -37,6 +37,7 @@ class TBackend {
     virtual void Suspend() = 0;
     virtual void Resume() = 0;
 
+    // Sounds the terminal's bell; a back end without one does nothing.
     virtual void Beep() {}
 };
 

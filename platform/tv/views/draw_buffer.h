@@ -32,6 +32,8 @@ enum class TMalformedUtf8 { AsLatin1, AsReplacement };
 // The code points of a UTF-8 string.
 std::u32string DecodeUtf8(std::string_view text,
                           TMalformedUtf8 malformed = TMalformedUtf8::AsLatin1);
+// The UTF-8 form of code points (U+FFFD for a surrogate or a value past
+// U+10FFFF).
 std::string EncodeUtf8(std::u32string_view text);
 // Number of cells `text` takes (code points).
 int TextWidth(std::string_view text);
@@ -46,23 +48,31 @@ bool IsHotKey(std::string_view text, const TEvent& event, bool plainToo);
 
 class TDrawBuffer {
   public:
+    // A row of `width` blank cells in attribute 0x07 (a negative width: none).
     explicit TDrawBuffer(int width = 256);
     int Width() const { return static_cast<int>(cells_.size()); }
 
-    // Each call writes from cell `indent` and clips at the buffer's end;
-    // attr 0 keeps the attributes already there (MoveChar, MoveStr).
+    // Each call writes from cell `indent` on; cells before the first or past
+    // the last are left out, so any indent is safe. attr 0 keeps the
+    // attributes already there (MoveChar, MoveStr), and so does ch 0 the
+    // characters (MoveChar).
     void MoveChar(int indent, char32_t ch, TAttr attr, int count);
-    // Writes `text`; at most maxWidth cells (-1: to the end). Returns the
-    // number of cells written.
+    // Writes `text`, at most maxWidth characters of it (-1: no limit).
+    // Returns how many characters were taken, those left out before the
+    // first cell included; the end of the buffer stops it.
     int MoveStr(int indent, std::string_view text, TAttr attr, int maxWidth = -1);
     // Writes a control string: normal attribute in the low byte of attrs,
-    // the shortcut attribute in the high byte. Returns the cells written.
+    // the shortcut attribute in the high byte. Returns the characters taken
+    // (the '~' not counted), as MoveStr.
     int MoveCStr(int indent, std::string_view text, TAttrPair attrs);
+    // Copies `count` cells (characters and attributes).
     void MoveBuf(int indent, const TCell* cells, int count);
+    // Sets the attribute, or the character, of one cell.
     void PutAttribute(int indent, TAttr attr);
     void PutChar(int indent, char32_t ch);
 
     const TCell* Data() const { return cells_.data(); }
+    // Cell i, which must lie in 0..Width() - 1.
     const TCell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
 
   private:

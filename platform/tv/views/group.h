@@ -79,6 +79,8 @@ class TGroup : public TView {
     // Selects the next (or previous) selectable, visible, enabled child in
     // insertion order; false when there is none other.
     bool SelectNext(bool forwards);
+    // SelectNext, once the current child agrees to give up the focus
+    // (Valid(cmReleasedFocus)); false when it refuses.
     bool FocusNext(bool forwards);
     // Makes the front-most selectable, visible, enabled child current (none:
     // no current view).

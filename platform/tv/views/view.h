@@ -127,11 +127,13 @@ class TView {
     // next flush; the view's own Draw writes into the buffer).
     void DrawView();
     bool Exposed() const;
-    // Writes `count` cells of `buf` (or of a TDrawBuffer) as row `y` from
-    // column x, h rows high; clipped to the view and its owners.
+    // Writes a block w cells wide and h rows high at (x, y): from `cells`
+    // row after row (w * h cells), or from a draw buffer, whose one row
+    // (at most its width) is written on each of the h rows. Everything is
+    // clipped to the view and its owners; no screen: nothing is written.
     void WriteBuf(int x, int y, int w, int h, const TCell* cells);
     void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& b);
-    void WriteLine(int x, int y, int w, int h, const TDrawBuffer& b);  // same row repeated h times
+    void WriteLine(int x, int y, int w, int h, const TDrawBuffer& b);  // same as WriteBuf
     void WriteChar(int x, int y, char32_t ch, TAttr attr, int count);
     void WriteStr(int x, int y, std::string_view text, TAttr attr);
     // The screen the view draws into (the root's buffer), nullptr when the
