@@ -257,12 +257,6 @@ TEST(StatusLine, ShowsAndServesTheDefinitionOfTheFocusedViewsHelpContext) {
     EXPECT_EQ(app.log, (std::vector<std::uint16_t>{301, 302}));
 }
 
-}  // namespace
-}  // namespace tv
-
-namespace tv {
-namespace {
-
 // The whole tree of the front end, with every top-level item.
 TMenu FullShellMenu() {
     return ShellMenuWith({

@@ -128,12 +128,6 @@ TEST(Program, AnIdleProgramFlushesOnceBeforeEachWait) {
     EXPECT_EQ(backend.Flushes(), 3);
 }
 
-}  // namespace
-}  // namespace tv
-
-namespace tv {
-namespace {
-
 TEST(Program, TinyAndEmptyScreensAreSurvivedAndTheLayoutComesBack) {
     TMemoryBackend backend(18, 9);
     UpsideDownApp app(backend);
