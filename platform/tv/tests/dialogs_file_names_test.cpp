@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "render_rows.h"
 #include "tv/dialogs/file_names.h"
 
 namespace tv {
@@ -63,9 +63,8 @@ TEST(FileNames, SplitWildcard) {
 }
 
 TEST(FileNames, ListFolderFilesThenFolders) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("kq_file_names_test_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    testing::TTempFolder temp("kq_file_names_test");
+    const std::filesystem::path dir = temp.Path();
     std::filesystem::create_directories(dir / "sub");
     std::filesystem::create_directories(dir / "dir.res");
     for (const char* n : {"b.res", "a.res", ".h.res", "c.txt", "x.RES"})
@@ -77,7 +76,6 @@ TEST(FileNames, ListFolderFilesThenFolders) {
     EXPECT_EQ(list, want);
     auto none = ListFolder((dir / "missing").string(), "*.res");
     EXPECT_EQ(none, (std::vector<TFileListEntry>{{"..", true}}));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "render_rows.h"
 #include "tv/help/help_layout.h"
 #include "tv/screen/cell_buffer.h"
 
@@ -133,8 +134,8 @@ TEST(HelpFile, InvalidUtf8ReadsAsReplacement) {
 }
 
 TEST(HelpFile, StreamMissingOrPresent) {
-    auto dir = std::filesystem::temp_directory_path() / "kq_help_file_test";
-    std::filesystem::create_directories(dir);
+    testing::TTempFolder temp("kq_help_file_test");
+    const std::filesystem::path dir = temp.Path();
     auto path = (dir / "h.hlp").string();
     { std::ofstream(path) << ".topic Only\nHello\n"; }
     THelpFile ok(std::make_unique<TDosStream>(path, stOpenRead));
@@ -147,7 +148,6 @@ TEST(HelpFile, StreamMissingOrPresent) {
 
     THelpFile folder(std::make_unique<TDosStream>(dir.string(), stOpenRead));
     EXPECT_NE(folder.Stream()->status, stOk);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(HelpFile, GallerySampleParses) {

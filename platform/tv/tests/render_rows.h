@@ -1,8 +1,8 @@
 #pragma once
 // Shared helpers of the scrolling, help, controls and dialogs tests: a
 // program on an in-memory screen that scripted events are handed to as its
-// loop would hand them, and the rows of any rectangle of the screen as
-// text, compared whole (SameRows, from views_rows.h).
+// loop would hand them, the rows of any rectangle of the screen as text,
+// compared whole (SameRows, from views_rows.h), and temporary folders.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -65,33 +65,49 @@ class TAppScreen {
     App app;
 };
 
+// A fresh folder for a test, named from `name` and the process id so that
+// runs side by side never share one; removed with all it holds when the
+// object goes, however the test ends.
+class TTempFolder {
+  public:
+    explicit TTempFolder(std::string_view name)
+        : path_((std::filesystem::temp_directory_path() /
+                 (std::string(name) + "_" + std::to_string(::getpid())))
+                    .string()) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TTempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 // A fresh folder made current for a test (for the file dialogs, which list
 // the current folder); the previous folder is made current again and the
 // folder removed when the object goes, however the test ends.
 class TTempCurrentFolder {
   public:
     explicit TTempCurrentFolder(std::string_view name)
-        : saved_(kq::dos::CurrentDir()),
-          path_((std::filesystem::temp_directory_path() /
-                 (std::string(name) + "_" + std::to_string(::getpid())))
-                    .string()) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        kq::dos::ChangeDir(path_);
+        : saved_(kq::dos::CurrentDir()), folder_(name) {
+        kq::dos::ChangeDir(folder_.Path());
     }
-    ~TTempCurrentFolder() {
-        kq::dos::ChangeDir(saved_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    ~TTempCurrentFolder() { kq::dos::ChangeDir(saved_); }
     TTempCurrentFolder(const TTempCurrentFolder&) = delete;
     TTempCurrentFolder& operator=(const TTempCurrentFolder&) = delete;
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return folder_.Path(); }
 
   private:
-    std::string saved_;
-    std::string path_;
+    std::string saved_;  // made current again before the folder is removed
+    TTempFolder folder_;
 };
 
 }  // namespace tv::testing
