@@ -59,6 +59,13 @@ int TMenuView::FindHotLetter(char32_t ch) const {
     return -1;
 }
 
+TAttrPair TMenuView::ItemColors(int index) const {
+    const bool enabled = ItemEnabled(menu.items[static_cast<std::size_t>(index)]);
+    if (index == selected)
+        return GetColor(enabled ? 0x0604 : 0x0505);
+    return GetColor(enabled ? 0x0301 : 0x0202);
+}
+
 std::uint16_t TMenuView::GetHelpCtx() {
     if (selected >= 0 && selected < static_cast<int>(menu.items.size()))
         return menu.items[static_cast<std::size_t>(selected)].helpCtx;
@@ -96,19 +103,13 @@ int TMenuBar::ItemAt(int x) const {
 }
 
 void TMenuBar::Draw() {
-    TAttrPair normal = GetColor(0x0301);
-    TAttrPair disabled = GetColor(0x0202);
-    TAttrPair chosen = GetColor(0x0604);
-    TAttrPair chosenDisabled = GetColor(0x0505);
     TDrawBuffer b(size.x);
-    b.MoveChar(0, U' ', static_cast<TAttr>(normal & 0xFF), size.x);
+    b.MoveChar(0, U' ', static_cast<TAttr>(GetColor(0x0301) & 0xFF), size.x);
     for (int i = 0; i < static_cast<int>(menu.items.size()); ++i) {
         const auto& item = menu.items[static_cast<std::size_t>(i)];
         if (item.IsSeparator())
             continue;
-        bool enabled = ItemEnabled(item);
-        TAttrPair a =
-            i == selected ? (enabled ? chosen : chosenDisabled) : (enabled ? normal : disabled);
+        const TAttrPair a = ItemColors(i);
         int x = ItemX(i);
         b.MoveChar(x, U' ', static_cast<TAttr>(a & 0xFF), ItemWidth(i));
         b.MoveCStr(x + 1, item.name, a);
@@ -406,11 +407,7 @@ void TMenuBox::SelectNextItem(bool forwards) {
 }
 
 void TMenuBox::Draw() {
-    TAttrPair normal = GetColor(0x0301);
-    TAttrPair disabled = GetColor(0x0202);
-    TAttrPair chosen = GetColor(0x0604);
-    TAttrPair chosenDisabled = GetColor(0x0505);
-    TAttr frame = static_cast<TAttr>(normal & 0xFF);
+    const TAttr frame = static_cast<TAttr>(GetColor(0x0301) & 0xFF);
     int w = size.x;
     TDrawBuffer b(w);
     b.MoveChar(0, glyph::kHorizontal, frame, w);
@@ -425,9 +422,7 @@ void TMenuBox::Draw() {
             row.PutChar(0, glyph::kTeeLeft);
             row.PutChar(w - 1, glyph::kTeeRight);
         } else {
-            bool enabled = ItemEnabled(item);
-            TAttrPair a =
-                i == selected ? (enabled ? chosen : chosenDisabled) : (enabled ? normal : disabled);
+            const TAttrPair a = ItemColors(i);
             row.MoveChar(0, glyph::kVertical, frame, 1);
             row.MoveChar(1, U' ', static_cast<TAttr>(a & 0xFF), w - 2);
             row.MoveCStr(2, item.name, a);

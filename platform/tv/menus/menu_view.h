@@ -41,6 +41,11 @@ class TMenuView : public TView {
 
     TMenu menu;
     int selected = -1;  // highlighted item, -1 when none
+
+  protected:
+    // The colours item `index` is drawn in (normal and hot letter): normal,
+    // disabled, selected, or selected and disabled.
+    TAttrPair ItemColors(int index) const;
 };
 
 class TMenuBar : public TMenuView {

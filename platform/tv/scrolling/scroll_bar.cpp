@@ -23,6 +23,28 @@ int Stepped(int value, int step) {
 // Wheel turns move a bar by this many arrow steps.
 constexpr int kWheelSteps = 3;
 
+// The keys of a bar of one direction: four that step by the step of a
+// part, and the two that go to the minimum and the maximum.
+struct TPartKey {
+    std::uint16_t key;
+    int part;
+};
+struct TBarKeys {
+    TPartKey steps[4];
+    std::uint16_t toMin;
+    std::uint16_t toMax;
+};
+constexpr TBarKeys kVerticalKeys{
+    {{kbUp, sbUpArrow}, {kbDown, sbDownArrow}, {kbPgUp, sbPageUp}, {kbPgDn, sbPageDown}},
+    kbCtrlPgUp,
+    kbCtrlPgDn};
+constexpr TBarKeys kHorizontalKeys{{{kbLeft, sbLeftArrow},
+                                    {kbRight, sbRightArrow},
+                                    {kbCtrlLeft, sbPageLeft},
+                                    {kbCtrlRight, sbPageRight}},
+                                   kbHome,
+                                   kbEnd};
+
 }  // namespace
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
@@ -110,52 +132,17 @@ void TScrollBar::SetValue(int aValue) {
 }
 
 bool TScrollBar::HandleKey(std::uint16_t keyCode) {
-    if (Vertical()) {
-        switch (keyCode) {
-            case kbUp:
-                SetValue(Stepped(value, ScrollStep(sbUpArrow)));
-                return true;
-            case kbDown:
-                SetValue(Stepped(value, ScrollStep(sbDownArrow)));
-                return true;
-            case kbPgUp:
-                SetValue(Stepped(value, ScrollStep(sbPageUp)));
-                return true;
-            case kbPgDn:
-                SetValue(Stepped(value, ScrollStep(sbPageDown)));
-                return true;
-            case kbCtrlPgUp:
-                SetValue(minVal);
-                return true;
-            case kbCtrlPgDn:
-                SetValue(maxVal);
-                return true;
-            default:
-                return false;
+    const TBarKeys& keys = Vertical() ? kVerticalKeys : kHorizontalKeys;
+    for (const TPartKey& step : keys.steps) {
+        if (keyCode == step.key) {
+            SetValue(Stepped(value, ScrollStep(step.part)));
+            return true;
         }
     }
-    switch (keyCode) {
-        case kbLeft:
-            SetValue(Stepped(value, ScrollStep(sbLeftArrow)));
-            return true;
-        case kbRight:
-            SetValue(Stepped(value, ScrollStep(sbRightArrow)));
-            return true;
-        case kbCtrlLeft:
-            SetValue(Stepped(value, ScrollStep(sbPageLeft)));
-            return true;
-        case kbCtrlRight:
-            SetValue(Stepped(value, ScrollStep(sbPageRight)));
-            return true;
-        case kbHome:
-            SetValue(minVal);
-            return true;
-        case kbEnd:
-            SetValue(maxVal);
-            return true;
-        default:
-            return false;
-    }
+    if (keyCode != keys.toMin && keyCode != keys.toMax)
+        return false;
+    SetValue(keyCode == keys.toMin ? minVal : maxVal);
+    return true;
 }
 
 void TScrollBar::TrackMouse(TEvent& event) {
