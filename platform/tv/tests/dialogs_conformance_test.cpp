@@ -47,19 +47,7 @@ class TShellLikeApp : public TApplication {
 
 // The front end's parameter dialogs end with the command of the button
 // pressed: 201, 202 or 213.
-class TChoice : public TDialog {
-  public:
-    using TDialog::TDialog;
-    void HandleEvent(TEvent& event) override {
-        TDialog::HandleEvent(event);
-        if (event.what == evCommand &&
-            (event.message.command == cmAccept || event.message.command == cmDialogCancel ||
-             event.message.command == cmSetDefaults)) {
-            EndModal(event.message.command);
-            ClearEvent(event);
-        }
-    }
-};
+using TChoice = testing::ChoiceDialog;
 
 // The installer's dialog: ends with 201 or 202 and clears every event.
 class TInstallerDialog : public TDialog {

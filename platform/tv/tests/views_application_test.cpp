@@ -17,25 +17,10 @@
 namespace tv {
 namespace {
 
+using testing::ChoiceDialog;
 using testing::Rows;
 using testing::SameRows;
 using testing::UpsideDownApp;
-
-// A dialog that, after the usual dialog handling, ends its modal run with
-// the commands of its own buttons.
-class ChoiceDialog : public TDialog {
-  public:
-    using TDialog::TDialog;
-    void HandleEvent(TEvent& event) override {
-        TDialog::HandleEvent(event);
-        if (event.what == evCommand &&
-            (event.message.command == 201 || event.message.command == 202 ||
-             event.message.command == 213)) {
-            EndModal(event.message.command);
-            ClearEvent(event);
-        }
-    }
-};
 
 // A selectable view carrying one text of the data record; a typed letter
 // is appended to it.

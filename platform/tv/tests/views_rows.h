@@ -1,6 +1,7 @@
 #pragma once
 // Whole-row comparison of a rendered screen, printing both pictures as
-// plain text when they differ, and a program with its parts on unusual rows.
+// plain text when they differ; a program with its parts on unusual rows and
+// a dialog that ends with its own buttons' commands.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,23 @@ class Bar : public TView {
 
   private:
     char32_t ch_;
+};
+
+// A dialog that, after the usual dialog handling, ends its modal run with
+// the commands of its own buttons: 201, 202 or 213 (the programs' accept,
+// cancel and defaults buttons).
+class ChoiceDialog : public TDialog {
+  public:
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& event) override {
+        TDialog::HandleEvent(event);
+        if (event.what == evCommand &&
+            (event.message.command == 201 || event.message.command == 202 ||
+             event.message.command == 213)) {
+            EndModal(event.message.command);
+            ClearEvent(event);
+        }
+    }
 };
 
 // Status line on the top row, menu bar on the bottom row.
