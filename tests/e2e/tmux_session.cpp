@@ -367,32 +367,38 @@ std::string TmuxSession::Dump() const {
     return out;
 }
 
-::testing::AssertionResult TmuxSession::WaitForText(std::string_view text,
-                                                    std::chrono::milliseconds timeout) const {
+bool TmuxSession::Poll(const std::function<bool(const std::vector<std::string>&)>& check,
+                       std::chrono::milliseconds timeout) const {
     const auto until = Clock::now() + timeout;
     for (;;) {
-        for (const std::string& row : Capture())
-            if (row.find(text) != std::string::npos)
-                return ::testing::AssertionSuccess();
+        if (check(Capture()))
+            return true;
         if (Clock::now() >= until)
-            break;
+            return false;
         std::this_thread::sleep_for(kPollInterval);
     }
+}
+
+namespace {
+bool Shows(const std::vector<std::string>& rows, std::string_view text) {
+    for (const std::string& row : rows)
+        if (row.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+}  // namespace
+
+::testing::AssertionResult TmuxSession::WaitForText(std::string_view text,
+                                                    std::chrono::milliseconds timeout) const {
+    if (Poll([&](const std::vector<std::string>& rows) { return Shows(rows, text); }, timeout))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the pane never showed \"" << text << "\":\n" << Dump();
 }
 
 ::testing::AssertionResult TmuxSession::WaitForTextGone(std::string_view text,
                                                         std::chrono::milliseconds timeout) const {
-    const auto until = Clock::now() + timeout;
-    for (;;) {
-        bool seen = false;
-        for (const std::string& row : Capture()) seen = seen || row.find(text) != std::string::npos;
-        if (!seen)
-            return ::testing::AssertionSuccess();
-        if (Clock::now() >= until)
-            break;
-        std::this_thread::sleep_for(kPollInterval);
-    }
+    if (Poll([&](const std::vector<std::string>& rows) { return !Shows(rows, text); }, timeout))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the pane still shows \"" << text << "\":\n" << Dump();
 }
 
@@ -400,15 +406,11 @@ std::string TmuxSession::Dump() const {
                                                    std::chrono::milliseconds timeout) const {
     std::string want(text);
     while (!want.empty() && want.back() == ' ') want.pop_back();
-    const auto until = Clock::now() + timeout;
-    for (;;) {
-        const std::vector<std::string> rows = Capture();
-        if (row >= 0 && row < static_cast<int>(rows.size()) && rows[row] == want)
-            return ::testing::AssertionSuccess();
-        if (Clock::now() >= until)
-            break;
-        std::this_thread::sleep_for(kPollInterval);
-    }
+    const auto reads = [&](const std::vector<std::string>& rows) {
+        return row >= 0 && row < static_cast<int>(rows.size()) && rows[row] == want;
+    };
+    if (Poll(reads, timeout))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "row " << row << " never read \"" << want << "\":\n"
                                          << Dump();
 }
@@ -416,14 +418,8 @@ std::string TmuxSession::Dump() const {
 ::testing::AssertionResult TmuxSession::WaitUntil(
     const std::function<bool(const std::vector<std::string>&)>& check, std::string_view what,
     std::chrono::milliseconds timeout) const {
-    const auto until = Clock::now() + timeout;
-    for (;;) {
-        if (check(Capture()))
-            return ::testing::AssertionSuccess();
-        if (Clock::now() >= until)
-            break;
-        std::this_thread::sleep_for(kPollInterval);
-    }
+    if (Poll(check, timeout))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the pane never showed " << what << ":\n" << Dump();
 }
 

@@ -140,6 +140,10 @@ class TmuxSession {
     std::string socket_;
     std::string name_;
     bool ReadStatus(int& code, bool& modesSame) const;
+    // Captures the pane until `check` holds for its rows (true) or the
+    // timeout has passed (false).
+    bool Poll(const std::function<bool(const std::vector<std::string>&)>& check,
+              std::chrono::milliseconds timeout) const;
 
     std::string configPath_;
     std::string statusPath_;
