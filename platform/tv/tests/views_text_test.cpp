@@ -73,5 +73,29 @@ TEST(DrawBuffer, WritesAreClippedAtBothEnds) {
     EXPECT_EQ(empty.MoveCStr(0, "~x~", 0x7070), 0);
 }
 
+TEST(DrawBuffer, EveryWriteLeavesOutTheCellsOffTheBuffer) {
+    TDrawBuffer b(4);
+    b.MoveChar(-2, U'-', 0x70, 4);  // the two cells before the first are left out
+    EXPECT_EQ(Text(b), "--  ");
+    EXPECT_EQ(b.MoveStr(-2, "abcd", 0x1F), 4);                       // the cells left out count
+    EXPECT_EQ(b.MoveCStr(2, "~x~yz", MakeAttrPair(0x70, 0x74)), 2);  // z is past the end
+    EXPECT_EQ(Text(b), "cdxy");
+    EXPECT_EQ(Attrs(b).substr(2), "hn");
+    const TCell cells[] = {{U'1', 0x07}, {U'2', 0x07}, {U'3', 0x07}, {U'4', 0x07}};
+    b.MoveBuf(-1, cells, 4);
+    EXPECT_EQ(Text(b), "234y");
+    b.MoveBuf(3, cells, 4);
+    EXPECT_EQ(Text(b), "2341");
+    b.PutChar(-1, U'x');
+    b.PutChar(4, U'x');
+    b.PutAttribute(-1, 0x1F);
+    b.PutAttribute(4, 0x1F);
+    b.PutChar(1, U'y');
+    b.PutAttribute(1, 0x1F);
+    EXPECT_EQ(Text(b), "2y41");
+    EXPECT_EQ(b[1].attr, 0x1F);
+    EXPECT_EQ(b[0].attr, 0x07);
+}
+
 }  // namespace
 }  // namespace tv
