@@ -40,6 +40,28 @@ TEST(Utf8, MalformedBytesStandForThemselves) {
     for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.cells) << c.bytes;
 }
 
+TEST(Utf8, MalformedBytesCanReadAsReplacementCharacters) {
+    struct Case {
+        std::string bytes;
+        std::u32string cells;
+    };
+    const Case cases[] = {
+        {"abc", U"abc"},
+        {"\xE2\x95\x90", U"\u2550"},
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"\xE2\x95", U"\uFFFD\uFFFD"},                      // cut short at the end
+        {"\xC3(", U"\uFFFD("},                              // bad continuation
+        {"\x80", U"\uFFFD"},                                // stray continuation
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong
+        {"\xE0\x80\x80", U"\uFFFD\uFFFD\uFFFD"},            // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {"\xFF", U"\uFFFD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeUtf8(c.bytes, TMalformedUtf8::AsReplacement), c.cells) << c.bytes;
+}
+
 TEST(ControlString, HotLettersWidthsAndDrawing) {
     EXPECT_EQ(CStrLen("~Q~uit"), 4);
     EXPECT_EQ(HotKey("~q~uit"), U'Q');
