@@ -111,11 +111,16 @@ class TProgram : public TGroup {
             view.reset();
         return view;
     }
-    // Runs a dialog modally on the desktop with `data` loaded (SetData)
-    // before and read back (GetData) after a run that did not end with
-    // cmCancel. Returns the ending command.
+    // Runs a dialog modally on the desktop (on the program when it has
+    // none) with `data` loaded (SetData) before and read back (GetData)
+    // after a run that did not end with cmCancel; data may be nullptr. The
+    // caller keeps the dialog (one not inserted before is taken out again
+    // afterwards). Returns the ending command. A record of the wrong shape
+    // throws TDataError.
     std::uint16_t ExecuteDialog(TDialog& dialog, TDataRecord* data);
-    // Inserts a window into the desktop when valid; returns it or nullptr.
+    // Inserts a window into the desktop (the program without one), which
+    // then owns it, and returns it; a window that is not valid
+    // (Valid(cmValid)) is destroyed and nullptr returned.
     TWindow* InsertWindow(std::unique_ptr<TWindow> window);
 
   private:
