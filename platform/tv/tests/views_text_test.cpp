@@ -22,12 +22,14 @@ std::string Attrs(const TDrawBuffer& b) {
     return s;
 }
 
+// Bytes and the characters they decode to.
+struct Utf8Case {
+    std::string bytes;
+    std::u32string cells;
+};
+
 TEST(Utf8, MalformedBytesStandForThemselves) {
-    struct Case {
-        std::string bytes;
-        std::u32string cells;
-    };
-    const Case cases[] = {
+    const Utf8Case cases[] = {
         {"abc", U"abc"},
         {"\xE2\x95\x90", U"\u2550"},
         {"\xE2\x95", U"\u00E2\u0095"},            // cut short at the end
@@ -41,11 +43,7 @@ TEST(Utf8, MalformedBytesStandForThemselves) {
 }
 
 TEST(Utf8, MalformedBytesCanReadAsReplacementCharacters) {
-    struct Case {
-        std::string bytes;
-        std::u32string cells;
-    };
-    const Case cases[] = {
+    const Utf8Case cases[] = {
         {"abc", U"abc"},
         {"\xE2\x95\x90", U"\u2550"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
