@@ -1,7 +1,10 @@
 #include "engine/codon_translation.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -117,6 +120,23 @@ std::size_t CountPairsScalar(const std::uint8_t* p, std::size_t pairCount, std::
     return pairCount;
 }
 
+// CountPairsScalar that also writes the two letters of each pair from
+// `pairLetters` (by pair key, first letter in the low byte) to `out`.
+std::size_t LetterPairsScalar(const std::uint8_t* p, std::size_t pairCount, std::uint32_t* pairs,
+                              const std::uint16_t* pairLetters, char* out) {
+    for (std::size_t k = 0; k < pairCount; ++k, p += 6, out += 2) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t m = ((word >> 1) & kCodeBits) * kGather;
+        const std::size_t key = ((m >> 10) & 0xFC0) | ((m >> 40) & 63);
+        ++pairs[key];
+        const std::uint16_t two = pairLetters[key];
+        out[0] = static_cast<char>(two & 0xFF);
+        out[1] = static_cast<char>(two >> 8);
+    }
+    return pairCount;
+}
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KQ_WIDE_PAIR_COUNT 1
 // The same count with SSSE3, two pairs (12 bytes) per 16-byte load: the
@@ -148,6 +168,44 @@ __attribute__((target("ssse3"))) std::size_t CountPairsWide(const std::uint8_t* 
 bool HasWidePairCount() {
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
+}
+
+// The clean count of CountPairsWide that also writes the two letters of
+// each pair, found by its pair key in `pairLetters`, to `out`: the screen
+// text of a clean stretch comes straight from the keys, with no triplet
+// codes in between and no branch per residue. Four pairs (24 bytes, two
+// loads) a round keep the four increments apart.
+__attribute__((target("ssse3"))) std::size_t LetterPairsWide(
+    const std::uint8_t* p, std::size_t pairCount, std::size_t bytes, std::uint32_t* pairs,
+    const std::uint16_t* pairLetters, char* out) {
+    const __m128i three = _mm_set1_epi8(3);
+    const __m128i groups = _mm_setr_epi8(0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1);
+    const __m128i byteWeights = _mm_setr_epi8(16, 4, 64, 16, 4, 1, 0, 0, 16, 4, 64, 16, 4, 1, 0, 0);
+    const __m128i wordWeights = _mm_setr_epi16(64, 1, 1, 0, 64, 1, 1, 0);
+    std::size_t k = 0;
+    for (; k + 4 <= pairCount && 6 * k + 28 <= bytes; k += 4, p += 24, out += 8) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+        const __m128i c0 = _mm_shuffle_epi8(_mm_and_si128(_mm_srli_epi16(v0, 1), three), groups);
+        const __m128i c1 = _mm_shuffle_epi8(_mm_and_si128(_mm_srli_epi16(v1, 1), three), groups);
+        __m128i k0 = _mm_madd_epi16(_mm_maddubs_epi16(c0, byteWeights), wordWeights);
+        __m128i k1 = _mm_madd_epi16(_mm_maddubs_epi16(c1, byteWeights), wordWeights);
+        k0 = _mm_add_epi32(k0, _mm_srli_epi64(k0, 32));
+        k1 = _mm_add_epi32(k1, _mm_srli_epi64(k1, 32));
+        const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(k0));
+        const auto b = static_cast<std::uint32_t>(_mm_extract_epi16(k0, 4));
+        const auto c = static_cast<std::uint32_t>(_mm_cvtsi128_si32(k1));
+        const auto d = static_cast<std::uint32_t>(_mm_extract_epi16(k1, 4));
+        ++pairs[a];
+        ++pairs[b];
+        ++pairs[c];
+        ++pairs[d];
+        const std::uint64_t letters =
+            std::uint64_t{pairLetters[a]} | std::uint64_t{pairLetters[b]} << 16 |
+            std::uint64_t{pairLetters[c]} << 32 | std::uint64_t{pairLetters[d]} << 48;
+        std::memcpy(out, &letters, sizeof letters);
+    }
+    return k;
 }
 
 // The checked count with AVX2: 48 bytes (eight pairs) a round. Each half of
@@ -286,10 +344,34 @@ bool HasCheckedCount() {
 #endif
 }
 
+// Letters of a clean stretch: the pairs the loads may take, by the widest
+// form the processor has. Returns the pairs taken; their letters are at
+// `out`, two a pair.
+std::size_t LetterPairs(const std::uint8_t* p, std::size_t pairCount, std::size_t bytes,
+                        std::uint32_t* pairs, const std::uint16_t* pairLetters, char* out) {
+    std::size_t k = 0;
+#if defined(KQ_WIDE_PAIR_COUNT)
+    if (HasWidePairCount())
+        k = LetterPairsWide(p, pairCount, bytes, pairs, pairLetters, out);
+#else
+    (void)bytes;
+#endif
+    return k + LetterPairsScalar(p + 6 * k, pairCount - k, pairs, pairLetters, out + 2 * k);
+}
+
+// Text waiting for a channel is handed to its sink once it reaches this
+// size, and at the end of every block fed: a few large writes, each
+// straight from this buffer to the descriptor.
+constexpr std::size_t kOutputBytes = std::size_t{1} << 20;
+
+struct FreeBuffer {
+    void operator()(char* p) const noexcept { std::free(p); }
+};
+
 }  // namespace
 
 // One channel that is on: the text of every triplet code in its style, and
-// the chunk being built.
+// the text not yet handed to its sink.
 struct CodonTranslator::Output {
     LineSink* sink = nullptr;
     bool oneLetter = false;
@@ -299,7 +381,12 @@ struct CodonTranslator::Output {
     std::array<char, 128> letter{};                         // style 0: the code's letter
     std::array<std::uint8_t, 128> length{};                 // bytes of the code's text (0: none)
     std::array<std::array<char, kPieceSize>, 128> piece{};  // styles 1 and 2
-    std::vector<char> text;
+    // Style 0: the letters of the two triplets of a pair key, the first in
+    // the low byte.
+    std::array<std::uint16_t, kPairKeys> pairLetters{};
+    std::unique_ptr<char, FreeBuffer> text;  // page-aligned
+    std::size_t capacity = 0;
+    std::size_t used = 0;
 
     Output(const ResidueChannel& channel) : sink(channel.sink), oneLetter(channel.style == 0) {
         bool sameLength = true;
@@ -322,16 +409,41 @@ struct CodonTranslator::Output {
         }
         if (!sameLength)
             fixedLength = 0;
-        text.resize(kChunkTriplets * (oneLetter ? 1 : kPieceSize) + kPieceSize);
+        for (std::size_t key = 0; key < kPairKeys; ++key) {
+            const auto first = static_cast<unsigned char>(letter[kCodeOfKey[key >> 6]]);
+            const auto second = static_cast<unsigned char>(letter[kCodeOfKey[key & 63]]);
+            pairLetters[key] = static_cast<std::uint16_t>(first | second << 8);
+        }
+        const std::size_t bytes =
+            kOutputBytes + kChunkTriplets * (oneLetter ? 1 : kPieceSize) + kPieceSize;
+        capacity = (bytes + 4095) / 4096 * 4096;
+        text.reset(static_cast<char*>(std::aligned_alloc(4096, capacity)));
+        if (!text)
+            throw std::bad_alloc();
     }
 
-    // Renders the codes of one chunk and hands the text to the sink. When
-    // every triplet of the chunk names a residue (`allResidues`) and the
-    // texts have one length, each lands at a fixed place; otherwise every
-    // triplet writes a whole piece and advances by its length (0 for a
-    // triplet that matches nothing). No branch per triplet either way.
+    // Room for the text of `count` more triplets (one more chunk).
+    char* Room() {
+        if (used >= kOutputBytes)
+            Flush();
+        return text.get() + used;
+    }
+
+    void Flush() {
+        if (used != 0) {
+            const std::size_t n = used;
+            used = 0;
+            sink->Write(std::string_view(text.get(), n));
+        }
+    }
+
+    // Renders the codes of one chunk after the text in hand. When every
+    // triplet of the chunk names a residue (`allResidues`) and the texts
+    // have one length, each lands at a fixed place; otherwise every triplet
+    // writes a whole piece and advances by its length (0 for a triplet that
+    // matches nothing). No branch per triplet either way.
     void Render(const std::uint8_t* codes, std::size_t count, bool allResidues) {
-        char* out = text.data();
+        char* out = Room();
         std::size_t at = 0;
         if (allResidues && oneLetter) {
             for (std::size_t i = 0; i < count; ++i) out[i] = letter[codes[i]];
@@ -351,8 +463,7 @@ struct CodonTranslator::Output {
                 at += length[codes[i]];
             }
         }
-        if (at != 0)
-            sink->Write(std::string_view(out, at));
+        used += at;
     }
 };
 
@@ -502,6 +613,10 @@ void CodonTranslator::Translate(const std::uint8_t* bytes, std::size_t triplets)
         return;
     }
     std::uint8_t* codes = codes_.data();
+    if (outputs_.size() == 1 && outputs_.front().oneLetter) {
+        TranslateToLetters(bytes, triplets);
+        return;
+    }
     while (triplets > 0) {
         const std::size_t n = std::min(triplets, kChunkTriplets);
         // Stretch by stretch: clean stretches take the fast count.
@@ -519,6 +634,44 @@ void CodonTranslator::Translate(const std::uint8_t* bytes, std::size_t triplets)
             done += m;
         }
         for (Output& output : outputs_) output.Render(codes, n, allResidues);
+        bytes += 3 * n;
+        triplets -= n;
+    }
+}
+
+void CodonTranslator::TranslateToLetters(const std::uint8_t* bytes, std::size_t triplets) {
+    Output& output = outputs_.front();
+    if (pairs_.empty())
+        pairs_.assign(kPairKeys, 0);
+    std::uint8_t* codes = codes_.data();
+    while (triplets > 0) {
+        const std::size_t n = std::min(triplets, kChunkTriplets);
+        char* out = output.Room();
+        std::size_t at = 0;
+        for (std::size_t done = 0; done < n;) {
+            const std::size_t m = std::min(n - done, kCheckedTriplets);
+            const std::uint8_t* stretch = bytes + 3 * done;
+            if (FindMistake(std::span(stretch, 3 * m)) == 3 * m) {
+                // Every triplet names a residue of one letter.
+                const std::size_t pairCount = LoadablePairs(m);
+                LetterPairs(stretch, pairCount, 3 * m, pairs_.data(), output.pairLetters.data(),
+                            out + at);
+                HoldPairs(pairCount);
+                at += 2 * pairCount;
+                const std::size_t rest = m - 2 * pairCount;
+                CountByTable(stretch + 6 * pairCount, rest, codes);
+                for (std::size_t i = 0; i < rest; ++i) out[at + i] = output.letter[codes[i]];
+                at += rest;
+            } else {
+                CountByTable(stretch, m, codes);
+                for (std::size_t i = 0; i < m; ++i) {
+                    out[at] = output.letter[codes[i]];
+                    at += output.length[codes[i]];
+                }
+            }
+            done += m;
+        }
+        output.used += at;
         bytes += 3 * n;
         triplets -= n;
     }
@@ -543,10 +696,13 @@ void CodonTranslator::Feed(std::span<const std::uint8_t> block) {
     used += 3 * whole;
     carried_ = block.size() - used;
     std::memcpy(carry_.data(), block.data() + used, carried_);
+    // Everything of this block reaches its sink before the next is read.
+    for (Output& output : outputs_) output.Flush();
 }
 
 void CodonTranslator::Finish() {
     carried_ = 0;
+    for (Output& output : outputs_) output.Flush();
 }
 
 TranslationCounts CodonTranslator::Counts() const {
@@ -610,8 +766,7 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
     // have its result file replace that file and every block the day's
     // earlier runs wrote to it: its results are appended to the open daily
     // result file instead.
-    const bool resultIsDaily =
-        kq::ProteinResultFileName(protein) == context.DailyResultFileName();
+    const bool resultIsDaily = kq::ProteinResultFileName(protein) == context.DailyResultFileName();
     kq::dos::TextFile resultFile;
     TextFileSink resultFileSink(resultFile);
     const bool saveSequence = general.SaveAminoResults == 1;

@@ -16,7 +16,8 @@
 //   2  the whole name and a line end;
 //   any other style writes nothing on that channel.
 // Output is built in large buffers and handed to the channel's sink in
-// chunks, so a run writes no stream call per residue.
+// blocks of up to about 1 MiB (and at the end of every block fed), so a run
+// writes no stream call per residue.
 
 #include <array>
 #include <cstdint>
@@ -79,6 +80,9 @@ class CodonTranslator {
   private:
     struct Output;
     void Translate(const std::uint8_t* bytes, std::size_t triplets);
+    // Translate for one channel of one-letter codes: the letters of clean
+    // stretches come straight from the count's pair keys.
+    void TranslateToLetters(const std::uint8_t* bytes, std::size_t triplets);
     // Count `triplets` triplets from `bytes`; with `codes`, also write the
     // triplet code of each there. CountClean takes only the four letters.
     void CountByTable(const std::uint8_t* bytes, std::size_t triplets, std::uint8_t* codes);

@@ -190,19 +190,74 @@ TEST(CodonTranslator, LongSequencesMatchTheTableTripletByTriplet) {
             {&sinks[0], 0, "\n"}, {&sinks[1], 1, "\n"}, {&sinks[2], 2, "\r\n"}};
         CodonTranslator translator(channels);
         CodonTranslator hidden;
+        // The one-letter codes alone take their own path.
+        StringSink lettersSink;
+        const ResidueChannel letters{&lettersSink, 0, "\n"};
+        CodonTranslator lettersOnly(std::span(&letters, 1));
         const std::string_view all = sequence;
         for (auto [from, size] : {std::pair<std::size_t, std::size_t>{0, 200001},
                                   {200001, 250000},
                                   {450001, std::string_view::npos}}) {
             translator.Feed(Bytes(all.substr(from, size)));
             hidden.Feed(Bytes(all.substr(from, size)));
+            lettersOnly.Feed(Bytes(all.substr(from, size)));
         }
         translator.Finish();
         hidden.Finish();
+        lettersOnly.Finish();
         for (int style = 0; style < 3; ++style)
             EXPECT_EQ(sinks[style].Text(), expected[style]) << badEvery << " style " << style;
+        EXPECT_EQ(lettersSink.Text(), expected[0]) << badEvery;
         EXPECT_EQ(translator.Counts(), expectedCounts) << badEvery;
         EXPECT_EQ(hidden.Counts(), expectedCounts) << badEvery;
+        EXPECT_EQ(lettersOnly.Counts(), expectedCounts) << badEvery;
+    }
+}
+
+// Collects the text and the size of every write.
+class WritesSink final : public LineSink {
+  public:
+    void Write(std::string_view text) override {
+        text_.append(text);
+        writes_.push_back(text.size());
+    }
+    void WriteLine(std::string_view text = {}) override { Write(std::string(text) + "\r\n"); }
+    const std::string& Text() const { return text_; }
+    const std::vector<std::size_t>& Writes() const { return writes_; }
+
+  private:
+    std::string text_;
+    std::vector<std::size_t> writes_;
+};
+
+TEST(CodonTranslator, EachBlockReachesTheSinksBeforeTheNextInFewWrites) {
+    // 3 MiB of clean letters, fed in 1 MiB blocks: the text of a block is
+    // in its sink when Feed returns, in writes of 1 MiB at most.
+    const std::string sequence = LongSequence(3 << 20, 0);
+    for (std::int16_t style : {std::int16_t{0}, std::int16_t{2}}) {
+        for (bool alone : {true, false}) {
+            WritesSink sink, other;
+            const ResidueChannel channels[] = {{&sink, style, "\r\n"}, {&other, 1, "\r\n"}};
+            CodonTranslator translator(std::span(channels, alone ? 1 : 2));
+            std::string expected;
+            std::size_t triplets = 0;
+            for (std::size_t from = 0; from < sequence.size(); from += 1 << 20) {
+                translator.Feed(Bytes(std::string_view(sequence).substr(from, 1 << 20)));
+                for (; 3 * triplets + 3 <= from + (1 << 20); ++triplets) {
+                    const std::string_view triplet =
+                        std::string_view(sequence).substr(3 * triplets, 3);
+                    expected += kq::ResidueName(kq::EntryOfTriplet(triplet), style);
+                    if (style != 0)
+                        expected += "\r\n";
+                }
+                ASSERT_EQ(sink.Text(), expected) << style << alone << from;
+            }
+            const std::size_t writesBefore = sink.Writes().size();
+            translator.Finish();
+            EXPECT_EQ(sink.Writes().size(), writesBefore) << "nothing was left for Finish";
+            for (std::size_t size : sink.Writes()) EXPECT_LE(size, std::size_t{2} << 20);
+            EXPECT_LE(sink.Writes().size(), style == 0 ? 3u : 24u) << style << alone;
+        }
     }
 }
 

@@ -20,6 +20,9 @@ namespace {
 // writes millions of short lines then costs a few thousand writes.
 constexpr std::size_t kOutputBlock = 1 << 20;
 
+// A text at least this long is written at once rather than buffered.
+constexpr std::size_t kDirectWrite = std::size_t{1} << 18;
+
 // DOS colour numbers by meaning onto the ANSI colour order (black, red,
 // green, yellow, blue, magenta, cyan, white).
 constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -52,6 +55,14 @@ struct Console::Impl {
     }
 
     void Put(std::string_view text) {
+        if (text.size() >= kDirectWrite) {
+            // A large block goes straight to the descriptor, after what the
+            // buffer holds: it is not copied into the buffer first.
+            FlushOrFail();
+            if (posix::WriteAll(out, text.data(), text.size()) != 0)
+                Fail(kDiskWriteError, "");
+            return;
+        }
         buffer.append(text);
         if (buffer.size() >= kOutputBlock)
             FlushOrFail();

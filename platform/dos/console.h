@@ -5,7 +5,8 @@
 // written only when standard output is a terminal and NO_COLOR is unset.
 // Clearing is written only to a terminal. Output is buffered in large blocks
 // and flushed before every read from the keyboard, at Flush and at exit, so
-// an analysis that reports every position stays fast.
+// an analysis that reports every position stays fast; a text of 256 KiB or
+// more is written straight to the descriptor, after what the buffer holds.
 //
 // A failure to write the output (a redirection onto a full disk, a closed
 // pipe) throws RuntimeError 101, except at exit, when nothing can be

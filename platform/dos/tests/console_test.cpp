@@ -95,6 +95,27 @@ TEST_F(ConsoleFiles, NoColoursAndNoClearingWhenNotATerminal) {
     EXPECT_EQ(Written(), "name\n");
 }
 
+TEST_F(ConsoleFiles, LargeTextsKeepTheirPlaceAmongBufferedOnes) {
+    // Texts of every size around the direct-write size, between short ones.
+    std::string expected;
+    {
+        Console console(Input(""), Output());
+        char fill = 'a';
+        for (std::size_t size : {std::size_t{262143}, std::size_t{262144}, std::size_t{3 << 20},
+                                 std::size_t{1}, std::size_t{1 << 20}}) {
+            const std::string text(size, fill++);
+            console.Write("<");
+            console.Write(text);
+            console.WriteLine(">");
+            expected += "<" + text + ">\n";
+        }
+        console.Flush();
+        EXPECT_EQ(Written(), expected);
+        console.Write("tail");
+    }
+    EXPECT_EQ(Written(), expected + "tail");
+}
+
 TEST_F(ConsoleFiles, OutputOntoAFullDiskIs101) {
     const int full = ::open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
@@ -102,6 +123,9 @@ TEST_F(ConsoleFiles, OutputOntoAFullDiskIs101) {
         Console console(Input(""), full);
         console.WriteLine("Loading KQ V6.01.....");
         EXPECT_EQ(RuntimeErrorOf([&] { console.Flush(); }), "Runtime error 101: disk write error");
+        // A large text is written at once, and fails at once.
+        EXPECT_EQ(RuntimeErrorOf([&] { console.Write(std::string(1 << 20, 'x')); }),
+                  "Runtime error 101: disk write error");
     }
     ::close(full);
 }
