@@ -224,7 +224,7 @@ for set in "${sets[@]}"; do
   if [ "$set" != r1g ]; then
     fasta="$data/$set.fa"
     if [ "$have_seqkit" -eq 1 ] && [ -f "$fasta" ]; then
-      measure 1 "$data/out/seqkit-$set.txt" seqkit locate -P -f "$data/sixcutters.fa" "$fasta"
+      measure "$reps" "$data/out/seqkit-$set.txt" seqkit locate -P -f "$data/sixcutters.fa" "$fasta"
       seqkit_hits=$(($(wc -l <"$data/out/seqkit-$set.txt") - 1))
       add "  seqkit locate -P (peer)" "$set" "$T" "$(ratio "$T" "$t_search")" ">= 10" "x the engine's search ($seqkit_hits hits)"
     fi
@@ -233,7 +233,7 @@ for set in "${sets[@]}"; do
     t_shown="$T"
     add "translation, shown, screen to file" "$set" "$T" "$(ratio "$T" "$t_read")" "" "x read loop"
     if [ "$have_transeq" -eq 1 ] && [ -f "$fasta" ]; then
-      measure 1 /dev/null transeq -sequence "$fasta" -outseq "$data/out/transeq-$set.pep" -auto
+      measure "$reps" /dev/null transeq -sequence "$fasta" -outseq "$data/out/transeq-$set.pep" -auto
       add "  EMBOSS transeq (peer)" "$set" "$T" "$(ratio "$T" "$t_shown")" ">= 10" "x the engine's translation"
     fi
   fi
