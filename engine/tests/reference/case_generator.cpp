@@ -250,11 +250,17 @@ void Database(Dice& dice, RunInput& in, CaseKind kind) {
         names.push_back("");
     }
     if (dice.Percent(5)) {
-        in.tree.subfolders.insert(dice.Percent(50) ? "dir.prt" : "sub");
+        // A folder never takes the name of a file the case already holds
+        // (a random sequence may be called "zz" or "dir").
+        const auto addFolder = [&](const std::string& name) {
+            if (!db.count(name))
+                in.tree.subfolders.insert(name);
+        };
+        addFolder(dice.Percent(50) ? "dir.prt" : "sub");
         if (dice.Percent(50))
             names.push_back("dir");  // typing the folder's name
         if (dice.Percent(30))
-            in.tree.subfolders.insert("zz.prt");
+            addFolder("zz.prt");
     }
     in.typedName = dice.Percent(95) ? dice.Pick(names) : "nosuch";
     const std::string& sequence =
