@@ -14,11 +14,13 @@
 #include "dos/runtime_error.h"
 #include "engine/analyses.h"
 #include "engine/engine_context.h"
-#include "engine/tests/pseudo_terminal.h"
 #include "shared/daily_result_file.h"
 #include "shared/install_paths.h"
 #include "shared/protein_tables.h"
-#include "shared/tests/test_folder.h"
+#include "testing/file_bytes.h"
+#include "testing/pseudo_terminal.h"
+#include "testing/scoped_env.h"
+#include "testing/temp_folder.h"
 
 namespace kq::engine {
 namespace {
@@ -491,7 +493,7 @@ TEST_F(AminoAcidsAnalysis, OnATerminalTheSequenceAndReportKeepThePromptsWhite) {
     kq::testing::ScopedEnv colours("NO_COLOR", std::nullopt);
     WriteBytes(Database() / "cat.prt", "cgatacacaatt");
     WriteBytes(folder_.Path() / "keyboard", "cat\n\n");
-    kq::engine::testing::PseudoTerminal terminal;
+    kq::testing::PseudoTerminal terminal;
     const int in = ::open((folder_.Path() / "keyboard").c_str(), O_RDONLY);
     {
         kq::dos::Console console(in, terminal.Terminal());

@@ -12,9 +12,11 @@
 #include "dos/runtime_error.h"
 #include "engine/analyses.h"
 #include "engine/engine_context.h"
-#include "engine/tests/pseudo_terminal.h"
 #include "shared/install_paths.h"
-#include "shared/tests/test_folder.h"
+#include "testing/file_bytes.h"
+#include "testing/pseudo_terminal.h"
+#include "testing/scoped_env.h"
+#include "testing/temp_folder.h"
 
 namespace kq::engine {
 namespace {
@@ -255,7 +257,7 @@ TEST_F(SourceCheck, OnATerminalMistakesBeepInRedAndACleanFileIsGreen) {
          "Press <enter> to return to main menu\n"},
     };
     for (const Case& c : kCases) {
-        kq::engine::testing::PseudoTerminal terminal;
+        kq::testing::PseudoTerminal terminal;
         WriteBytes(folder_.Path() / "keyboard", std::string(c.name) + "\n\n");
         const int in = ::open((folder_.Path() / "keyboard").c_str(), O_RDONLY);
         {
