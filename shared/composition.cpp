@@ -4,116 +4,172 @@
 #include <array>
 #include <cstddef>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace kq {
 
 namespace {
 
-enum Base : std::size_t { kAdenine = 0, kThymine = 1, kGuanine = 2, kCytosine = 3 };
-
-// What one byte adds: its mass addend and, per base, how many it counts.
-struct ByteRule {
-    std::uint32_t mass = 0;
-    std::array<std::uint32_t, 4> counts{};
+// Letter counts of a stretch, 64 bits wide while a block is counted.
+struct LetterCounts {
+    std::uint64_t a = 0, c = 0, g = 0, t = 0;
 };
 
-using RuleTable = std::array<ByteRule, 256>;
-
-constexpr RuleTable MakeRules(bool doubleStrand) {
-    RuleTable rules{};
-    auto set = [&rules](char letter, std::uint32_t mass, Base base, Base complement, bool both) {
-        ByteRule& rule = rules[static_cast<unsigned char>(letter)];
-        rule.mass = mass;
-        rule.counts[base] += 1;
-        if (both)
-            rule.counts[complement] += 1;
-    };
-    if (doubleStrand) {
-        set('a', 347 + 338, kAdenine, kThymine, true);
-        set('g', 348 + 324, kGuanine, kCytosine, true);
-        set('t', 338 + 347, kThymine, kAdenine, true);
-        set('c', 324 + 348, kCytosine, kGuanine, true);
-    } else {
-        set('a', 347, kAdenine, kAdenine, false);
-        set('g', 348, kGuanine, kGuanine, false);
-        set('t', 338, kThymine, kThymine, false);
-        set('c', 324, kCytosine, kCytosine, false);
-    }
-    return rules;
+// The class of a byte for the table count: 0 "a", 1 "c", 2 "g", 3 "t",
+// 4 anything else.
+constexpr std::array<std::uint8_t, 256> MakeLetterClasses() {
+    std::array<std::uint8_t, 256> classes{};
+    classes.fill(4);
+    classes['a'] = 0;
+    classes['c'] = 1;
+    classes['g'] = 2;
+    classes['t'] = 3;
+    return classes;
 }
 
-constexpr RuleTable kSingleRules = MakeRules(false);
-constexpr RuleTable kDoubleRules = MakeRules(true);
+constexpr std::array<std::uint8_t, 256> kLetterClass = MakeLetterClasses();
 
-// A histogram cell is 32 bits, so one pass takes at most this many bytes
-// before its counts are folded into the running sums.
-constexpr std::size_t kMaxPass = std::size_t{1} << 30;
+void CountByTable(const std::uint8_t* p, std::size_t n, LetterCounts& counts) {
+    std::array<std::uint64_t, 5> cells{};
+    for (std::size_t i = 0; i < n; ++i) ++cells[kLetterClass[p[i]]];
+    counts.a += cells[0];
+    counts.c += cells[1];
+    counts.g += cells[2];
+    counts.t += cells[3];
+}
 
-// Below this size a block is counted byte by byte straight from the rule
-// table: clearing and folding the histograms (4 x 256 cells) would cost
-// more than the block itself.
-constexpr std::size_t kSmallBlock = 2048;
+#if defined(__x86_64__)
+bool g_allowWide = true;
+
+bool HaveWide() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have && g_allowWide;
+}
+
+[[gnu::target("avx2")]] inline std::uint64_t LaneSum(__m256i v) {
+    const __m256i quads = _mm256_sad_epu8(v, _mm256_setzero_si256());
+    return static_cast<std::uint64_t>(_mm256_extract_epi64(quads, 0)) +
+           static_cast<std::uint64_t>(_mm256_extract_epi64(quads, 1)) +
+           static_cast<std::uint64_t>(_mm256_extract_epi64(quads, 2)) +
+           static_cast<std::uint64_t>(_mm256_extract_epi64(quads, 3));
+}
+
+// The 32-byte compares; returns how many bytes they took (a multiple of 32).
+[[gnu::target("avx2")]] std::size_t CountWide(const std::uint8_t* p, std::size_t n,
+                                              LetterCounts& counts) {
+    const __m256i a = _mm256_set1_epi8('a');
+    const __m256i c = _mm256_set1_epi8('c');
+    const __m256i g = _mm256_set1_epi8('g');
+    const __m256i t = _mm256_set1_epi8('t');
+    std::size_t i = 0;
+    while (i + 32 <= n) {
+        // Byte lanes count up to 255 steps, then are summed into the counts.
+        __m256i na = _mm256_setzero_si256(), nc = na, ng = na, nt = na;
+        const std::size_t steps = std::min<std::size_t>(255, (n - i) / 32);
+        for (std::size_t s = 0; s < steps; ++s, i += 32) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+            na = _mm256_sub_epi8(na, _mm256_cmpeq_epi8(x, a));
+            nc = _mm256_sub_epi8(nc, _mm256_cmpeq_epi8(x, c));
+            ng = _mm256_sub_epi8(ng, _mm256_cmpeq_epi8(x, g));
+            nt = _mm256_sub_epi8(nt, _mm256_cmpeq_epi8(x, t));
+        }
+        counts.a += LaneSum(na);
+        counts.c += LaneSum(nc);
+        counts.g += LaneSum(ng);
+        counts.t += LaneSum(nt);
+    }
+    return i;
+}
+
+// The sum of the 16 byte lanes: two 64-bit halves from psadbw.
+inline std::uint64_t LaneSum(__m128i v) {
+    const __m128i halves = _mm_sad_epu8(v, _mm_setzero_si128());
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)) +
+           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+}
+
+// The 16-byte compares (SSE2, always there on x86-64); returns how many
+// bytes they took (a multiple of 16).
+std::size_t CountNarrow(const std::uint8_t* p, std::size_t n, LetterCounts& counts) {
+    const __m128i a = _mm_set1_epi8('a');
+    const __m128i c = _mm_set1_epi8('c');
+    const __m128i g = _mm_set1_epi8('g');
+    const __m128i t = _mm_set1_epi8('t');
+    std::size_t i = 0;
+    while (i + 16 <= n) {
+        __m128i na = _mm_setzero_si128(), nc = na, ng = na, nt = na;
+        const std::size_t steps = std::min<std::size_t>(255, (n - i) / 16);
+        for (std::size_t s = 0; s < steps; ++s, i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            na = _mm_sub_epi8(na, _mm_cmpeq_epi8(x, a));
+            nc = _mm_sub_epi8(nc, _mm_cmpeq_epi8(x, c));
+            ng = _mm_sub_epi8(ng, _mm_cmpeq_epi8(x, g));
+            nt = _mm_sub_epi8(nt, _mm_cmpeq_epi8(x, t));
+        }
+        counts.a += LaneSum(na);
+        counts.c += LaneSum(nc);
+        counts.g += LaneSum(ng);
+        counts.t += LaneSum(nt);
+    }
+    return i;
+}
+#endif
 
 }  // namespace
 
 CompositionCounter::CompositionCounter(std::int16_t strandKind)
     : double_(strandKind == static_cast<std::int16_t>(StrandKind::Double)) {}
 
+void CompositionCounter::AllowWideCompares(bool allow) {
+#if defined(__x86_64__)
+    g_allowWide = allow;
+#else
+    (void)allow;
+#endif
+}
+
 void CompositionCounter::Feed(std::span<const std::uint8_t> block) {
-    const RuleTable& rules = double_ ? kDoubleRules : kSingleRules;
-    if (block.size() < kSmallBlock) {
-        total_ += static_cast<std::uint32_t>(block.size());
-        for (const std::uint8_t b : block) {
-            const ByteRule& rule = rules[b];
-            massSum_ += rule.mass;
-            for (std::size_t base = 0; base < 4; ++base) counts_[base] += rule.counts[base];
-        }
-        return;
-    }
-    while (!block.empty()) {
-        const std::span<const std::uint8_t> pass = block.first(std::min(block.size(), kMaxPass));
-        block = block.subspan(pass.size());
+    const std::uint8_t* p = block.data();
+    const std::size_t n = block.size();
+    LetterCounts counts;
+    std::size_t i = 0;
+#if defined(__x86_64__)
+    if (HaveWide())
+        i = CountWide(p, n, counts);
+    i += CountNarrow(p + i, n - i, counts);
+#endif
+    CountByTable(p + i, n - i, counts);
 
-        // Four interleaved histograms: consecutive equal bytes (long runs of
-        // one letter are common) then hit different cells, so the increments
-        // do not wait on each other.
-        std::array<std::array<std::uint32_t, 256>, 4> histogram{};
-        const std::uint8_t* p = pass.data();
-        const std::size_t size = pass.size();
-        std::size_t i = 0;
-        for (; i + 4 <= size; i += 4) {
-            ++histogram[0][p[i]];
-            ++histogram[1][p[i + 1]];
-            ++histogram[2][p[i + 2]];
-            ++histogram[3][p[i + 3]];
-        }
-        for (; i < size; ++i) ++histogram[0][p[i]];
-
-        // Fold into the running sums, modulo 2^32.
-        total_ += static_cast<std::uint32_t>(size);
-        for (std::size_t b = 0; b < 256; ++b) {
-            const std::uint32_t n =
-                histogram[0][b] + histogram[1][b] + histogram[2][b] + histogram[3][b];
-            if (n == 0)
-                continue;
-            const ByteRule& rule = rules[b];
-            massSum_ += n * rule.mass;
-            for (std::size_t base = 0; base < 4; ++base) counts_[base] += n * rule.counts[base];
-        }
-    }
+    // Running counts modulo 2^32.
+    total_ += static_cast<std::uint32_t>(n);
+    a_ += static_cast<std::uint32_t>(counts.a);
+    c_ += static_cast<std::uint32_t>(counts.c);
+    g_ += static_cast<std::uint32_t>(counts.g);
+    t_ += static_cast<std::uint32_t>(counts.t);
 }
 
 Composition CompositionCounter::Result() const {
-    // The link correction, 18 per link for one strand and twice that for two.
-    const std::uint32_t link = double_ ? 36u : 18u;
-    const std::uint32_t mass = massSum_ - link * (total_ - 1u);
     // Conversion of an unsigned value to a signed type is modular in C++20.
+    const auto figure = [](std::uint32_t value) { return static_cast<std::int32_t>(value); };
+    const std::uint32_t links = total_ - 1u;  // wraps for an empty stretch; the mass wraps back
     Composition result;
-    result.total = static_cast<std::int32_t>(total_);
-    result.adenine = static_cast<std::int32_t>(counts_[kAdenine]);
-    result.thymine = static_cast<std::int32_t>(counts_[kThymine]);
-    result.guanine = static_cast<std::int32_t>(counts_[kGuanine]);
-    result.cytosine = static_cast<std::int32_t>(counts_[kCytosine]);
-    result.mass = static_cast<std::int32_t>(mass);
+    result.total = figure(total_);
+    if (double_) {
+        // Every letter counts its complement too; the link correction is 36.
+        result.adenine = figure(a_ + t_);
+        result.thymine = figure(t_ + a_);
+        result.guanine = figure(g_ + c_);
+        result.cytosine = figure(c_ + g_);
+        result.mass = figure((347u + 338u) * (a_ + t_) + (348u + 324u) * (g_ + c_) - 36u * links);
+    } else {
+        result.adenine = figure(a_);
+        result.thymine = figure(t_);
+        result.guanine = figure(g_);
+        result.cytosine = figure(c_);
+        result.mass = figure(347u * a_ + 348u * g_ + 338u * t_ + 324u * c_ - 18u * links);
+    }
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -65,7 +66,7 @@ TEST(CompositionCounter, BlocksOfAnySizeGiveTheWholeCount) {
 }
 
 TEST(CompositionCounter, LargeAndSmallBlocksCountAlike) {
-    // Large blocks are counted through histograms, small ones byte by byte:
+    // Long stretches go through the compares, short tails through the table:
     // both give the same figures, whatever the split.
     std::vector<std::uint8_t> stretch(10007);
     for (std::size_t i = 0; i < stretch.size(); ++i) {
@@ -81,6 +82,61 @@ TEST(CompositionCounter, LargeAndSmallBlocksCountAlike) {
         EXPECT_EQ(pieces.Result(), whole);
         EXPECT_EQ(whole.total, 10007);
     }
+}
+
+// The rule one byte at a time, as plainly as it reads: the yardstick of the
+// block counter's compares.
+Composition ByteByByte(std::span<const std::uint8_t> stretch, std::int16_t strand) {
+    const bool both = strand == 1;
+    std::uint32_t total = 0, a = 0, t = 0, g = 0, c = 0, mass = 0;
+    for (const std::uint8_t b : stretch) {
+        ++total;
+        if (b == 'a') {
+            mass += both ? 685 : 347;
+            ++a;
+            t += both;
+        } else if (b == 'g') {
+            mass += both ? 672 : 348;
+            ++g;
+            c += both;
+        } else if (b == 't') {
+            mass += both ? 685 : 338;
+            ++t;
+            a += both;
+        } else if (b == 'c') {
+            mass += both ? 672 : 324;
+            ++c;
+            g += both;
+        }
+    }
+    mass -= (both ? 36u : 18u) * (total - 1u);
+    return {static_cast<std::int32_t>(total), static_cast<std::int32_t>(a),
+            static_cast<std::int32_t>(t),     static_cast<std::int32_t>(g),
+            static_cast<std::int32_t>(c),     static_cast<std::int32_t>(mass)};
+}
+
+TEST(CompositionCounter, WideAndNarrowComparesAgreeWithTheByteByByteRule) {
+    std::mt19937 random(3);
+    const char letters[] = "acgtacgtACGTn\r\n\x1a";
+    for (const bool wide : {true, false}) {
+        CompositionCounter::AllowWideCompares(wide);
+        for (std::size_t size :
+             {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 4079u, 4080u, 4081u, 8160u, 8161u, 100000u}) {
+            std::vector<std::uint8_t> bytes(size);
+            for (auto& b : bytes)
+                b = static_cast<std::uint8_t>(letters[random() % (sizeof letters - 1)]);
+            for (const std::int16_t strand : std::vector<std::int16_t>{0, 1, 2}) {
+                CompositionCounter counter(strand);
+                // Fed in two uneven pieces.
+                const std::size_t cut = size / 3;
+                counter.Feed(std::span(bytes).first(cut));
+                counter.Feed(std::span(bytes).subspan(cut));
+                EXPECT_EQ(counter.Result(), ByteByByte(bytes, strand))
+                    << size << " bytes, strand " << strand << (wide ? ", wide" : ", narrow");
+            }
+        }
+    }
+    CompositionCounter::AllowWideCompares(true);
 }
 
 TEST(CompositionCounter, ResultCanBeTakenMidwayAndFeedingGoesOn) {
