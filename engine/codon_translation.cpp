@@ -734,8 +734,8 @@ TranslationCounts CodonTranslator::Counts() const {
 TranslationCounts TranslateFile(kq::dos::RecordFile& file,
                                 std::span<const ResidueChannel> channels) {
     CodonTranslator translator(channels);
-    SequenceBlocks blocks(file);
-    for (auto block = blocks.Next(); !block.empty(); block = blocks.Next()) translator.Feed(block);
+    for (auto block = file.ReadBlock(); !block.empty(); block = file.ReadBlock())
+        translator.Feed(block);
     translator.Finish();
     return translator.Counts();
 }

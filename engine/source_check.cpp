@@ -2,7 +2,6 @@
 
 #include <array>
 #include <bit>
-#include <new>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -35,8 +34,6 @@ std::size_t FindMistakeBytewise(const std::uint8_t* bytes, std::size_t from, std
     while (from < size && kMistake[bytes[from]] == 0) ++from;
     return from;
 }
-
-constexpr std::align_val_t kBlockAlignment{4096};
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KQ_WIDE_MISTAKE_SCAN 1
@@ -76,20 +73,6 @@ bool HasWideMistakeScan() {
 #endif
 
 }  // namespace
-
-SequenceBlocks::SequenceBlocks(kq::dos::RecordFile& file)
-    : file_(file),
-      buffer_(static_cast<std::uint8_t*>(
-          ::operator new(kq::dos::RecordFile::kBlockSize, kBlockAlignment))) {}
-
-SequenceBlocks::~SequenceBlocks() {
-    ::operator delete(buffer_, kBlockAlignment);
-}
-
-std::span<const std::uint8_t> SequenceBlocks::Next() {
-    const std::size_t n = file_.Read(std::span(buffer_, kq::dos::RecordFile::kBlockSize));
-    return {buffer_, n};
-}
 
 std::size_t FindMistake(std::span<const std::uint8_t> bytes, std::size_t from) {
     const std::uint8_t* data = bytes.data();
@@ -160,8 +143,8 @@ void RunSourceCheck(EngineContext& context) {
     kq::dos::TextFile mistakesFile;
     TextFileSink mistakesSink(mistakesFile);
 
-    SequenceBlocks blocks(sequence);
-    for (auto block = blocks.Next(); !block.empty(); block = blocks.Next()) {
+    // Blocks come straight from the file's own page-aligned buffer.
+    for (auto block = sequence.ReadBlock(); !block.empty(); block = sequence.ReadBlock()) {
         std::size_t at = 0;  // the first byte of the block not yet counted
         for (std::size_t bad = FindMistake(block, 0); bad < block.size();
              bad = FindMistake(block, at)) {

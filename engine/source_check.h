@@ -19,36 +19,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 
-namespace kq::dos {
-class RecordFile;
-}
-
 namespace kq::engine {
-
-// Reads a sequence file from its current position in blocks of
-// kq::dos::RecordFile::kBlockSize into a buffer of its own, aligned to a
-// page: the system copies a block into it several times faster than into
-// an ordinary heap buffer (8 ms against 40 to 60 ms per 100 MB measured
-// here, where a heap block starts 16 bytes past a 64-byte line).
-class SequenceBlocks {
-  public:
-    explicit SequenceBlocks(kq::dos::RecordFile& file);
-    ~SequenceBlocks();
-    SequenceBlocks(const SequenceBlocks&) = delete;
-    SequenceBlocks& operator=(const SequenceBlocks&) = delete;
-
-    // The next block, valid until the next call; empty at the end of the
-    // file. A read error throws kq::dos::RuntimeError (100).
-    std::span<const std::uint8_t> Next();
-
-  private:
-    kq::dos::RecordFile& file_;
-    std::uint8_t* buffer_;
-};
 
 // The check itself is RunSourceCheck (engine/analyses.h).
 
