@@ -1,0 +1,63 @@
+#include "shell/viewer/line_list.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "dos/runtime_error.h"
+#include "dos/text_file.h"
+
+namespace kq::shell {
+
+void LineList::Push(std::string_view line) {
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    text_.append(line);
+}
+
+bool LineList::Add(std::string_view line) {
+    if (Full())
+        return false;
+    Push(line.substr(0, std::min(line.size(), kMaxLineLength)));
+    return true;
+}
+
+void LineList::AddNote(std::string_view note) {
+    if (noted_)
+        return;
+    Push(note.substr(0, std::min(note.size(), kMaxLineLength)));
+    noted_ = true;
+}
+
+std::string_view LineList::At(std::size_t i) const {
+    const std::size_t begin = starts_[i];
+    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+    return std::string_view(text_).substr(begin, end - begin);
+}
+
+ReadResult ReadLines(LineList& list, std::string_view path) {
+    dos::TextFile file;
+    try {
+        file = dos::TextFile::OpenRead(path);
+    } catch (const dos::RuntimeError&) {
+        // A file that cannot be shown is said so in the window; the program
+        // goes on.
+        return ReadResult::kNoAccess;
+    }
+    while (!file.Eof()) {
+        if (list.Full()) {
+            list.AddNote(kRestNotShown);
+            break;
+        }
+        list.Add(file.ReadLine(LineList::kMaxLineLength));
+    }
+    file.Close();
+    return ReadResult::kRead;
+}
+
+LineList ReadLinesOrNoAccess(std::string_view path, std::string_view shownName) {
+    LineList list;
+    if (ReadLines(list, path) == ReadResult::kNoAccess)
+        list.Add("No access to " + std::string(shownName) + " file");
+    return list;
+}
+
+}  // namespace kq::shell
