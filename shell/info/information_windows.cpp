@@ -21,15 +21,13 @@ tv::TGroup& DesktopOf(tv::TProgram& app) {
 
 constexpr char kCentre = '\x03';
 
-// The bare name of a site file: no folder, no extension, at most 8
-// characters.
+// The bare name of a site file: no folder, no extension. Names longer than
+// eight characters are shown whole.
 std::string SiteName(const std::string& entryName) {
     std::string name = entryName;
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos)
         name.resize(dot);
-    if (name.size() > 8)
-        name.resize(8);
     return name;
 }
 

@@ -6,11 +6,10 @@
 // system's release, at (20, 6, 60, 17); changes no folder.
 // ShowSiteLists: a message box on where the search list lives, then two
 // viewer windows: the lines of "rslist" (database folder) at (0, 0, 80, 12)
-// and the names of the "*.rs" site files, without folder or extension, in
-// the directory search's order, at (0, 12, 80, 23) with number 1. Leaves the
-// database folder current.
-// ShowProteinInfo: "info.txt" of the installation root in a viewer window
-// over the whole desktop, titled "Protein info". Leaves the root current.
+// and the names of the "*.rs" site files, without folder or extension (long
+// names whole), in the directory search's order (sorted by name), at (0, 12, 80, 23) with number 1.
+// Leaves the database folder current. ShowProteinInfo: "info.txt" of the installation root in a
+// viewer window over the whole desktop, titled "Protein info". Leaves the root current.
 //
 // A file that cannot be opened shows its "No access to ..." line; a folder
 // that cannot be made current, or a read error, ends the program through

@@ -10,6 +10,7 @@
 #include "testing/file_bytes.h"
 #include "testing/temp_folder.h"
 #include "tv/backends/memory_backend.h"
+#include "tv/views/draw_buffer.h"
 #include "tv/views/program.h"
 #include "tv/views/window.h"
 
@@ -45,6 +46,17 @@ struct AppScreen {
     std::vector<std::string> Screen() {
         app.FlushScreen();
         return backend.Rows();
+    }
+    // The columns x0..x1 - 1 of the rows y0..y1 - 1 of the last flushed
+    // screen (a modal box that has ended still shows there).
+    std::vector<std::string> Shown(int x0, int y0, int x1, int y1) const {
+        std::vector<std::string> rows;
+        for (int y = y0; y < y1; ++y) {
+            std::u32string row;
+            for (int x = x0; x < x1; ++x) row += backend.CellAt(x, y).ch;
+            rows.push_back(tv::EncodeUtf8(row));
+        }
+        return rows;
     }
     // The desktop's windows, front first.
     std::vector<tv::TWindow*> Windows() {
