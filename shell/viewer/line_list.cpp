@@ -9,8 +9,18 @@
 namespace kq::shell {
 
 void LineList::Push(std::string_view line) {
-    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-    text_.append(line);
+    if (line.empty()) {
+        lines_.emplace_back();
+        return;
+    }
+    if (kBlockSize - used_ < line.size()) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+        used_ = 0;
+    }
+    char* at = blocks_.back().get() + used_;
+    std::copy(line.begin(), line.end(), at);
+    used_ += line.size();
+    lines_.emplace_back(at, line.size());
 }
 
 bool LineList::Add(std::string_view line) {
@@ -25,12 +35,6 @@ void LineList::AddNote(std::string_view note) {
         return;
     Push(note.substr(0, std::min(note.size(), kMaxLineLength)));
     noted_ = true;
-}
-
-std::string_view LineList::At(std::size_t i) const {
-    const std::size_t begin = starts_[i];
-    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
-    return std::string_view(text_).substr(begin, end - begin);
 }
 
 ReadResult ReadLines(LineList& list, std::string_view path) {

@@ -6,11 +6,12 @@
 // expansion); an empty line is an empty entry. The list takes at most 16380
 // lines of text; after that it may take one closing note ("The rest of this
 // file is not shown ..."), so a reader can stop at the cap and say so. The
-// lines share one buffer, so a full list of short lines costs little more
-// than its text.
+// lines are packed into blocks of 64 KiB that never move, so a full list
+// costs little more than its text and filling it never copies it.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,23 +23,31 @@ class LineList {
     static constexpr std::size_t kMaxLines = 16380;
     static constexpr std::size_t kMaxLineLength = 255;
 
+    LineList() = default;
+    LineList(LineList&&) noexcept = default;
+    LineList& operator=(LineList&&) noexcept = default;
+    LineList(const LineList&) = delete;
+    LineList& operator=(const LineList&) = delete;
+
     // Adds a line, cut at kMaxLineLength. False (and nothing added) when
     // the list already holds kMaxLines lines or its closing note.
     bool Add(std::string_view line);
     // Adds the closing note once, beyond the cap. Nothing after it.
     void AddNote(std::string_view note);
 
-    std::size_t Count() const { return starts_.size(); }
-    bool Empty() const { return starts_.empty(); }
+    std::size_t Count() const { return lines_.size(); }
+    bool Empty() const { return lines_.empty(); }
     bool Full() const { return Count() >= kMaxLines || noted_; }
     bool HasNote() const { return noted_; }
     // Line i (0-based); i below Count().
-    std::string_view At(std::size_t i) const;
+    std::string_view At(std::size_t i) const { return lines_[i]; }
 
   private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
     void Push(std::string_view line);
-    std::string text_;
-    std::vector<std::uint32_t> starts_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = kBlockSize;  // bytes taken in the last block
+    std::vector<std::string_view> lines_;
     bool noted_ = false;
 };
 
