@@ -198,3 +198,26 @@ TEST(ShellApp, ClosingBoxIsAButtonlessWarningThatEnterDoesNotClose) {
 
 }  // namespace
 }  // namespace kq::shell
+
+namespace kq::shell {
+namespace {
+
+TEST(ShellApp, ResizesKeepTheStatusLineOnTopAndTheMenuBarOnTheBottomRow) {
+    ShellFixture f;
+    for (auto [w, h] : {std::pair{100, 30}, {100, 20}, {60, 20}}) {
+        f.backend.PushResize(w, h);
+        f.backend.PushAlt('a');
+        f.backend.PushKey(tv::kbEsc);
+    }
+    f.backend.PushAlt('a');
+    Pump(f.app);  // the script ends with the box open: the last picture shows it
+    EXPECT_EQ(f.backend.Row(0),
+              " Help F1  View results files  List of site search" + std::string(11, ' '));
+    EXPECT_EQ(f.backend.Row(19),
+              "  Analyses  Check source  Dos  Options  About  Quit" + std::string(9, ' '));
+    EXPECT_EQ(f.backend.Row(12).substr(0, std::string("│ Protein analysis         │").size()),
+              "│ Protein analysis         │");
+}
+
+}  // namespace
+}  // namespace kq::shell
