@@ -59,6 +59,16 @@ void TFileList::FocusItem(int item) {
         Message(Owner(), evBroadcast, cmFileFocused, &entries_[static_cast<std::size_t>(item)]);
 }
 
+void TFileList::SetState(std::uint16_t aState, bool enable) {
+    TListBox::SetState(aState, enable);
+    // The entry highlighted when the list takes the focus is the one Enter
+    // chooses: the name box and the info pane show it at once, not only
+    // after the first move.
+    if (aState == sfSelected && enable && focused >= 0 &&
+        focused < static_cast<int>(entries_.size()))
+        Message(Owner(), evBroadcast, cmFileFocused, &entries_[static_cast<std::size_t>(focused)]);
+}
+
 void TFileList::SelectItem(int item) {
     if (item >= 0 && item < static_cast<int>(entries_.size()))
         Message(Owner(), evBroadcast, cmFileDoubleClicked,
@@ -77,7 +87,7 @@ void TFileList::ReadDirectory(std::string_view folder, std::string_view wildCard
     std::vector<std::string> names;
     names.reserve(entries_.size());
     for (const auto& e : entries_) names.push_back(e.isFolder ? e.name + "/" : e.name);
-    // The box follows the list only once the user moves through it.
+    // The box follows the list once the list has the focus (SetState).
     items_ = std::move(names);
     focused = 0;
     topItem = 0;
@@ -234,6 +244,13 @@ bool TFileDialog::Valid(std::uint16_t command) {
     const std::string joined = JoinPath(directory_, typed);
     if (kq::dos::FolderExists(joined)) {
         ChangeTo(joined, wildCard_);
+        fileName->Select();
+        return false;
+    }
+    // A name ending with "/" asks for a folder: one that does not exist
+    // gives no file name to make up.
+    if (!typed.empty() && typed.back() == '/') {
+        MessageBox("Invalid drive or directory", mfError | mfOKButton);
         fileName->Select();
         return false;
     }

@@ -128,14 +128,45 @@ TEST_F(FileDialogTest, MovingThroughTheList) {
     EXPECT_EQ(HistoryStr(0, 0), "d.res");
 }
 
-TEST_F(FileDialogTest, AMissingFolderIsRefused) {
+TEST_F(FileDialogTest, TheListShowsItsFocusedEntryFromTheFirstMoment) {
     Screen f;
     TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
-    f.backend.PushText("nope/*.res");
-    f.backend.PushKey(kbEnter);
+    f.backend.PushKey(kbTab);  // to the list, its first entry highlighted
     EXPECT_EQ(f.Run(d), cmCancel);
-    EXPECT_EQ(d.Directory(), dir_);
-    EXPECT_EQ(d.WildCard(), "*.res");
+    EXPECT_EQ(f.backend.Row(3), "║   a.res                      ▐↓▌    Open   ▄  ║");
+    EXPECT_EQ(f.backend.Row(17), "║ a.res                                       5 ║");
+    // Enter opens the highlighted file.
+    f.backend.PushKey(kbEnter);
+    EXPECT_EQ(f.Run(d), cmFileOpen);
+    EXPECT_EQ(d.GetFileName(), dir_ + "/a.res");
+}
+
+TEST_F(FileDialogTest, AMissingFolderIsRefused) {
+    // A wildcard in a missing folder, and a missing folder by name (a file
+    // is no folder either): the dialog says so and stays as it was.
+    for (const char* typed : {"nope/*.res", "/nonexistent/", "sub1/", "a.res/"}) {
+        Screen f;
+        TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
+        f.backend.PushText(typed);
+        f.backend.PushKey(kbEnter);
+        // Still open when the script ends, the message box its last picture.
+        EXPECT_EQ(f.Run(d), cmCancel) << typed;
+        EXPECT_EQ(f.Rows(5, 14), (Rows{
+                                     "│  F╔═[■]═══════════ Error ════════════════╗    │",
+                                     "│   ║                                      ║ ▄  │",
+                                     "│   ║  Invalid drive or directory          ║▀▀  │",
+                                     "│   ║                                      ║    │",
+                                     "│   ║                                      ║    │",
+                                     "│   ║                                      ║    │",
+                                     "│   ║                  OK   ▄              ║    │",
+                                     "│   ║                ▀▀▀▀▀▀▀▀              ║    │",
+                                     "│   ╚══════════════════════════════════════╝    │",
+                                 }))
+            << typed;
+        EXPECT_EQ(d.Directory(), dir_) << typed;
+        EXPECT_EQ(d.WildCard(), "*.res") << typed;
+        EXPECT_EQ(d.fileName->Text(), typed) << typed;
+    }
 }
 
 }  // namespace
