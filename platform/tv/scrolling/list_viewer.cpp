@@ -263,15 +263,11 @@ void TListViewer::HandleEvent(TEvent& event) {
                 case kbPgUp:
                     item = focused - PageItems();
                     break;
-                case kbHome:
-                    item = topItem;
-                    break;
                 case kbEnd:
-                    item = topItem + PageItems() - 1;
-                    break;
                 case kbCtrlPgDn:
                     item = range - 1;
                     break;
+                case kbHome:
                 case kbCtrlPgUp:
                     item = 0;
                     break;
