@@ -90,7 +90,23 @@ void THelpViewer::SelectNextRef(bool forwards) {
 void THelpViewer::FollowSelected() {
     if (selected_ < 0)
         return;
+    history_.push_back({topic_, delta, selected_});
+    if (static_cast<int>(history_.size()) > kHistorySize)
+        history_.pop_front();
     SwitchToTopic(layout_.refs[static_cast<std::size_t>(selected_)].target);
+}
+
+bool THelpViewer::GoBack() {
+    if (history_.empty())
+        return false;
+    const TPlace place = history_.back();
+    history_.pop_back();
+    SwitchToTopic(place.topic);
+    if (place.selected >= 0 && place.selected < static_cast<int>(layout_.refs.size()))
+        selected_ = place.selected;
+    ScrollTo(place.delta.x, place.delta.y);
+    DrawView();
+    return true;
 }
 
 int THelpViewer::RefAt(TPoint local) const {
@@ -150,6 +166,11 @@ void THelpViewer::HandleEvent(TEvent& event) {
                 return;
             case kbEnter:
                 FollowSelected();
+                ClearEvent(event);
+                return;
+            case kbAltF1:
+            case kbBack:
+                GoBack();
                 ClearEvent(event);
                 return;
             default:

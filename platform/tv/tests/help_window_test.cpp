@@ -120,6 +120,52 @@ TEST_F(HelpWindowTest, TabShiftTabAndEnterFollowCrossReferences) {
     EXPECT_EQ(Screen()[2], kFilesRow);
 }
 
+TEST_F(HelpWindowTest, AltF1AndBackspaceGoBackStepByStep) {
+    auto* w = Open(kHelp, 0);
+    THelpViewer* v = w->viewer;
+    struct Step {
+        std::uint16_t key;
+        int topic, selected;
+    } steps[] = {
+        {kbTab, 0, 1},   {kbEnter, 2, -1},                   // to Files
+        {kbBack, 0, 1},                                      // back, "Files" selected again
+        {kbAltF1, 0, 1},                                     // nothing further back
+        {kbTab, 0, 2},   {kbEnter, 1, 0},  {kbEnter, 0, 0},  // Keys, then Contents
+        {kbEnter, 1, 0},                                     // Keys again
+        {kbAltF1, 0, 0}, {kbBack, 1, 0},   {kbAltF1, 0, 2},  // three steps back
+        {kbBack, 0, 2},
+    };
+    for (const auto& s : steps) {
+        Keys({s.key});
+        EXPECT_EQ(v->Topic(), s.topic) << s.key;
+        EXPECT_EQ(v->SelectedRef(), s.selected) << s.key;
+    }
+    EXPECT_EQ(Screen(), kContents);
+}
+
+TEST_F(HelpWindowTest, GoingBackRestoresTheScrollAndKeepsTheLastSteps) {
+    std::string text = ".topic Long\n";
+    for (int i = 1; i <= 30; ++i) text += "  row " + std::to_string(i) + "\n";
+    text += "Last {Long}.\n";
+    auto* w = Open(text, 0);
+    THelpViewer* v = w->viewer;
+    Keys({kbTab});  // the reference on the last row scrolls into view
+    EXPECT_EQ(v->delta.y, 31 - 16);
+    for (int i = 0; i < THelpViewer::kHistorySize + 4; ++i) {
+        Keys({kbEnter});  // the topic again, from its top
+        EXPECT_EQ(v->delta.y, 0);
+        Keys({kbTab});
+    }
+    EXPECT_EQ(v->HistoryDepth(), THelpViewer::kHistorySize);
+    for (int i = 0; i < THelpViewer::kHistorySize; ++i) {
+        Keys({kbBack});
+        EXPECT_EQ(v->delta.y, 31 - 16) << i;
+    }
+    EXPECT_EQ(v->HistoryDepth(), 0);
+    EXPECT_FALSE(v->GoBack());
+    EXPECT_EQ(Screen()[17], "░║ Last Long.                                     ▼░");
+}
+
 TEST_F(HelpWindowTest, AClickOnACrossReferenceFollowsIt) {
     auto* w = Open(kHelp, 0);
     backend.PushClick({12, 2});  // a blank before "the keys": nothing
