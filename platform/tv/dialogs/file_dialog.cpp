@@ -49,8 +49,9 @@ TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar)
 std::string TFileList::GetText(int item, int maxLen) {
     if (item < 0 || item >= static_cast<int>(entries_.size()))
         return {};
+    // A name too long for its column ends with a mark where it is cut.
     const auto& e = entries_[static_cast<std::size_t>(item)];
-    return CutText(e.isFolder ? e.name + "/" : e.name, maxLen);
+    return ShortenText(e.isFolder ? e.name + "/" : e.name, maxLen);
 }
 
 void TFileList::FocusItem(int item) {
@@ -114,21 +115,13 @@ void TFileInfoPane::Draw() {
         TDrawBuffer b(width);
         b.MoveChar(0, U' ', color, size.x);
         if (y == 0) {
-            // A long path shows its end.
-            auto chars = DecodeUtf8(path);
-            if (static_cast<int>(chars.size()) > inside)
-                chars.erase(0, chars.size() - static_cast<std::size_t>(inside));
-            for (std::size_t i = 0; i < chars.size(); ++i)
-                b.PutChar(1 + static_cast<int>(i), chars[i]);
+            // A long path shows its end, marked where it is cut.
+            b.MoveStr(1, ShortenText(path, inside, true), 0);
         } else if (y == 1 && hasEntry) {
             const std::string what = entry.isFolder ? "Directory" : std::to_string(entry.size);
             const int whatWidth = static_cast<int>(what.size());
             const int nameRoom = std::max(inside - whatWidth - 1, 0);
-            auto chars = DecodeUtf8(entry.name);
-            if (static_cast<int>(chars.size()) > nameRoom)
-                chars.resize(static_cast<std::size_t>(nameRoom));
-            for (std::size_t i = 0; i < chars.size(); ++i)
-                b.PutChar(1 + static_cast<int>(i), chars[i]);
+            b.MoveStr(1, ShortenText(entry.name, nameRoom), 0);
             b.MoveStr(1 + inside - whatWidth, what, color);
         }
         WriteLine(0, y, size.x, 1, b);
