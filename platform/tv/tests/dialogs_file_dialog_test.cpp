@@ -169,5 +169,40 @@ TEST_F(FileDialogTest, AMissingFolderIsRefused) {
     }
 }
 
+TEST_F(FileDialogTest, LongAndWideNamesShowWholeWhereTheyFitElseMarked) {
+    const std::string longName = "a_rather_long_file_name_that_goes_on_and_on_here.txt";
+    for (const std::string& name :
+         {longName, std::string("日本語ファイル名.txt"), std::string("日本.txt")})
+        std::ofstream(dir_ + "/" + name) << "12345";
+    Screen f;
+    TFileDialog d("*.txt", "T", "~N~ame", fdOpenButton, 0);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(f.Rows(6, 11), (Rows{
+                                 "║   a_rather_lon…│                   Cancel  ▄  ║",
+                                 "║   c.txt        │                   ▀▀▀▀▀▀▀▀▀  ║",
+                                 "║   日本.txt     │                              ║",
+                                 "║   日本語ファイ…│                              ║",
+                                 "║   ../          │                              ║",
+                             }));
+    // The name box and the info pane show a focused name whole where it
+    // fits; the info pane marks the cut of one too long for it.
+    f.backend.PushKey(kbTab);
+    for (int i = 0; i < 3; ++i) f.backend.PushKey(kbDown);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(d.fileName->Text(), "日本語ファイル名.txt");
+    EXPECT_EQ(f.backend.Row(3), "║   日本語ファイル名.txt       ▐↓▌    Open   ▄  ║");
+    EXPECT_EQ(f.backend.Row(17), "║ 日本語ファイル名.txt                        5 ║");
+    f.backend.PushKey(kbHome);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(f.backend.Row(17), "║ a_rather_long_file_name_that_goes_on_and_o… 5 ║");
+    // Enter opens the file by its whole name (End is the last entry, sub/).
+    f.backend.PushKey(kbEnd);
+    f.backend.PushKey(kbUp);
+    f.backend.PushKey(kbUp);
+    f.backend.PushKey(kbEnter);
+    EXPECT_EQ(f.Run(d), cmFileOpen);
+    EXPECT_EQ(d.GetFileName(), dir_ + "/日本語ファイル名.txt");
+}
+
 }  // namespace
 }  // namespace tv

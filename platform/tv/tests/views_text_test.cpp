@@ -172,6 +172,7 @@ TEST(WideCharacters, TextsCutToAWidthAndShortenedWithAMark) {
         {"abcdef", 5, "abcde", "abcd…", "…cdef"},
         {"abcdef", 1, "a", "…", "…"},
         {"abcdef", 0, "", "", ""},
+        {"ab cd ef", 4, "ab c", "ab…", "…ef"},  // no blank before or after the mark
         {"日本語ファイル名.txt", 20, "日本語ファイル名.txt", "日本語ファイル名.txt",
          "日本語ファイル名.txt"},
         {"日本語ファイル名.txt", 9, "日本語フ", "日本語フ…", "…ル名.txt"},

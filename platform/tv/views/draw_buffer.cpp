@@ -111,11 +111,16 @@ std::string ShortenText(std::string_view text, int cells, bool keepEnd) {
         return std::string(text);
     const std::u32string_view all(chars);
     std::u32string out;
+    // Blanks at the cut go: the mark stands against the text it follows.
     if (keepEnd) {
+        std::size_t from = FittingEnd(all, cells - 1);
+        while (from < all.size() && all[from] == U' ') ++from;
         out += glyph::kEllipsis;
-        out += all.substr(FittingEnd(all, cells - 1));
+        out += all.substr(from);
     } else {
-        out = all.substr(0, FittingStart(all, cells - 1));
+        std::size_t to = FittingStart(all, cells - 1);
+        while (to > 0 && all[to - 1] == U' ') --to;
+        out = all.substr(0, to);
         out += glyph::kEllipsis;
     }
     return EncodeUtf8(out);

@@ -47,7 +47,7 @@ int CStrLen(std::string_view text);
 std::string CutToWidth(std::string_view text, int cells);
 // `text` when it fits into `cells` cells; else cut so that it fits with the
 // mark kEllipsis at the cut: its start and the mark, or with keepEnd the
-// mark and its end. Nothing for no room.
+// mark and its end (blanks at the cut dropped). Nothing for no room.
 std::string ShortenText(std::string_view text, int cells, bool keepEnd = false);
 // The hot letter of a control string (the first character after a '~'),
 // upper-cased for ASCII letters; 0 when there is none.
