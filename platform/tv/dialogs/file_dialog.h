@@ -8,7 +8,9 @@
 // history list `histId` beside it), the list of files in two columns with
 // its scroll bar, the buttons ("~O~pen" with fdOpenButton, "O~K~" with
 // fdOKButton, then "Cancel"; the first of them is the default), and a pane
-// with the folder and wildcard and the focused entry's name and size.
+// with the folder and wildcard and the focused entry's name and size. A name
+// too long for its list column or the pane is cut with "…" as its last cell;
+// a path too long for the pane shows its end after a "…".
 //
 // The name box starts with the wildcard. From the moment the list takes the
 // focus, its focused entry shows in the name box (a folder as "name/" +

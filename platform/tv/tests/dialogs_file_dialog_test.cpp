@@ -202,6 +202,15 @@ TEST_F(FileDialogTest, LongAndWideNamesShowWholeWhereTheyFitElseMarked) {
     f.backend.PushKey(kbEnter);
     EXPECT_EQ(f.Run(d), cmFileOpen);
     EXPECT_EQ(d.GetFileName(), dir_ + "/日本語ファイル名.txt");
+
+    // A path too long for the pane shows its end.
+    const std::string deep = "a_folder_name_long_enough_to_push_the_path_out";
+    std::filesystem::create_directories(dir_ + "/" + deep);
+    f.backend.PushAlt('n');  // back to the name box
+    f.backend.PushText(deep + "/*.txt");
+    f.backend.PushKey(kbEnter);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(f.backend.Row(16), "║ …" + deep.substr(deep.size() - 38) + "/*.txt ║");
 }
 
 }  // namespace
