@@ -130,13 +130,10 @@ void THelpViewer::Draw() {
         b.MoveChar(0, U' ', normal, width);
         const int row = y + delta.y;
         if (row >= 0 && row < static_cast<int>(layout_.rows.size())) {
-            const std::u32string& text = layout_.rows[static_cast<std::size_t>(row)];
-            for (int x = 0; x < size.x; ++x) {
-                const int i = x + delta.x - kMargin;
-                if (i < 0 || i >= static_cast<int>(text.size()))
-                    continue;
-                b.MoveChar(x, text[static_cast<std::size_t>(i)], normal, 1);
-            }
+            // The row from the cell scrolled to; cells before the view's
+            // left edge are left out.
+            b.MoveStr(kMargin - delta.x, EncodeUtf8(layout_.rows[static_cast<std::size_t>(row)]),
+                      normal);
             for (std::size_t k = 0; k < layout_.refs.size(); ++k) {
                 const THelpRefPlace& ref = layout_.refs[k];
                 if (ref.row != row)

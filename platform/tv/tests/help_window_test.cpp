@@ -166,6 +166,26 @@ TEST_F(HelpWindowTest, GoingBackRestoresTheScrollAndKeepsTheLastSteps) {
     EXPECT_EQ(Screen()[17], "░║ Last Long.                                     ▼░");
 }
 
+TEST_F(HelpWindowTest, WideCharactersTakeTwoCellsInTheLayout) {
+    std::string a;
+    for (int i = 0; i < 30; ++i) a += "あ";
+    auto* w = Open(".topic Start 0\n" + a + " {見出し:Keys}\n.topic Keys\nx\n", 0);
+    std::string row1 = "░║ ";
+    for (int i = 0; i < 23; ++i) row1 += "あ";  // 46 cells: the text's width
+    const auto rows = Screen();
+    EXPECT_EQ(rows[2], row1 + " ▲░");
+    EXPECT_EQ(rows[3], "░║ あああああああ 見出し                          ■░");
+    // The cross-reference is coloured over its six cells, and a click on
+    // its last one follows it.
+    const TAttr selected = w->viewer->MapColor(3);
+    for (int x = 18; x < 24; ++x) EXPECT_EQ(backend.CellAt(x, 3).attr, selected) << x;
+    EXPECT_NE(backend.CellAt(17, 3).attr, selected);
+    EXPECT_NE(backend.CellAt(24, 3).attr, selected);
+    backend.PushClick({23, 3});
+    Pump();
+    EXPECT_EQ(w->viewer->Topic(), 1);
+}
+
 TEST_F(HelpWindowTest, AClickOnACrossReferenceFollowsIt) {
     auto* w = Open(kHelp, 0);
     backend.PushClick({12, 2});  // a blank before "the keys": nothing
