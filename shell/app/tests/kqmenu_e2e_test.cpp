@@ -131,22 +131,40 @@ TEST_F(Kqmenu, StartsWithTheInformationBoxAndEndsThroughTheClosingBox) {
     EXPECT_TRUE(S().TerminalRestored());
 }
 
-TEST_F(Kqmenu, ProteinAnalysisOnLambdaReturnsToAnIntactScreen) {
+TEST_F(Kqmenu, EachAnalysisOnLambdaReturnsToAnIntactScreen) {
     Start();
     const auto before = S().Capture();
-    S().SendKeys({"M-a"});
-    ASSERT_TRUE(S().WaitForText("Protein analysis"));
-    S().SendKeys({"p"});
-    ASSERT_TRUE(S().WaitForText("lambda.prt"));
-    S().SendText("lambda\r");
-    ASSERT_TRUE(S().WaitForText("Press <enter>", std::chrono::seconds(30)));
-    S().SendKeys({"Enter"});
-    ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
-    EXPECT_EQ(S().Capture(), before);
-    std::vector<fs::path> results;
-    for (const auto& e : fs::directory_iterator(root_ / "results")) results.push_back(e.path());
-    ASSERT_EQ(results.size(), 1U);
-    EXPECT_NE(ReadFile(results[0]).find("lambda"), std::string::npos);
+    const fs::path results = root_ / "results";
+    auto dailySize = [&] {
+        std::uintmax_t size = 0;
+        for (const auto& e : fs::directory_iterator(results)) {
+            if (e.path().extension() == ".res")
+                size += e.file_size();
+        }
+        return size;
+    };
+    struct Run {
+        std::vector<std::string> keys;
+        bool growsDaily;
+    } runs[] = {{{"M-a", "p"}, true}, {{"M-a", "a"}, true}, {{"M-c"}, false}};
+    for (const Run& run : runs) {
+        const std::uintmax_t size = dailySize();
+        S().SendKeys({run.keys[0]});
+        if (run.keys.size() > 1) {
+            ASSERT_TRUE(S().WaitForText("Protein analysis"));
+            S().SendKeys({run.keys[1]});
+        }
+        ASSERT_TRUE(S().WaitForText("lambda.prt"));
+        ASSERT_TRUE(S().WaitForText("entiry"));  // the engine's prompt
+        S().SendText("lambda\r");
+        ASSERT_TRUE(S().WaitForText("Press <enter>", std::chrono::seconds(30)));
+        S().SendKeys({"Enter"});
+        ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
+        EXPECT_EQ(S().Capture(), before);
+        if (run.growsDaily) {
+            EXPECT_GT(dailySize(), size) << run.keys[0];
+        }
+    }
     Quit();
 }
 
