@@ -343,8 +343,14 @@ TEST_F(Kqmenu, ResizeKeepsTheMenuBarOnTheBottomRow) {
 TEST_F(Kqmenu, ASmallerScreenTakesQuitByMouse) {
     Start();
     S().Resize(60, 20);
-    ASSERT_TRUE(S().WaitForRow(19, kMenuBar));
-    EXPECT_EQ(S().Capture()[0], kStatusLine);
+    // tmux keeps the bottom rows when the pane shrinks, so the bar shows on
+    // the last row before kqmenu has drawn anything: the status line on the
+    // top row tells that the new size has been taken.
+    ASSERT_TRUE(S().WaitUntil(
+        [](const std::vector<std::string>& rows) {
+            return rows.size() == 20 && rows[0] == kStatusLine && rows[19] == kMenuBar;
+        },
+        "the status line and the menu bar at 60 x 20"));
     S().Click(48, 19);  // "Quit" on the bar
     ASSERT_TRUE(S().WaitForText("KQ V6.01 program will now stop its"));
     S().SendKeys({"Escape"});
