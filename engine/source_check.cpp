@@ -140,8 +140,8 @@ void RunSourceCheck(EngineContext& context) {
     screen.WriteLine("Processing.....");
 
     kq::dos::RecordFile sequence = kq::OpenSequenceFile(name);
-    kq::dos::TextFile mistakesFile;
-    TextFileSink mistakesSink(mistakesFile);
+    kq::OutputFile mistakesFile;
+    OutputFileSink mistakesSink(mistakesFile);
 
     // Blocks come straight from the file's own page-aligned buffer.
     for (auto block = sequence.ReadBlock(); !block.empty(); block = sequence.ReadBlock()) {
