@@ -1,12 +1,23 @@
 // Runs side by side on one installation, and files that change under a run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dos/console.h"
+#include "engine/engine_context.h"
+#include "engine/protein_run.h"
 #include "engine/tests/engine_process.h"
+#include "shared/file_kinds.h"
+#include "shared/install_paths.h"
+#include "testing/file_bytes.h"
+#include "testing/runtime_error_of.h"
+#include "testing/scoped_env.h"
+#include "testing/temp_folder.h"
 
 namespace kq::engine {
 namespace {
@@ -236,6 +247,32 @@ TEST(ChangingSequenceFile, APassOfAnotherSizeEndsWithDiskReadError) {
         EXPECT_EQ(result.err, "Runtime error 100: disk read error: s.prt\n") << c.what;
         EXPECT_EQ(result.out.find(c.neverShown), std::string::npos) << c.what;
     }
+}
+
+// The count of mode 1 on a file that shrank after it was opened: no block
+// of counts over a file that is no longer there.
+TEST(ChangingSequenceFile, TheCompositionCountEndsWithDiskReadError) {
+    kq::testing::TestFolder folder;
+    kq::testing::ScopedEnv date("KQ_DATE", "2026-12-22");
+    for (const char* sub : {"database", "results"})
+        std::filesystem::create_directory(folder.Path() / sub);
+    kq::testing::WriteBytes(folder.Path() / "database" / "s.prt", RandomBases(3000000, 3));
+    const int out = ::open((folder.Path() / "screen").c_str(), O_WRONLY | O_CREAT, 0600);
+    {
+        kq::dos::Console console(-1, out);
+        EngineContext context(console);
+        context.paths = kq::MakeInstallPaths(folder.Path().string());
+        context.OpenDailyResultFile();
+        context.EnterDatabaseFolder();
+        ProteinRun run;
+        run.sequence = kq::OpenSequenceFile("s");
+        std::filesystem::resize_file(folder.Path() / "database" / "s.prt", 1000000);
+        EXPECT_EQ(kq::testing::RuntimeErrorOf([&] { RunCompositionCount(context, run); }),
+                  "Runtime error 100: disk read error: s.prt");
+        context.FlushEverything();
+    }
+    ::close(out);
+    EXPECT_EQ(kq::testing::ReadBytes(folder.Path() / "results" / "22-12-26.res"), "");
 }
 
 }  // namespace
