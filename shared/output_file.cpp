@@ -252,7 +252,7 @@ OutputFile::OutputFile() = default;
 OutputFile::~OutputFile() {
     try {
         Close();
-    } catch (const kq::dos::RuntimeError&) {
+    } catch (...) {
         // A destructor cannot report; callers that care Close.
     }
 }
@@ -263,7 +263,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
         try {
             Close();
-        } catch (const kq::dos::RuntimeError&) {
+        } catch (...) {
+            // As in the destructor.
         }
         impl_ = std::move(other.impl_);
     }
