@@ -150,7 +150,6 @@ struct OutputFile::Impl {
     // end-of-file mark near the end cut off, a line end owed to a last line
     // without one), then the spilled part of the block.
     void StartStreaming() {
-        streaming = true;
         const int f = fd.Get();
         struct stat st {};
         if (::fstat(f, &st) != 0)
@@ -179,6 +178,9 @@ struct OutputFile::Impl {
         }
         if (::lseek(f, 0, SEEK_END) < 0 && S_ISREG(st.st_mode))
             FailWriting();
+        // From here on every write goes to the end (not before: a failure
+        // above must never let a later write land where the file was read).
+        streaming = true;
         if (!lead.empty())
             WriteOut(lead.data(), lead.size());
         if (spill.Valid()) {
