@@ -75,11 +75,13 @@ void WarningBox(const std::string& text) {
 
 }  // namespace
 
+// The dialogs' heading texts end at the frame's right column (the texts
+// themselves are shorter), so the frame stays whole.
 std::unique_ptr<TChoiceDialog> MakeOptionalDialog() {
     auto d = std::make_unique<TChoiceDialog>(TRect(11, 7, 63, 15), "Optional:");
-    d->Insert(std::make_unique<tv::TStaticText>(TRect(1, 1, 70, 2),
+    d->Insert(std::make_unique<tv::TStaticText>(TRect(1, 1, 51, 2),
                                                 "      If you want to save the result,"));
-    d->Insert(std::make_unique<tv::TStaticText>(TRect(1, 2, 70, 3),
+    d->Insert(std::make_unique<tv::TStaticText>(TRect(1, 2, 51, 3),
                                                 "     identify the name of file in box below:"));
     auto* name = d->Insert(std::make_unique<tv::TInputLine>(TRect(20, 3, 40, 4), kMaxSaveName));
     d->Insert(std::make_unique<tv::THistory>(TRect(41, 3, 43, 4), name, kHistory));
@@ -94,7 +96,7 @@ std::unique_ptr<TChoiceDialog> MakeOptionalDialog() {
 std::unique_ptr<TChoiceDialog> MakeParametersDialog() {
     auto d = std::make_unique<TChoiceDialog>(TRect(11, 5, 63, 18), "Set parameters:");
     d->Insert(
-        std::make_unique<tv::TStaticText>(TRect(1, 1, 69, 2), "                   Set limits:"));
+        std::make_unique<tv::TStaticText>(TRect(1, 1, 51, 2), "                   Set limits:"));
     d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 2, 19, 3),
                                                 "\x03"
                                                 "From:"));

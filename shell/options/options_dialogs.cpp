@@ -42,6 +42,12 @@ void AddButtons(tv::TDialog& d, int top) {
                                            tv::bfNormal));
 }
 
+// A radio group with no button marked (a value beyond 2 read from the file)
+// is written as 0, the one-letter code.
+std::int16_t NameStyleOf(std::uint16_t word) {
+    return word <= 2 ? static_cast<std::int16_t>(word) : 0;
+}
+
 std::vector<std::string> NameStyles() {
     return {"1 letter code", "3 letters code,", "whole names"};
 }
@@ -114,8 +120,8 @@ tv::TDataRecord GeneralOptionsRecord(const kq::GeneralOptions& o) {
 kq::GeneralOptions GeneralOptionsFromRecord(const tv::TDataRecord& record) {
     kq::GeneralOptions o;
     o.SaveAminoResults = Bit0(Word(record, 0));
-    o.SaveNameStyle = static_cast<std::int16_t>(Word(record, 1));
-    o.ScreenNameStyle = static_cast<std::int16_t>(Word(record, 2));
+    o.SaveNameStyle = NameStyleOf(Word(record, 1));
+    o.ScreenNameStyle = NameStyleOf(Word(record, 2));
     o.PrintEnabled = Bit0(Word(record, 3));
     o.PrintToLpt1 = Bit0(Word(record, 4));
     const std::string& port = std::get<std::string>(record.at(5));
