@@ -279,7 +279,7 @@ void CalculateMolarMass(tv::TProgram& app, const kq::InstallPaths& paths, Counte
         save.Close();
     }
     {
-        kq::dos::TextFile daily = kq::OpenDailyResultFile();
+        kq::OutputFile daily = kq::OpenDailyResultFile();
         for (const std::string& line : DailyBlockLines(state)) daily.WriteLine(line);
         daily.Close();
     }
