@@ -122,10 +122,10 @@ TEST_F(ConsoleFiles, OutputOntoAFullDiskIs101) {
     {
         Console console(Input(""), full);
         console.WriteLine("Loading KQ V6.01.....");
-        EXPECT_EQ(RuntimeErrorOf([&] { console.Flush(); }), "Runtime error 101: disk write error");
+        EXPECT_EQ(RuntimeErrorOf([&] { console.Flush(); }), "Runtime error 101: disk write error: standard output");
         // A large text is written at once, and fails at once.
         EXPECT_EQ(RuntimeErrorOf([&] { console.Write(std::string(1 << 20, 'x')); }),
-                  "Runtime error 101: disk write error");
+                  "Runtime error 101: disk write error: standard output");
     }
     ::close(full);
 }
