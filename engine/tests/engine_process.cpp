@@ -60,8 +60,8 @@ void Installation::Remove(const std::string& relative) const {
     fs::remove_all(Path(relative));
 }
 
-ProcessResult Installation::Run(const std::vector<std::string>& args, const std::string& input,
-                                const std::map<std::string, std::string>& extraEnv) const {
+std::vector<std::string> Installation::Environment(
+    const std::map<std::string, std::string>& extraEnv) const {
     std::map<std::string, std::string> env = {
         {"PATH", "/usr/bin:/bin"},          {"KQD", root_},
         {"KQ_DATE", "2026-12-22"},          {"KQ_LPT1", Path("lpt1.out")},
@@ -75,6 +75,12 @@ ProcessResult Installation::Run(const std::vector<std::string>& args, const std:
     }
     std::vector<std::string> envText;
     for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+    return envText;
+}
+
+ProcessResult Installation::Run(const std::vector<std::string>& args, const std::string& input,
+                                const std::map<std::string, std::string>& extraEnv) const {
+    std::vector<std::string> envText = Environment(extraEnv);
     std::vector<char*> envp;
     for (std::string& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -39,6 +39,10 @@ class Installation {
     // to the file lpt1.out below the root, and `input` on standard input.
     ProcessResult Run(const std::vector<std::string>& args, const std::string& input,
                       const std::map<std::string, std::string>& extraEnv = {}) const;
+    // The environment of Run ("NAME=value" entries), for tests that start
+    // the program themselves.
+    std::vector<std::string> Environment(
+        const std::map<std::string, std::string>& extraEnv = {}) const;
 
   private:
     std::string root_;
