@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -330,9 +331,10 @@ struct Pipe {
     }
 };
 
-// A protein analysis that writes far more screen text than a pipe holds:
-// with its standard output a pipe nobody reads, the run cannot end before
-// the test lets it.
+// A protein analysis that writes far more screen text (about 15 MB) than a
+// pipe and the console's buffer hold: with its standard output a pipe read
+// only as far as the first hit lines, the run cannot end before the test
+// lets it.
 void PutLongRun(const Installation& kq, bool printing) {
     kq.Put("database/big.prt", RandomBases(std::size_t{6} << 20));
     kq.Put("database/rslist", "EcoRI\r\nACG\r\nCG\r\n");
@@ -368,20 +370,37 @@ TEST(EngineHostile, AnInterruptedRunEndsItsFilesInWholeLines) {
         const pid_t pid = Start(kq, {"1"}, streams);
         ASSERT_GT(pid, 0);
         out.CloseWrite();
-        // The daily result file is opened after the handlers are in place.
-        ASSERT_TRUE(PollUntil([&] { return kq.Exists("results/22-12-26.res"); }));
+        // The signal comes once the first hit lines are on the screen, far
+        // from the end of the run's screen text.
+        std::string screen;
+        ASSERT_TRUE(PollUntil([&] {
+            screen += out.Drain(false);
+            return screen.find(" position\n") != std::string::npos;
+        }));
         ::kill(pid, c.signal);
         out.Drain(true);
         EXPECT_EQ(ExitCodeOf(pid), 128 + c.signal) << c.signal;
         EXPECT_EQ(kq.Get("stream.err"), "Interrupted\n");
 
-        std::vector<std::pair<std::string, std::string>> channels = {{kq.Daily(), wholeDaily}};
+        struct Channel {
+            const char* name;
+            std::string part;
+            const std::string& all;
+        };
+        std::vector<Channel> channels = {{"daily result file", kq.Daily(), wholeDaily}};
         if (c.printing)
-            channels.emplace_back(kq.Get("lpt1.out"), wholePrint);
-        for (const auto& [part, all] : channels) {
-            EXPECT_LT(part.size(), all.size()) << c.signal << ": not interrupted";
-            EXPECT_EQ(all.compare(0, part.size(), part), 0) << c.signal << ": not a prefix";
-            EXPECT_TRUE(part.empty() || part.ends_with("\r\n")) << c.signal;
+            channels.push_back({"printer", kq.Get("lpt1.out"), wholePrint});
+        for (const Channel& channel : channels) {
+            const std::string& part = channel.part;
+            const std::string& all = channel.all;
+            const std::string what = std::to_string(c.signal) + ", " + channel.name;
+            EXPECT_LT(part.size(), all.size()) << what << ": not interrupted";
+            EXPECT_TRUE(part.ends_with(" position\r\n")) << what << ": no hit lines";
+            const auto differs = std::mismatch(part.begin(), part.end(), all.begin(), all.end());
+            EXPECT_EQ(differs.first, part.end())
+                << what << ": not a prefix, from byte " << (differs.first - part.begin()) << " of "
+                << part.size() << ": \"" << std::string(differs.first, part.end()).substr(0, 200)
+                << "\"";
         }
     }
 }
