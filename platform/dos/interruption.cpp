@@ -59,6 +59,10 @@ int InterruptionWakeDescriptor() noexcept {
 
 int ReportInterruption(const Interrupted& interruption) {
     FlushStandardOutput();
+    // On a terminal the line starts afresh: the terminal has just echoed
+    // "^C" after whatever the screen showed.
+    if (::isatty(STDERR_FILENO) == 1)
+        std::fputc('\n', stderr);
     static constexpr char kLine[] = "Interrupted\n";
     std::fwrite(kLine, 1, sizeof kLine - 1, stderr);
     std::fflush(stderr);

@@ -57,8 +57,9 @@ inline void ThrowIfInterrupted() {
 // (for poll next to an input that may block), -1 before CatchInterruptions.
 int InterruptionWakeDescriptor() noexcept;
 
-// Writes "Interrupted" and a line end to standard error, after what the
-// screen holds; returns interruption.ExitCode().
+// Writes "Interrupted" and a line end to standard error (on a terminal on a
+// line of its own), after what the screen holds; returns
+// interruption.ExitCode().
 int ReportInterruption(const Interrupted& interruption);
 
 // Tests only: forgets a noted signal.
