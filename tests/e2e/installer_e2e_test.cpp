@@ -96,8 +96,26 @@ TEST_F(Installer, InstallsFromTheArchiveAndTheFrontEndFindsItsRoot) {
     options.env["KQ_DATE"] = "2026-12-24";
     TmuxSession menu(options);
     ASSERT_TRUE(menu.Started());
-    KQ_KQMENU_PROTEIN_ANALYSIS(menu);
-    EXPECT_NE(ReadBytes(root / "results/24-12-26.res").find("lambda"), std::string::npos);
+    ASSERT_TRUE(menu.WaitForText("Install information:"));
+    menu.SendKeys({"Enter"});
+    ASSERT_TRUE(menu.WaitForTextGone("Install information:"));
+    menu.SendKeys({"M-a"});
+    ASSERT_TRUE(menu.WaitForText("Protein analysis"));
+    menu.SendKeys({"p"});
+    ASSERT_TRUE(menu.WaitForText("Your entiry:"));
+    menu.SendText("lambda");
+    menu.SendKeys({"Enter"});
+    ASSERT_TRUE(menu.WaitForText("Processed. Press <enter> to return to main menu"));
+    menu.SendKeys({"Enter"});
+    ASSERT_TRUE(menu.WaitForText("Analyses  Check source"));
+    menu.SendKeys({"M-q"});
+    ASSERT_TRUE(menu.WaitForText("will now stop its"));
+    menu.SendKeys({"Escape"});
+    EXPECT_EQ(menu.WaitForExit(), 0);
+    EXPECT_TRUE(menu.TerminalRestored());
+    const std::string results = ReadBytes(root / "results/24-12-26.res");
+    EXPECT_NE(results.find("Protein: lambda\r\n"), std::string::npos);
+    EXPECT_NE(results.find("Total number of nucleotides: 48502\r\n"), std::string::npos);
 #endif
 }
 
