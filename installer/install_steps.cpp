@@ -1,5 +1,7 @@
 #include "installer/install_steps.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -87,10 +89,15 @@ class Installation {
         return Join(start_, folder);
     }
 
-    // The distribution folder can be entered and holds "install".
+    // The distribution folder can be entered and holds "install", a regular
+    // file that can be opened for reading (looked at before it is opened,
+    // so a named pipe of that name is never waited on).
     bool DistributionFound() const {
         try {
             dos::ChangeDir(source_);
+            struct stat status {};
+            if (::stat(kInstallerName, &status) != 0 || !S_ISREG(status.st_mode))
+                return false;
             const dos::OpenedForReading opened = dos::OpenExistingForReading(kInstallerName);
             return S_ISREG(opened.status.st_mode);
         } catch (const dos::RuntimeError&) {

@@ -184,9 +184,11 @@ TEST_F(InstallSteps, AnExistingInstallationIsRefusedWithNothingChanged) {
 TEST_F(InstallSteps, ABadDistributionFolderIsRefusedWithNothingChanged) {
     fs::create_directories(folder / "install-is-a-folder/install");
     fs::create_directories(folder / "empty");
+    fs::create_directories(folder / "pipe");
+    ::mkfifo((folder / "pipe/install").c_str(), 0700);
     for (const std::string& bad :
          std::vector<std::string>{folder / "none", folder / "empty", folder / "install-is-a-folder",
-                                  (dist / "install").string()}) {
+                                  folder / "pipe", (dist / "install").string()}) {
         EXPECT_EQ(StepsToWarning(bad, target.string()), 1) << bad;
         EXPECT_TRUE(Shows("Path to \"install.exe\" file is")) << bad;
         EXPECT_FALSE(fs::exists(target)) << bad;
