@@ -6,10 +6,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -17,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "child_process.h"
 #include "dos/runtime_error.h"
 #include "testing/file_bytes.h"
 #include "testing/runtime_error_of.h"
@@ -41,30 +40,6 @@ mode_t Mode(const fs::path& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st.st_mode;
-}
-
-// Runs `call` in a child process and returns the runtime error number it
-// ended with (0: none, -1: something else). Lets a test lower limits or
-// give up root without touching the test program itself.
-template <class Call>
-int ErrorNumberInChild(Call&& call) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 0;
-        try {
-            call();
-        } catch (const dos::RuntimeError& error) {
-            code = error.Number();
-        } catch (...) {
-            code = 255;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255)
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 class CopyFiles : public ::testing::Test {
@@ -134,7 +109,7 @@ TEST_F(CopyFiles, AnUnreadableFileEndsTheCopyAndLeavesNothingBehind) {
     // Root reads everything: the copy then runs as nobody.
     ::chmod(folder.Path().c_str(), 0777);
     ::chmod(to.c_str(), 0777);
-    const int number = ErrorNumberInChild([&] {
+    const int number = testing::ErrorNumberInChild([&] {
         if (::geteuid() == 0) {
             const passwd* nobody = ::getpwnam("nobody");
             if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
@@ -142,7 +117,7 @@ TEST_F(CopyFiles, AnUnreadableFileEndsTheCopyAndLeavesNothingBehind) {
         }
         CopyFolderFiles(from.string(), to.string());
     });
-    if (number == 254)
+    if (number == testing::kNoUserToBecome)
         GTEST_SKIP() << "no user to give up root to";
     EXPECT_EQ(number, dos::kAccessDenied);
     EXPECT_EQ(Names(to), std::set<std::string>{"a"});
@@ -152,7 +127,7 @@ TEST_F(CopyFiles, AFullDiskEndsTheCopyAndLeavesNothingHalfWritten) {
     WriteBytes(from / "small", "fits");
     WriteBytes(from / "ted", std::string(64 * 1024, 'g'));
     // The file size limit stands in for a disk that fills up.
-    const int number = ErrorNumberInChild([&] {
+    const int number = testing::ErrorNumberInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{16 * 1024, 16 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);

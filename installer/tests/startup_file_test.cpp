@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "child_process.h"
 #include "testing/file_bytes.h"
 #include "testing/runtime_error_of.h"
 #include "testing/temp_folder.h"
@@ -85,14 +86,17 @@ TEST(StartupFile, AFileThatCannotBeWrittenStaysAsItWas) {
                   [&] { AppendStartupLine(folder.Path().string(), "SET KQD=x"); }),
               5);
     EXPECT_TRUE(fs::is_directory(folder / "autoexec.bat"));
-    if (kq::testing::RunningAsRoot())
-        GTEST_SKIP() << "root writes read-only files";
     fs::remove(folder / "autoexec.bat");
     WriteBytes(folder / "autoexec.bat", "PATH=/bin\x1a");
     ::chmod((folder / "autoexec.bat").c_str(), 0444);
-    EXPECT_EQ(kq::testing::RuntimeErrorNumberOf(
-                  [&] { AppendStartupLine(folder.Path().string(), "SET KQD=x"); }),
-              5);
+    ::chmod(folder.Path().c_str(), 0777);
+    const int number = testing::ErrorNumberInChild([&] {
+        testing::GiveUpRoot();
+        AppendStartupLine(folder.Path().string(), "SET KQD=x");
+    });
+    if (number == testing::kNoUserToBecome)
+        GTEST_SKIP() << "no user to give up root to";
+    EXPECT_EQ(number, 5);
     EXPECT_EQ(ReadBytes(folder / "autoexec.bat"), "PATH=/bin\x1a");
 }
 
