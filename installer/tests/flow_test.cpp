@@ -179,6 +179,12 @@ TEST_F(InstallSteps, AnExistingInstallationIsRefusedWithNothingChanged) {
     EXPECT_FALSE(Shows("OK"));  // a warning box without buttons
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(ReadBytes(startup), "@ECHO OFF\r\nSET KQD=/old/ruziv\r\n");
+    // Enter does not close it; its close icon does.
+    backend.PushKey(tv::kbEnter);
+    backend.PushClick(tv::TPoint{23, 8});
+    backend.PushText("z");  // left over once the click has closed the box
+    EXPECT_EQ(RunInstallation(app, FolderTexts{dist.string(), target.string()}), 1);
+    EXPECT_EQ(backend.Pending(), 1u);
 }
 
 TEST_F(InstallSteps, ABadDistributionFolderIsRefusedWithNothingChanged) {
