@@ -256,19 +256,19 @@ TEST_F(InstallSteps, AMissingSystemDriveIsCreatedWithTheStartupFile) {
 }
 
 TEST(ProgressWindow, ShowsTheGrowingListFromItsFirstLine) {
-    tv::TMemoryBackend backend(30, 6);
+    tv::TMemoryBackend backend(44, 6);
     TInstallApp app(backend);
     app.Init();
     TProgressWindow progress(app);
     for (int i = 1; i <= 6; ++i) progress.AddStatus("status " + std::to_string(i));
     // clang-format off
     const std::vector<std::string> expected = {
-        "╔═[■] Installing KQ Vers [↕]═╗",
-        "║status 1                    ▲",
-        "║status 2                    ■",
-        "║status 3                    ▒",
-        "║status 4                    ▼",
-        "╚═◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►═╝",
+        "╔═[■]═══ Installing KQ Version 6.01 ═══[↕]═╗",
+        "║status 1                                  ▲",
+        "║status 2                                  ■",
+        "║status 3                                  ▒",
+        "║status 4                                  ▼",
+        "╚═◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►═╝",
     };
     // clang-format on
     EXPECT_EQ(backend.Rows(), expected);
