@@ -36,7 +36,7 @@ class Installation {
     Installation(tv::TProgram& app, const FolderTexts& folders)
         : app_(app),
           start_(dos::CurrentDir()),
-          source_(Place(folders.distribution)),
+          source_(folders.distribution.empty() ? start_ : Place(folders.distribution)),
           target_(Place(folders.installation)),
           typedTarget_(folders.installation) {}
 
@@ -81,9 +81,11 @@ class Installation {
 
   private:
     // A folder as typed, taken from the folder the installer started in.
+    // An empty name stays empty: no folder has it, so an empty installation
+    // folder can be neither entered nor created (runtime error 3).
     std::string Place(std::string_view folder) const {
         if (folder.empty())
-            return start_;
+            return {};
         if (folder.front() == '/')
             return std::string(folder);
         return Join(start_, folder);

@@ -23,7 +23,9 @@
 //
 // A relative S or D is taken from the folder the installer was started in,
 // every time it is used, however the current folder has changed since; the
-// start-up file line holds D exactly as typed.
+// start-up file line holds D exactly as typed. An empty D names no folder:
+// it can be neither entered nor created, and the run ends at step 6 with
+// runtime error 3.
 
 #include <string>
 

@@ -216,6 +216,7 @@ TEST_F(InstallSteps, StrictStepsEndWithTheirRuntimeErrorBeforeTheStartupFile) {
         {"an installation folder that is a file", folder / "dist/install",
          "Runtime error 5: access denied: " + (folder / "dist/install")},
         {"ruziv already there", target.string(), "Runtime error 5: access denied: ruziv"},
+        {"an empty installation folder", "", "Runtime error 3: path not found"},
     };
     fs::create_directories(root);
     WriteBytes(startup, "PATH=/bin\r\n");
