@@ -63,7 +63,11 @@ TEST_F(Archive, UnpacksIntoOneFolderWithTheInstallerBesideTheTree) {
     for (const auto& entry : fs::directory_iterator(top()))
         inside.insert(entry.path().filename().string());
     EXPECT_EQ(inside, (std::set<std::string>{"install", "kqgen", "ruziv"}));
-    for (const char* program : {"install", "kqgen/program", "kqgen/fasta2prt"}) {
+    std::vector<std::string> programs = {"install", "kqgen/program", "kqgen/fasta2prt"};
+#ifdef KQ_WITH_KQMENU
+    programs.push_back("kqgen/kqmenu");
+#endif
+    for (const std::string& program : programs) {
         struct stat st {};
         ASSERT_EQ(::stat((top() / program).c_str(), &st), 0) << program;
         EXPECT_TRUE(S_ISREG(st.st_mode) && (st.st_mode & 0111) == 0111) << program;
