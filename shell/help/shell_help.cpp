@@ -1,5 +1,7 @@
 #include "shell/help/shell_help.h"
 
+#include <algorithm>
+
 #include "dos/folders.h"
 #include "tv/help/dos_stream.h"
 
@@ -24,6 +26,12 @@ void ShowHelp(tv::TProgram& app, const kq::InstallPaths& paths) {
     if (!window)
         return;
     tv::TGroup& owner = app.desktop != nullptr ? static_cast<tv::TGroup&>(*app.desktop) : app;
+    // On a desktop smaller than the window the window takes the desktop's
+    // size, so that its frame, close icon and scroll bars stay in view.
+    const tv::TPoint room = owner.size;
+    if (room.x < window->size.x || room.y < window->size.y)
+        window->Locate(
+            tv::TRect(0, 0, std::min(room.x, window->size.x), std::min(room.y, window->size.y)));
     owner.ExecView(*window);
 }
 

@@ -1,7 +1,8 @@
 #include "shell/viewer/line_list.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "dos/runtime_error.h"
 #include "dos/text_file.h"
@@ -38,6 +39,14 @@ void LineList::AddNote(std::string_view note) {
 }
 
 ReadResult ReadLines(LineList& list, std::string_view path) {
+    // Only a plain file is shown: a pipe would wait for a writer and a
+    // device such as /dev/zero would never end.
+    std::error_code error;
+    const std::filesystem::file_type type =
+        std::filesystem::status(std::string(path), error).type();
+    if (type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::not_found)
+        return ReadResult::kNoAccess;
     dos::TextFile file;
     try {
         file = dos::TextFile::OpenRead(path);

@@ -64,8 +64,9 @@ enum class ReadResult {
 // Opens `path` for reading and adds its lines to `list` until the end of the
 // file or the cap; a file beyond the cap leaves the rest unread and adds
 // kRestNotShown. A file that cannot be opened (missing, a folder, no
-// permission) is kNoAccess. A read error after opening ends the program
-// through the runtime-error path (kq::dos::RuntimeError, 100).
+// permission) is kNoAccess, and so is anything but a plain file (a pipe, a
+// device), which could keep the reader waiting or reading for ever. A read error after opening ends
+// the program through the runtime-error path (kq::dos::RuntimeError, 100).
 ReadResult ReadLines(LineList& list, std::string_view path);
 
 // ReadLines, and for a file that cannot be opened the single line

@@ -104,6 +104,17 @@ TEST_F(ShellHelp, AMissingFileShowsNothingAndEveryUseLeavesNoDescriptorOpen) {
     EXPECT_EQ(s.Shown(1, 2, 20, 3), (Rows{"║ Changed.         "}));
 }
 
+TEST_F(ShellHelp, OnASmallDesktopTheWindowTakesTheDesktopsSize) {
+    AppScreen small(40, 10);
+    tree.Write(file, kHelp);
+    small.backend.PushKey(tv::kbEsc);
+    ShowHelp(small.app, tree.paths);
+    const Rows rows = small.Shown(0, 0, 40, 10);
+    EXPECT_EQ(rows[0], "╔═[■]════════════ Help ════════════[↕]═╗");
+    EXPECT_EQ(rows[1], "║ See Keys or Files.                   ▲");
+    EXPECT_EQ(rows[9], "╚═◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►═╝");
+}
+
 TEST_F(ShellHelp, AMissingInstallationRootEndsTheProgram) {
     const kq::InstallPaths gone = kq::MakeInstallPaths(tree.paths.root + "/gone");
     EXPECT_EQ(kq::testing::RuntimeErrorOf([&] { ShowHelp(s.app, gone); }),

@@ -86,7 +86,9 @@ TEST(ReadLines, AFileThatCannotBeOpenedGivesItsNoAccessLine) {
     std::filesystem::create_directory("a folder.res");
     kq::testing::WriteBytes("locked.res", "secret\r\n");
     ::chmod("locked.res", 0);
-    std::vector<std::string> names = {"missing.res", "a folder.res", "no/such/folder.res"};
+    ::mkfifo("pipe.res", 0600);
+    std::vector<std::string> names = {"missing.res", "a folder.res", "no/such/folder.res",
+                                      "pipe.res", "/dev/zero"};
     if (!kq::testing::RunningAsRoot())
         names.push_back("locked.res");
     for (const std::string& name : names) {
