@@ -5,6 +5,7 @@
 
 #include "dos/environment.h"
 #include "dos/runtime_error.h"
+#include "dos/standard_descriptors.h"
 #include "installer/install_app.h"
 #include "tv/backends/terminal_backend.h"
 
@@ -20,8 +21,11 @@ int RunOnTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    kq::dos::SetCommandLine(argc, argv);
     try {
+        // Before anything else is opened: a closed standard descriptor would
+        // otherwise be taken by the first file opened.
+        kq::dos::EnsureStandardDescriptors();
+        kq::dos::SetCommandLine(argc, argv);
         // The application and the terminal are gone, and the terminal is
         // normal again, before a runtime error is reported.
         return RunOnTerminal();
