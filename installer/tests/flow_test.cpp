@@ -245,7 +245,7 @@ TEST_F(InstallSteps, AFailedCopyEndsTheRunBeforeTheStartupFile) {
 TEST_F(InstallSteps, AStartupFileThatCannotBeReadEndsTheRunFirst) {
     fs::create_directories(startup);
     EXPECT_EQ(RuntimeErrorOf([&] { Steps(dist.string(), target.string()); }),
-              "Runtime error 5: access denied: " + startup.string());
+              "Runtime error 5: access denied (a folder, not a regular file): " + startup.string());
     EXPECT_FALSE(fs::exists(target));
 }
 
