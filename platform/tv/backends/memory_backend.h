@@ -35,6 +35,18 @@ class TMemoryBackend : public TBackend {
     void Suspend() override;
     void Resume() override;
     void Beep() override { ++beeps_; }
+    int Colors() const override { return colors_; }
+    bool ReverseVideo() const override { return reverseVideo_; }
+    void SetMonochrome(bool monochrome) override { monochrome_ = monochrome; }
+
+    // What the screen claims to show (default 16 colours, reverse video);
+    // set before the program is built.
+    void SetDisplay(int colors, bool reverseVideo) {
+        colors_ = colors;
+        reverseVideo_ = reverseVideo;
+    }
+    // Whether the program last asked for monochrome showing.
+    bool Monochrome() const { return monochrome_; }
 
     // --- The script ---
     // Any event, delivered as it is.
@@ -114,6 +126,9 @@ class TMemoryBackend : public TBackend {
     int beeps_ = 0;
     int delivered_ = 0;
     bool suspended_ = false;
+    int colors_ = 16;
+    bool reverseVideo_ = true;
+    bool monochrome_ = false;
 };
 
 }  // namespace tv

@@ -177,6 +177,9 @@ struct TTerminalBackend::State {
     TCellBuffer shown;  // what the terminal shows now
     bool resendAll = true;
     int colors = 0;
+    bool reverseVideo = true;
+    bool standout = false;    // no reverse video, but a standout mode
+    bool monochrome = false;  // attributes shown the monochrome way
     bool utf8 = false;
     bool mouse = true;
     bool suspended = false;
@@ -230,15 +233,24 @@ struct TTerminalBackend::State {
     }
 
     void PutCell(int x, int y, TCell cell) {
-        TTerminalColors c = MapAttribute(cell.attr, colors);
+        const int showing = monochrome ? 0 : colors;
+        TTerminalColors c = MapAttribute(cell.attr, showing);
         attr_t attrs = A_NORMAL;
         if (c.bold)
             attrs |= A_BOLD;
-        if (c.reverse)
-            attrs |= A_REVERSE;
+        if (c.reverse) {
+            // Without reverse video a light background is the terminal's
+            // standout mode, else underlined.
+            if (reverseVideo)
+                attrs |= A_REVERSE;
+            else if (standout)
+                attrs |= A_STANDOUT;
+            else
+                attrs |= A_UNDERLINE;
+        }
         if (c.underline)
             attrs |= A_UNDERLINE;
-        short pair = colors > 0 ? PairFor(c.fg, c.bg) : 0;
+        short pair = showing > 0 ? PairFor(c.fg, c.bg) : 0;
         wchar_t text[2] = {static_cast<wchar_t>(TerminalGlyph(cell.ch, utf8)), L'\0'};
         cchar_t cc;
         setcchar(&cc, text, attrs, pair, nullptr);
@@ -327,6 +339,8 @@ TTerminalBackend::TTerminalBackend(Options options) {
         start_color();
         state->colors = COLORS >= 16 ? 16 : 8;
     }
+    state->reverseVideo = !CapString("rev").empty();
+    state->standout = !CapString("smso").empty();
 
     // The bytes a signal handler sends to give the screen back.
     std::string restore = options.mouse ? kMouseOff : "";
@@ -401,6 +415,18 @@ TPoint TTerminalBackend::Size() const {
 
 int TTerminalBackend::Colors() const {
     return state_->colors;
+}
+
+bool TTerminalBackend::ReverseVideo() const {
+    return state_->reverseVideo;
+}
+
+void TTerminalBackend::SetMonochrome(bool monochrome) {
+    State& s = *state_;
+    if (s.monochrome == monochrome)
+        return;
+    s.monochrome = monochrome;
+    s.resendAll = true;
 }
 
 bool TTerminalBackend::Utf8() const {

@@ -4,9 +4,12 @@
 //
 // - The screen is the terminal's real size; a resize (SIGWINCH) arrives as
 //   evCommand cmScreenChanged and Size() gives the new size.
-// - 16 colours where the terminal has them (8 plus bold otherwise, reverse
-//   and bold on a monochrome one); frames and shadows as UTF-8 line drawing
-//   (ASCII stand-ins when the locale is not UTF-8).
+// - 16 colours where the terminal has them (8 plus bold otherwise, reverse,
+//   bold and underline on a monochrome one, and on any terminal while the
+//   program asks for monochrome showing); a terminal without reverse video
+//   shows a light background in its standout mode (else underlined). Frames
+//   and shadows as UTF-8 line drawing (ASCII stand-ins when the locale is
+//   not UTF-8).
 // - Input bytes are decoded by TKeyDecoder: function and cursor keys, Alt
 //   keys as an Escape prefix within a short delay (ESCDELAY in the
 //   environment, 0..1000 ms, else 40 ms; Escape alone still arrives as
@@ -60,8 +63,11 @@ class TTerminalBackend : public TBackend {
     void Resume() override;
     void Beep() override;
 
-    // Colours the terminal shows (16, 8 or 0) and whether it speaks UTF-8.
-    int Colors() const;
+    // Colours the terminal shows (16, 8 or 0), whether it has reverse video,
+    // and whether it speaks UTF-8.
+    int Colors() const override;
+    bool ReverseVideo() const override;
+    void SetMonochrome(bool monochrome) override;
     bool Utf8() const;
 
     struct State;
