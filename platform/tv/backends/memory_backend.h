@@ -62,6 +62,11 @@ class TMemoryBackend : public TBackend {
     // and LF as kbEnter, Tab as kbTab, BS and DEL as kbBack, ESC as kbEsc,
     // space as kbSpace, other control bytes 1..26 as Ctrl + letter.
     void PushText(std::string_view utf8);
+    // Text pasted into the terminal, as the terminal back end delivers a
+    // bracketed paste: evPaste events, line ends before any text skipped,
+    // stopping at the first line end after text, Tab as a space, other
+    // control characters dropped.
+    void PushPaste(std::string_view utf8);
     // Alt+letter or Alt+digit ('x' gives kbAltX); anything else is ignored.
     void PushAlt(char letter);
     // Mouse events at a screen point.

@@ -20,14 +20,20 @@
 //   read only as far as the next event needs, so keys typed ahead of a
 //   child program stay in the terminal for the child.
 // - Flush sends only the cells that changed since the last Flush.
+// - Bracketed paste is on while the program has the terminal: a paste
+//   arrives as evPaste text (see terminal_keys.h), never as keys.
 // - The terminal is always given back in its normal state (modes, cursor,
-//   colours, main screen, mouse reporting off): by the destructor, by
-//   Suspend, at exit(), on std::terminate, and on SIGINT, SIGTERM and SIGHUP
-//   (restored, then the signal is raised again with its default action).
-//   While suspended (a child program owns the terminal) SIGINT is left to
-//   the child. A stop from outside (SIGTSTP) gives the terminal back too;
-//   when continued the program takes it again and cmScreenChanged asks for a
-//   full repaint.
+//   colours, main screen, mouse reporting and bracketed paste off; where the
+//   terminal has no alternate screen, for example a vt100, the screen is
+//   cleared): by the destructor, by Suspend, at exit(), on std::terminate,
+//   and on the signals that end a process by default - SIGINT, SIGTERM,
+//   SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGPIPE,
+//   each unless the program started with it ignored (restored, then the
+//   signal is raised again with its default action). While suspended (a
+//   child program owns the terminal) SIGINT is left to the child. A stop
+//   from outside (SIGTSTP) gives the terminal back too; when continued the
+//   program takes it again (the cursor hidden again where it was hidden) and
+//   cmScreenChanged asks for a full repaint.
 // - Input that ends (the terminal went away) is handled as a hang-up.
 //
 // One terminal back end exists at a time.

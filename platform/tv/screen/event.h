@@ -22,11 +22,16 @@ enum : std::uint16_t {
     evMouseAuto = 0x0008,
     evKeyDown = 0x0010,
     evMouseWheel = 0x0020,
+    // One character of text pasted into the terminal (keyDown.charCode; no
+    // key code). Routed like a key, but never a key: only views that take
+    // text (input lines) use it, so a paste never presses a button or picks
+    // a menu item.
+    evPaste = 0x0040,
     evCommand = 0x0100,
     evBroadcast = 0x0200,
 
     evMouse = evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel,
-    evKeyboard = evKeyDown,
+    evKeyboard = evKeyDown | evPaste,
     evMessage = 0xFF00,
 };
 
@@ -172,6 +177,7 @@ struct TEvent {
 // Builders for tests and back ends.
 TEvent KeyEvent(std::uint16_t keyCode, char32_t ch = 0, std::uint16_t shift = 0);
 TEvent CharEvent(char32_t ch);
+TEvent PasteEvent(char32_t ch);
 TEvent MouseEvent(std::uint16_t what, TPoint where, std::uint8_t buttons = mbLeftButton,
                   bool doubleClick = false);
 TEvent CommandEvent(std::uint16_t command, void* info = nullptr);

@@ -37,6 +37,23 @@ TEST(ControlsInput, TypingScrollingAndTheMaximumLength) {
     EXPECT_EQ(f.backend.Row(2), "║  0X              ║");
 }
 
+// Pasted text goes into the focused input line; its line end presses no
+// default button, and with a button focused its letters press nothing.
+TEST(ControlsInput, APasteIsTextAndPressesNoButton) {
+    TScreenFixture f(30, 6);
+    TTestDialog d(TRect(0, 0, 30, 6), "");
+    auto* line = d.Make<TInputLine>(TRect(2, 1, 20, 2), 30);
+    auto* ok = d.Make<TButton>(TRect(2, 3, 12, 5), "~O~K", 201, bfDefault);
+    line->Select();
+    f.backend.PushPaste("one two\nthree\n");
+    EXPECT_NE(f.Run(d), 201);
+    EXPECT_EQ(line->Text(), "one two");
+    ok->Select();
+    f.backend.PushPaste("o");
+    EXPECT_NE(f.Run(d), 201);
+    EXPECT_EQ(line->Text(), "one two");
+}
+
 TEST(ControlsInput, FocusSelectsAllAndTheMouseSetsTheCursor) {
     TScreenFixture f(20, 5);
     TTestDialog d(TRect(0, 0, 20, 5), "");

@@ -264,5 +264,42 @@ TEST(KeyDecoderMouse, HugeCoordinatesAreClampedNotOverflowed) {
     EXPECT_EQ(m[0].y, 0);
 }
 
+// A bracketed paste is text: line ends, Tab, Escape and control bytes
+// inside it are no keys; keys before and after it are keys.
+TEST(TerminalKeys, ABracketedPasteIsTextNeverKeys) {
+    struct PasteCase {
+        std::string bytes;
+        std::u32string pasted;
+        std::vector<std::uint16_t> keys;  // the key codes around it
+    };
+    const PasteCase cases[] = {
+        {"\x1b[200~line1\nline2\x1b[201~", U"line1", {}},
+        {"\x1b[200~\r\nab\r\n\x1b[201~", U"ab", {}},
+        {"\x1b[200~a\tb\x1b\x03"
+         "c\x1b[201~",
+         U"a bc",
+         {}},
+        {"\x1b[200~\xc3\xa9 x\x1b[201~\r", U"\u00e9 x", {kbEnter}},
+        {"q\x1b[200~\x1b[Ax\x1b[201~\x1b[A", U"[Ax", {0x0071, kbUp}},
+    };
+    for (const PasteCase& c : cases) {
+        TKeyDecoder d;
+        // Byte by byte, as the terminal back end reads them.
+        for (char b : c.bytes) d.Feed(std::string(1, b), 0);
+        d.Expire(10'000);
+        std::u32string pasted;
+        std::vector<std::uint16_t> keys;
+        TEvent e;
+        while (d.Pop(e)) {
+            if (e.what == evPaste)
+                pasted += e.keyDown.charCode;
+            else if (e.what == evKeyDown)
+                keys.push_back(e.keyDown.keyCode);
+        }
+        EXPECT_EQ(pasted, c.pasted) << c.bytes;
+        EXPECT_EQ(keys, c.keys) << c.bytes;
+    }
+}
+
 }  // namespace
 }  // namespace tv
