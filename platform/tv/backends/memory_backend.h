@@ -75,7 +75,7 @@ class TMemoryBackend : public TBackend {
     void PushMouseMove(TPoint where, std::uint8_t buttons = mbLeftButton);
     // A press and a release at the same point.
     void PushClick(TPoint where, std::uint8_t buttons = mbLeftButton);
-    // A wheel turn (mwUp or mwDown) at a point.
+    // A wheel turn (mwUp, mwDown, mwLeft or mwRight) at a point.
     void PushWheel(TPoint where, std::uint8_t direction);
     // A resize of the screen to width x height, delivered in script order
     // as evCommand cmScreenChanged.

@@ -497,10 +497,10 @@ void TKeyDecoder::EmitMouse(int code, int x, int y, bool release) {
     TPoint where{std::max(0, x), std::max(0, y)};
     lastMouse_ = where;
     if (code & 64) {
-        if ((code & 3) > 1)
-            return;  // sideways wheel
+        // Buttons 4 and 5 turn the wheel up and down, 6 and 7 sideways.
+        static constexpr std::uint8_t kWheel[4] = {mwUp, mwDown, mwLeft, mwRight};
         TEvent e = MouseEvent(evMouseWheel, where, buttons_);
-        e.mouse.wheel = (code & 1) ? mwDown : mwUp;
+        e.mouse.wheel = kWheel[code & 3];
         events_.push_back(e);
         return;
     }

@@ -23,8 +23,8 @@
 //   and escape sequences inside it are dropped.
 // - Mouse reports in the SGR form ("ESC [ < b ; x ; y M" and "m") and the
 //   older X10 form ("ESC [ M b x y"): presses, releases, drags (motion with a
-//   button held), wheel; a second left press at the same cell within
-//   kDoubleClickMs is a double click. Positions are 0-based cells.
+//   button held), the wheel up, down and sideways (mwLeft, mwRight); a second left press at the
+//   same cell within kDoubleClickMs is a double click. Positions are 0-based cells.
 //
 // The decoder keeps no clock: every call gives the time in milliseconds.
 

@@ -41,7 +41,12 @@ enum : std::uint8_t {
     mbRightButton = 0x02,
     mbMiddleButton = 0x04,
 };
-enum : std::uint8_t { mwUp = 1, mwDown = 2 };
+// The wheel: up and down, and the sideways wheel (or tilt) left and right.
+enum : std::uint8_t { mwUp = 1, mwDown = 2, mwLeft = 3, mwRight = 4 };
+// True for the sideways directions.
+inline bool SidewaysWheel(std::uint8_t wheel) {
+    return wheel == mwLeft || wheel == mwRight;
+}
 
 // Shift states (controlKeyState).
 enum : std::uint16_t {
@@ -152,7 +157,7 @@ struct TMouseEvent {
     TPoint where;              // screen position (views convert with MakeLocal)
     std::uint8_t buttons = 0;  // mb* flags held
     bool doubleClick = false;
-    std::uint8_t wheel = 0;  // mwUp / mwDown for evMouseWheel
+    std::uint8_t wheel = 0;  // mwUp, mwDown, mwLeft, mwRight for evMouseWheel
 };
 
 struct TKeyEvent {

@@ -224,11 +224,13 @@ TEST(KeyDecoderMouse, SgrClickDragAndRelease) {
 
 TEST(KeyDecoderMouse, SgrRightButtonAndWheel) {
     TKeyDecoder d;
-    d.Feed("\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<64;3;4M\x1b[<65;3;4M\x1b[<66;3;4M", 0);
+    d.Feed("\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<64;3;4M\x1b[<65;3;4M\x1b[<66;3;4M\x1b[<67;3;4M", 0);
     EXPECT_EQ(Mice(d), (std::vector<Mouse>{{evMouseDown, 0, 0, mbRightButton, false, 0},
                                            {evMouseUp, 0, 0, 0, false, 0},
                                            {evMouseWheel, 2, 3, 0, false, mwUp},
-                                           {evMouseWheel, 2, 3, 0, false, mwDown}}));
+                                           {evMouseWheel, 2, 3, 0, false, mwDown},
+                                           {evMouseWheel, 2, 3, 0, false, mwLeft},
+                                           {evMouseWheel, 2, 3, 0, false, mwRight}}));
 }
 
 TEST(KeyDecoderMouse, DoubleClickOnlyWithinTheIntervalAndAtTheSameCell) {
