@@ -242,5 +242,23 @@ TEST(Program, ZoomAndUnzoomSurviveResizes) {
     EXPECT_EQ(w->GetBounds(), TRect(5, 2, 45, 12));
 }
 
+TEST(Program, AWindowBuiltTheDesktopsSizeStaysSoThroughZoomAndResizes) {
+    TMemoryBackend backend(80, 25);
+    UpsideDownApp app(backend);
+    app.Init();
+    auto* w = app.desktop->Insert(std::make_unique<TWindow>(app.desktop->GetExtent(), "V", 1));
+    w->growMode = gfGrowHiX | gfGrowHiY;
+    w->Zoom();
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 80, 23));
+    backend.PushResize(60, 12);
+    app.Run();
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 60, 10));
+    w->Zoom();
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 60, 10));
+    backend.PushResize(80, 25);
+    app.Run();
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 80, 23));
+}
+
 }  // namespace
 }  // namespace tv

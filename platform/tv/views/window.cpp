@@ -28,11 +28,13 @@ void TWindow::Zoom() {
         const Placement before = Wanted();
         zoomRect = before.bounds;
         zoomOwner_ = before.owner;
+        haveZoomOwner_ = true;
         Locate(TRect(0, 0, max.x, max.y));
     } else {
         // Back to where it was before, as far as the owner's size now allows.
         const TPoint owner = Owner() != nullptr ? Owner()->size : size;
-        const TRect r = Derive({zoomRect, zoomOwner_, false}, owner);
+        // (A window never zoomed before was put at zoomRect in this owner.)
+        const TRect r = Derive({zoomRect, haveZoomOwner_ ? zoomOwner_ : owner, false}, owner);
         placing_ = true;
         Locate(r);
         placing_ = false;

@@ -105,6 +105,7 @@ class TWindow : public TGroup {
     bool haveDerived_ = false;
     bool placing_ = false;
     TPoint zoomOwner_;
+    bool haveZoomOwner_ = false;
 };
 
 // True when the window is zoomed (fills its owner).
