@@ -291,6 +291,21 @@ TEST_F(Gallery, APasteGoesIntoTheInputLineAsText) {
     Quit();
 }
 
+// A click outside an open history drop-down closes it and reaches the
+// control it landed on.
+TEST_F(Gallery, AClickOutsideTheHistoryDropDownClosesItAndReachesTheControl) {
+    ASSERT_TRUE(Pick("M-c", "Dialog...", "Enter", "Every control of the library, in Tab order."));
+    S().SendKeys({"Down"});  // the name box has the focus: its history opens
+    ASSERT_TRUE(S().WaitForText("<empty>"));
+    ASSERT_TRUE(S().WaitForText("[ ] Bold"));
+    S().Click(13, 11);  // on the "Bold" check box, left of the drop-down
+    EXPECT_TRUE(S().WaitForText("[X] Bold"));
+    EXPECT_TRUE(S().WaitForTextGone("<empty>"));
+    S().SendKeys({"Escape"});
+    EXPECT_TRUE(S().WaitForTextGone("Every control of the library"));
+    Quit();
+}
+
 // The attribute of cell x on row y of an attribute capture.
 std::string AttrAt(const std::vector<std::string>& attrs, int x, int y) {
     return attrs[static_cast<std::size_t>(y)].substr(static_cast<std::size_t>(2 * x), 2);
