@@ -195,15 +195,15 @@ void TKeyDecoder::EmitKey(std::uint16_t keyCode, std::uint16_t shift, char32_t c
 void TKeyDecoder::Decode(bool settle) {
     while (!pending_.empty()) {
         Step step;
-        if (MatchExtra(settle, step)) {
+        if (pasting_) {
+            step = DecodePaste(settle);  // pasted text holds no keys
+        } else if (MatchExtra(settle, step)) {
             if (step == Step::kNeedMore)
                 return;
             continue;
-        }
-        if (pasting_)
-            step = DecodePaste(settle);
-        else
+        } else {
             step = pending_[0] == kEsc ? DecodeEscape(settle) : DecodeText(settle);
+        }
         if (step == Step::kNeedMore)
             return;
     }

@@ -283,9 +283,11 @@ TEST(TerminalKeys, ABracketedPasteIsTextNeverKeys) {
          {}},
         {"\x1b[200~\xc3\xa9 x\x1b[201~\r", U"\u00e9 x", {kbEnter}},
         {"q\x1b[200~\x1b[Ax\x1b[201~\x1b[A", U"[Ax", {0x0071, kbUp}},
+        {"\x1b[200~\x1bOAz\x1b[201~\x1bOA", U"OAz", {kbDown}},  // an added sequence
     };
     for (const PasteCase& c : cases) {
         TKeyDecoder d;
+        d.AddSequence("\x1bOA", kbDown, 0);
         // Byte by byte, as the terminal back end reads them.
         for (char b : c.bytes) d.Feed(std::string(1, b), 0);
         d.Expire(10'000);
