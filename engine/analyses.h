@@ -6,9 +6,9 @@
 // its results and ends by asking for Enter. Failures throw
 // kq::dos::RuntimeError and end the run.
 //
-// Mode 1 lives in protein_analysis.cpp (composition, then the site search);
-// modes 2 and 3 in their own files. Until those land, pending_analyses.cpp
-// holds placeholders; whoever adds the real definitions deletes it.
+// Mode 1 lives in protein_analysis.cpp (composition, then the site search
+// in site_search_run.cpp), mode 2 in amino_acids_run.cpp, mode 3 in
+// source_check.cpp.
 
 namespace kq::engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The amino acids analysis (mode "2") and its translation kernel.
+// The translation of the amino acids analysis (mode "2").
 //
 // The sequence file is read as the template strand: bytes 1 to 3 form the
 // first triplet, 4 to 6 the second, and so on; one or two bytes left at the
@@ -17,7 +17,8 @@
 //   any other style writes nothing on that channel.
 // Output is built in large buffers and handed to the channel's sink in
 // blocks of up to about 1 MiB (and at the end of every block fed), so a run
-// writes no stream call per residue.
+// writes no stream call per residue. The counting kernels are in
+// engine/pair_count.h.
 
 #include <array>
 #include <cstdint>
@@ -33,10 +34,10 @@ class RecordFile;
 
 namespace kq::engine {
 
-// The analysis itself, RunAminoAcidsAnalysis (engine/analyses.h), runs the
-// prompt, the print header, the pass to the screen, the print channel and
-// the protein result file, then the count reports (amino_acid_report.h) and
-// the wait for Enter. The pass takes every whole triplet of the file
+// The analysis itself, RunAminoAcidsAnalysis (engine/analyses.h, in
+// amino_acids_run.cpp), runs the prompt, the print header, the pass to the
+// screen, the print channel and the protein result file, then the count reports
+// (amino_acid_report.h) and the wait for Enter. The pass takes every whole triplet of the file
 // whatever its size (the counters wrap, the file is never cut short). A
 // protein named like today's daily result file (5-3-26 on the 5th of March
 // 2026) appends its saved sequence and counts to the open daily result file
@@ -107,30 +108,9 @@ class CodonTranslator {
     std::size_t carried_ = 0;
 };
 
-// The count kernel of stretches of the four letters only, exposed so that
-// its two forms can be held against each other: adds to `pairs` (4096
-// counters) the key of each of the first `pairCount` pairs of triplets of
-// `bytes` (pair key 64 * k0 + k1, triplet key 16 * c0 + 4 * c1 + c2 with the
-// code (byte >> 1) & 3: a 0, c 1, t 2, g 3). Every load stays within
-// `bytes`, which must hold 6 * pairCount + 2 bytes at least. `wide` takes
-// the SSSE3 form when the processor has it. Returns pairCount.
-std::size_t CountCleanPairs(std::span<const std::uint8_t> bytes, std::size_t pairCount,
-                            std::uint32_t* pairs, bool wide);
-
-// The checked form of the count, exposed so that it can be held against
-// the forms above: takes the leading part of `bytes` in rounds of 48 bytes
-// (16 triplets, 8 pairs), at most 4096 triplets, as long as the 4 bytes
-// after a round lie within `bytes` too (they are loaded, not counted), and
-// returns the triplets taken. A pair of four letters only adds its key to
-// `pairs` (keys as in CountCleanPairs); a pair holding another byte adds
-// its two triplets to `byCode` (128 counters) by their triplet codes,
-// 16 * b0 + 4 * b1 + b2 with a 0, c 1, g 2, t 3, or 64 and above when a
-// byte is not a lowercase nucleotide. Returns 0, counting nothing, when the
-// processor lacks AVX2.
-std::size_t CountCheckedPairs(std::span<const std::uint8_t> bytes, std::uint32_t* pairs,
-                              std::uint64_t* byCode);
-
-// Translates a whole sequence file from its current position to its end.
+// Translates a whole sequence file, just opened, from its first byte to its
+// end; a file whose size changed during the pass throws 100
+// (sequence_pass.h) after the text of every block read has reached its sink.
 TranslationCounts TranslateFile(kq::dos::RecordFile& file,
                                 std::span<const ResidueChannel> channels);
 

@@ -8,11 +8,13 @@
 #endif
 
 #include "dos/console.h"
+#include "dos/interruption.h"
 #include "dos/record_file.h"
 #include "dos/speaker.h"
 #include "dos/text_file.h"
 #include "engine/analyses.h"
 #include "engine/engine_context.h"
+#include "engine/sequence_pass.h"
 #include "engine/text_format.h"
 #include "shared/file_kinds.h"
 
@@ -140,14 +142,19 @@ void RunSourceCheck(EngineContext& context) {
     screen.WriteLine("Processing.....");
 
     kq::dos::RecordFile sequence = kq::OpenSequenceFile(name);
-    kq::dos::TextFile mistakesFile;
-    TextFileSink mistakesSink(mistakesFile);
+    kq::OutputFile mistakesFile;
+    OutputFileSink mistakesSink(mistakesFile);
 
     // Blocks come straight from the file's own page-aligned buffer.
+    std::uint64_t bytesRead = 0;
     for (auto block = sequence.ReadBlock(); !block.empty(); block = sequence.ReadBlock()) {
+        bytesRead += block.size();
         std::size_t at = 0;  // the first byte of the block not yet counted
         for (std::size_t bad = FindMistake(block, 0); bad < block.size();
              bad = FindMistake(block, at)) {
+            // A file full of mistakes beeps for each: a signal stops the
+            // check between two mistakes, not only between two blocks.
+            kq::dos::ThrowIfInterrupted();
             position += static_cast<std::uint32_t>(bad - at + 1);
             at = bad + 1;
             if (!found) {
@@ -175,6 +182,7 @@ void RunSourceCheck(EngineContext& context) {
         }
         position += static_cast<std::uint32_t>(block.size() - at);
     }
+    EndSequencePass(sequence, bytesRead);
 
     screen.WriteLine("Check succeded:");
     if (!found) {
