@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for SECONDS, two at a time.
+# UndefinedBehaviorSanitizer) and runs each for SECONDS, two at a time; the
+# kernel targets run again for a third of that with the vector level capped
+# at ssse3 and at scalar (KQ_SIMD), so the narrower forms are fuzzed too.
 #   fuzz/run.sh [SECONDS] [TARGET...]     (30 seconds, every target)
 # The corpus of each target lives in build/fuzz/corpus/TARGET, seeded from
 # the distribution's files and kept between runs; an input that crashes or
@@ -22,6 +24,14 @@ targets=("$@")
 if ((${#targets[@]} == 0)); then
     for bin in "$build"/*_fuzz; do targets+=("$(basename "$bin")"); done
 fi
+runs=()
+for name in "${targets[@]}"; do
+    runs+=("$name")
+    case "$name" in
+        site_search_fuzz | composition_fuzz | translation_fuzz)
+            runs+=("$name@ssse3" "$name@scalar") ;;
+    esac
+done
 
 # --- seeds from the distribution ------------------------------------------
 sources="$root/distribution/sources"
@@ -60,27 +70,30 @@ seed_text fasta_records_fuzz records '\x05>one a\r\nAC\n;c\n>two\rGG\n  >x\n>'
 
 # --- the runs ---------------------------------------------------------------
 mkdir -p "$build/artifacts" "$build/logs"
-run_one() {
-    local name="$1" max_len=4096
+run_one() {  # run_one TARGET[@LEVEL]
+    local run="$1" name="${1%@*}" level="" time="$seconds" max_len=4096
+    if [[ "$run" == *@* ]]; then
+        level="${run#*@}"
+        time=$(( seconds / 3 > 0 ? seconds / 3 : 1 ))
+    fi
     [[ "$name" == help_file_fuzz ]] && max_len=65536
-    if "$build/$name" "$build/corpus/$name" -max_total_time="$seconds" -max_len="$max_len" \
-        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$build/artifacts/$name-" >"$build/logs/$name.log" 2>&1; then
-        echo "fuzz: $name: $(grep -o 'number_of_executed_units: [0-9]*' "$build/logs/$name.log" |
-            grep -o '[0-9]*') inputs in ${seconds} s, nothing found"
+    local log="$build/logs/${run/@/-}.log"
+    if env ${level:+KQ_SIMD=$level} "$build/$name" "$build/corpus/$name" \
+        -max_total_time="$time" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$build/artifacts/${run/@/-}-" >"$log" 2>&1; then
+        echo "fuzz: $run: $(grep -o 'number_of_executed_units: [0-9]*' "$log" |
+            grep -o '[0-9]*') inputs in ${time} s, nothing found"
     else
-        echo "fuzz: $name FAILED; the end of its log ($build/logs/$name.log):"
-        tail -n 30 "$build/logs/$name.log"
+        echo "fuzz: $run FAILED; the end of its log ($log):"
+        tail -n 30 "$log"
         return 1
     fi
 }
 failed=0
 pids=()
-names=()
-for name in "${targets[@]}"; do
-    run_one "$name" &
+for run in "${runs[@]}"; do
+    run_one "$run" &
     pids+=($!)
-    names+=("$name")
     if ((${#pids[@]} >= parallel)); then
         wait "${pids[0]}" || failed=1
         pids=("${pids[@]:1}")
