@@ -357,7 +357,9 @@ class EachFileSink : public RecordSink {
 
   private:
     void Open() {
-        path_ = args_.output + "/" + names_.Take(word_ ? *word_ : "") + ".prt";
+        std::string folder = args_.output;
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        path_ = (folder == "/" ? "" : folder) + "/" + names_.Take(word_ ? *word_ : "") + ".prt";
         output_.emplace(path_, input_);
     }
     std::string Who() const { return input_.ShownName() + ": record " + ShownRecord(word_); }
