@@ -45,8 +45,8 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
     // earlier runs wrote to it: its results are appended to the open daily
     // result file instead.
     const bool resultIsDaily = kq::ProteinResultFileName(protein) == context.DailyResultFileName();
-    kq::dos::TextFile resultFile;
-    TextFileSink resultFileSink(resultFile);
+    kq::OutputFile resultFile;
+    OutputFileSink resultFileSink(resultFile);
     const bool saveSequence = general.SaveAminoResults == 1;
     if (saveSequence && !resultIsDaily) {
         context.EnterResultsFolder();
@@ -95,8 +95,8 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
         if (resultIsDaily) {
             WriteCountsFileReport(context.Daily(), protein, totals);
         } else {
-            kq::dos::TextFile countsFile = kq::CreateProteinResultFile(protein);
-            TextFileSink countsSink(countsFile);
+            kq::OutputFile countsFile = kq::CreateProteinResultFile(protein);
+            OutputFileSink countsSink(countsFile);
             WriteCountsFileReport(countsSink, protein, totals);
             countsFile.Close();
         }

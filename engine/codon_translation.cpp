@@ -8,6 +8,7 @@
 
 #include "dos/record_file.h"
 #include "engine/pair_count.h"
+#include "engine/sequence_pass.h"
 #include "engine/source_check.h"
 #include "engine/text_format.h"
 #include "shared/protein_tables.h"
@@ -389,9 +390,13 @@ TranslationCounts CodonTranslator::Counts() const {
 TranslationCounts TranslateFile(kq::dos::RecordFile& file,
                                 std::span<const ResidueChannel> channels) {
     CodonTranslator translator(channels);
-    for (auto block = file.ReadBlock(); !block.empty(); block = file.ReadBlock())
+    std::uint64_t bytesRead = 0;
+    for (auto block = file.ReadBlock(); !block.empty(); block = file.ReadBlock()) {
         translator.Feed(block);
+        bytesRead += block.size();
+    }
     translator.Finish();
+    EndSequencePass(file, bytesRead);
     return translator.Counts();
 }
 

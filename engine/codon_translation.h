@@ -108,7 +108,9 @@ class CodonTranslator {
     std::size_t carried_ = 0;
 };
 
-// Translates a whole sequence file from its current position to its end.
+// Translates a whole sequence file, just opened, from its first byte to its
+// end; a file whose size changed during the pass throws 100
+// (sequence_pass.h) after the text of every block read has reached its sink.
 TranslationCounts TranslateFile(kq::dos::RecordFile& file,
                                 std::span<const ResidueChannel> channels);
 

@@ -6,6 +6,7 @@
 #include "engine/engine_context.h"
 #include "engine/progress_bar.h"
 #include "engine/protein_run.h"
+#include "engine/sequence_pass.h"
 #include "shared/composition.h"
 
 namespace kq::engine {
@@ -34,6 +35,7 @@ void RunCompositionCount(EngineContext& context, ProteinRun& run) {
             console.Flush();
         }
     }
+    EndSequencePass(run.sequence, position);
     run.composition = counter.Result();
     run.counted = true;
 

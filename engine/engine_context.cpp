@@ -90,7 +90,7 @@ LineSink* EngineContext::OpenPrintChannel(bool enabled) {
         print_ = &printerSink_;
     } else if (general.PrintToLpt1 == 0) {
         // The name is used as read: a device, a port or a file name.
-        printFile_ = kq::dos::TextFile::Create(general.PortName);
+        printFile_ = kq::OutputFile::CreateOwn(general.PortName);
         print_ = &printFileSink_;
     }
     return print_;

@@ -26,6 +26,7 @@
 #include "engine/line_sink.h"
 #include "shared/install_paths.h"
 #include "shared/options.h"
+#include "shared/output_file.h"
 
 namespace kq::engine {
 
@@ -84,7 +85,8 @@ class EngineContext {
     // while DailyResultFileOpen().
     LineSink& Daily();
     bool DailyResultFileOpen() const;
-    // Closes it so its content is on disk (no-op when closed).
+    // Closes it so its content is on disk: what was written since it was
+    // opened is appended as one block (no-op when closed).
     void CloseDailyResultFile();
     // Closes it (when open) and opens it again by the same rule as at start;
     // the caller makes the results folder current first.
@@ -102,7 +104,8 @@ class EngineContext {
     // Opens the print channel of an analysis when `enabled`: PrintToLpt1 1
     // is the printer device "LPT1" (opened by the device at its first
     // line); PrintToLpt1 0 creates or truncates the named print file
-    // (PortName, used as read) in the current folder; any other value, or
+    // (PortName, used as read) in the current folder, as this run's own
+    // (another run printing to it: 5, "file in use"); any other value, or
     // `enabled` false, opens nothing. Returns PrintChannel().
     LineSink* OpenPrintChannel(bool enabled);
     // The open print channel, nullptr when there is none.
@@ -130,12 +133,12 @@ class EngineContext {
     kq::dos::Console& console_;
     ConsoleSink screen_;
     std::string dailyName_;
-    kq::dos::TextFile daily_;
-    TextFileSink dailySink_;
+    kq::OutputFile daily_;
+    OutputFileSink dailySink_;
     kq::dos::PrinterDevice printer_;
     PrinterSink printerSink_;
-    kq::dos::TextFile printFile_;
-    TextFileSink printFileSink_;
+    kq::OutputFile printFile_;
+    OutputFileSink printFileSink_;
     LineSink* print_ = nullptr;
     bool printerInUse_ = false;
 };

@@ -3,6 +3,7 @@
 #include "dos/console.h"
 #include "dos/printer.h"
 #include "dos/text_file.h"
+#include "shared/output_file.h"
 
 namespace kq::engine {
 
@@ -17,6 +18,13 @@ void TextFileSink::Write(std::string_view text) {
     file_.Write(text);
 }
 void TextFileSink::WriteLine(std::string_view text) {
+    file_.WriteLine(text);
+}
+
+void OutputFileSink::Write(std::string_view text) {
+    file_.Write(text);
+}
+void OutputFileSink::WriteLine(std::string_view text) {
     file_.WriteLine(text);
 }
 

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace kq {
+class OutputFile;
+}
+
 namespace kq::dos {
 class Console;
 class TextFile;
@@ -48,6 +52,17 @@ class TextFileSink final : public LineSink {
 
   private:
     kq::dos::TextFile& file_;
+};
+
+// A result file (CR LF line ends). The file must outlive the sink.
+class OutputFileSink final : public LineSink {
+  public:
+    explicit OutputFileSink(kq::OutputFile& file) : file_(file) {}
+    void Write(std::string_view text) override;
+    void WriteLine(std::string_view text = {}) override;
+
+  private:
+    kq::OutputFile& file_;
 };
 
 // The printer device (CR LF line ends).

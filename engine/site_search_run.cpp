@@ -9,6 +9,7 @@
 #include "engine/engine_context.h"
 #include "engine/hit_line_writer.h"
 #include "engine/protein_run.h"
+#include "engine/sequence_pass.h"
 #include "engine/site_search.h"
 #include "engine/text_format.h"
 #include "shared/file_kinds.h"
@@ -88,6 +89,7 @@ void SearchSequence(kq::dos::RecordFile& sequence, SiteSearch& search) {
             break;
         search.Commit(count);
     }
+    EndSequencePass(sequence, search.BytesSeen());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "dos/text_file.h"
 #include "engine/analyses.h"
 #include "engine/engine_context.h"
+#include "engine/sequence_pass.h"
 #include "engine/text_format.h"
 #include "shared/file_kinds.h"
 #include "shared/simd_level.h"
@@ -142,11 +143,13 @@ void RunSourceCheck(EngineContext& context) {
     screen.WriteLine("Processing.....");
 
     kq::dos::RecordFile sequence = kq::OpenSequenceFile(name);
-    kq::dos::TextFile mistakesFile;
-    TextFileSink mistakesSink(mistakesFile);
+    kq::OutputFile mistakesFile;
+    OutputFileSink mistakesSink(mistakesFile);
 
     // Blocks come straight from the file's own page-aligned buffer.
+    std::uint64_t bytesRead = 0;
     for (auto block = sequence.ReadBlock(); !block.empty(); block = sequence.ReadBlock()) {
+        bytesRead += block.size();
         std::size_t at = 0;  // the first byte of the block not yet counted
         for (std::size_t bad = FindMistake(block, 0); bad < block.size();
              bad = FindMistake(block, at)) {
@@ -177,6 +180,7 @@ void RunSourceCheck(EngineContext& context) {
         }
         position += static_cast<std::uint32_t>(block.size() - at);
     }
+    EndSequencePass(sequence, bytesRead);
 
     screen.WriteLine("Check succeded:");
     if (!found) {

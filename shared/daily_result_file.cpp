@@ -11,12 +11,12 @@ std::string DailyResultFileName(const kq::dos::Date& date) {
            ".res";
 }
 
-kq::dos::TextFile OpenDailyResultFile() {
+OutputFile OpenDailyResultFile() {
     return OpenDailyResultFile(DailyResultFileName(kq::dos::Today()));
 }
 
-kq::dos::TextFile OpenDailyResultFile(const std::string& name) {
-    return kq::dos::TextFile::OpenOrCreateForAppend(name);
+OutputFile OpenDailyResultFile(const std::string& name) {
+    return OutputFile::AppendBlock(name);
 }
 
 }  // namespace kq

@@ -1,12 +1,13 @@
 #pragma once
 // The daily result file: one text file per day in the results folder, to
 // which the engine's analyses and the front end's molar mass counter append
-// their blocks.
+// their blocks. Runs at the same time each append their own block whole
+// (shared/output_file.h).
 
 #include <string>
 
 #include "dos/date.h"
-#include "dos/text_file.h"
+#include "shared/output_file.h"
 
 namespace kq {
 
@@ -18,12 +19,13 @@ std::string DailyResultFileName(const kq::dos::Date& date);
 // Opens today's daily result file (kq::dos::Today()) in the current folder
 // (the caller makes the results folder current first) by the opening rule:
 // try to open it for reading; when that fails create it empty, otherwise
-// reopen it for appending. Lines written go to the end of the file. Failures
+// reopen it for appending. What is written until Close is one block,
+// appended whole at the end of the file (OutputFile::AppendBlock). Failures
 // (a missing or read-only folder, ...) throw kq::dos::RuntimeError.
-kq::dos::TextFile OpenDailyResultFile();
+OutputFile OpenDailyResultFile();
 
 // The same rule for a daily result file of a given name (a run that reopens
 // the file keeps the name it opened at start, even past midnight).
-kq::dos::TextFile OpenDailyResultFile(const std::string& name);
+OutputFile OpenDailyResultFile(const std::string& name);
 
 }  // namespace kq

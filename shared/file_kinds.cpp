@@ -55,16 +55,16 @@ std::string ReadSite(std::string_view site) {
     return line;
 }
 
-kq::dos::TextFile CreateProteinResultFile(std::string_view name) {
-    return kq::dos::TextFile::Create(ProteinResultFileName(name));
+OutputFile CreateProteinResultFile(std::string_view name) {
+    return OutputFile::CreateOwn(ProteinResultFileName(name));
 }
 
-kq::dos::TextFile CreateMistakesFile(std::string_view name) {
-    return kq::dos::TextFile::Create(MistakesFileName(name));
+OutputFile CreateMistakesFile(std::string_view name) {
+    return OutputFile::CreateOwn(MistakesFileName(name));
 }
 
-kq::dos::TextFile CreateCounterSaveFile(std::string_view name) {
-    return kq::dos::TextFile::Create(CounterSaveFileName(name));
+OutputFile CreateCounterSaveFile(std::string_view name) {
+    return OutputFile::CreateOwn(CounterSaveFileName(name));
 }
 
 }  // namespace kq

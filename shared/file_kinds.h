@@ -20,6 +20,7 @@
 
 #include "dos/record_file.h"
 #include "dos/text_file.h"
+#include "shared/output_file.h"
 
 namespace kq {
 
@@ -63,9 +64,11 @@ std::vector<std::string> ReadSiteList();
 // characters, unchanged; "" for an empty file. Further lines are ignored.
 std::string ReadSite(std::string_view site);
 
-// Create or truncate the result files (results folder current).
-kq::dos::TextFile CreateProteinResultFile(std::string_view name);
-kq::dos::TextFile CreateMistakesFile(std::string_view name);
-kq::dos::TextFile CreateCounterSaveFile(std::string_view name);
+// Create or truncate the result files (results folder current), each the
+// run's own while it is open: another run writing the same file makes this
+// one fail with 5, "file in use" (OutputFile::CreateOwn).
+OutputFile CreateProteinResultFile(std::string_view name);
+OutputFile CreateMistakesFile(std::string_view name);
+OutputFile CreateCounterSaveFile(std::string_view name);
 
 }  // namespace kq

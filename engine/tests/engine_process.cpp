@@ -1,6 +1,7 @@
 #include "engine/tests/engine_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,8 +61,8 @@ void Installation::Remove(const std::string& relative) const {
     fs::remove_all(Path(relative));
 }
 
-ProcessResult Installation::Run(const std::vector<std::string>& args, const std::string& input,
-                                const std::map<std::string, std::string>& extraEnv) const {
+std::vector<std::string> Installation::Environment(
+    const std::map<std::string, std::string>& extraEnv) const {
     std::map<std::string, std::string> env = {
         {"PATH", "/usr/bin:/bin"},          {"KQD", root_},
         {"KQ_DATE", "2026-12-22"},          {"KQ_LPT1", Path("lpt1.out")},
@@ -75,6 +76,19 @@ ProcessResult Installation::Run(const std::vector<std::string>& args, const std:
     }
     std::vector<std::string> envText;
     for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+    return envText;
+}
+
+ProcessResult Installation::Run(const std::vector<std::string>& args, const std::string& input,
+                                const std::map<std::string, std::string>& extraEnv) const {
+    StartedRun run = Start(args, input, extraEnv);
+    return Wait(run);
+}
+
+StartedRun Installation::Start(const std::vector<std::string>& args, const std::string& input,
+                               const std::map<std::string, std::string>& extraEnv,
+                               const std::string& tag, bool outputOnPipe) const {
+    std::vector<std::string> envText = Environment(extraEnv);
     std::vector<char*> envp;
     for (std::string& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -85,30 +99,71 @@ ProcessResult Installation::Run(const std::vector<std::string>& args, const std:
     for (std::string& a : argText) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    // Input, output and errors go through files, so no pipe can fill up.
-    Put("stdin.txt", input);
+    // Input, output and errors go through files, so no pipe can fill up
+    // (unless the test asks for a pipe).
+    StartedRun run;
+    run.tag = tag;
+    Put("stdin" + tag + ".txt", input);
+    int pipeEnds[2] = {-1, -1};
+    if (outputOnPipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, Path("stdin.txt").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, Path("stdout.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, Path("stderr.txt").c_str(),
+    posix_spawn_file_actions_addopen(&actions, 0, Path("stdin" + tag + ".txt").c_str(), O_RDONLY,
+                                     0);
+    if (outputOnPipe)
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, Path("stdout" + tag + ".txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, Path("stderr" + tag + ".txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (outputOnPipe) {
+        ::close(pipeEnds[1]);
+        run.outPipe = pipeEnds[0];
+        run.onPipe = true;
+    }
+    if (rc == 0)
+        run.pid = pid;
+    return run;
+}
+
+bool Installation::ReadUntil(StartedRun& run, const std::string& text) {
+    char buffer[4096];
+    while (run.out.find(text) == std::string::npos) {
+        pollfd ready{run.outPipe, POLLIN, 0};
+        if (run.outPipe < 0 || ::poll(&ready, 1, 20000) <= 0)
+            return false;
+        const ssize_t n = ::read(run.outPipe, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        run.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+ProcessResult Installation::Wait(StartedRun& run) const {
     ProcessResult result;
-    if (rc != 0)
+    if (run.outPipe >= 0) {
+        ReadUntil(run, std::string(1, '\0') + "<the end>");
+        ::close(run.outPipe);
+        run.outPipe = -1;
+    }
+    if (run.pid < 0)
         return result;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    while (::waitpid(run.pid, &status, 0) < 0) {
     }
+    run.pid = -1;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = Get("stdout.txt");
-    result.err = Get("stderr.txt");
-    Remove("stdin.txt");
-    Remove("stdout.txt");
-    Remove("stderr.txt");
+    result.out = run.onPipe ? run.out : Get("stdout" + run.tag + ".txt");
+    result.err = Get("stderr" + run.tag + ".txt");
+    Remove("stdin" + run.tag + ".txt");
+    Remove("stdout" + run.tag + ".txt");
+    Remove("stderr" + run.tag + ".txt");
     return result;
 }
 

@@ -14,6 +14,15 @@ struct ProcessResult {
     std::string err;  // standard error
 };
 
+// A run of `program` started and not yet waited for.
+struct StartedRun {
+    int pid = -1;
+    std::string tag;  // names its input, output and error files
+    bool onPipe = false;
+    int outPipe = -1;  // its standard output, when started on a pipe
+    std::string out;   // what was read from the pipe so far
+};
+
 // A temporary installation root with database, options and results
 // folders, the default options records, removed at destruction.
 class Installation {
@@ -39,6 +48,23 @@ class Installation {
     // to the file lpt1.out below the root, and `input` on standard input.
     ProcessResult Run(const std::vector<std::string>& args, const std::string& input,
                       const std::map<std::string, std::string>& extraEnv = {}) const;
+    // The environment of Run ("NAME=value" entries), for tests that start
+    // the program themselves.
+    std::vector<std::string> Environment(
+        const std::map<std::string, std::string>& extraEnv = {}) const;
+
+    // Starts `program` as Run does and returns at once. Several runs may be
+    // started side by side, each with its own `tag`. With `outputOnPipe`,
+    // standard output is a pipe that only ReadUntil and Wait read, so the
+    // run stops in its writes while the test does not read.
+    StartedRun Start(const std::vector<std::string>& args, const std::string& input,
+                     const std::map<std::string, std::string>& extraEnv = {},
+                     const std::string& tag = "", bool outputOnPipe = false) const;
+    // Reads the run's pipe until its output holds `text` (false after 20
+    // seconds or at the end of the output).
+    static bool ReadUntil(StartedRun& run, const std::string& text);
+    // Waits for the end of the run (reading the rest of its pipe).
+    ProcessResult Wait(StartedRun& run) const;
 
   private:
     std::string root_;

@@ -37,7 +37,7 @@ TEST(DailyResultFile, RunsOfOneDayAppendToOneFile) {
     TestFolder folder;
     ScopedEnv date("KQ_DATE", "2050-01-01");
     for (const char* run : {"first run", "second run"}) {
-        kq::dos::TextFile file = OpenDailyResultFile();
+        OutputFile file = OpenDailyResultFile();
         file.WriteLine(run);
         file.Close();
     }
@@ -94,7 +94,7 @@ TEST(FileKinds, SequenceFileIsItsBytes) {
 TEST(FileKinds, ResultFilesAreCreatedOrTruncated) {
     TestFolder folder;
     WriteBytes("lambda.res", "old\r\n");
-    kq::dos::TextFile file = CreateProteinResultFile("lambda");
+    OutputFile file = CreateProteinResultFile("lambda");
     file.WriteLine("new");
     file.Close();
     EXPECT_EQ(ReadBytes("lambda.res"), "new\r\n");

@@ -239,7 +239,10 @@ struct TTerminalBackend::State {
         if (c.underline)
             attrs |= A_UNDERLINE;
         short pair = colors > 0 ? PairFor(c.fg, c.bg) : 0;
-        wchar_t text[2] = {static_cast<wchar_t>(TerminalGlyph(cell.ch, utf8)), L'\0'};
+        // A wide character's tail column is written with the character.
+        if (cell.ch == kWideTail)
+            return;
+        wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
         cchar_t cc;
         setcchar(&cc, text, attrs, pair, nullptr);
         // The bottom-right cell reports an error (the cursor cannot move
@@ -411,12 +414,9 @@ void TTerminalBackend::Flush(const TCellBuffer& screen, TPoint cursor, bool curs
     State& s = *state_;
     if (s.suspended)
         return;
-    // The picture to show: the buffer cut or padded to the terminal size.
-    TCellBuffer next(s.size.x, s.size.y);
-    const int w = std::min(s.size.x, screen.Width());
-    const int h = std::min(s.size.y, screen.Height());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) next.Put(x, y, screen.At(x, y));
+    // The picture to show: the buffer cut or padded to the terminal size,
+    // in characters the terminal can show.
+    TCellBuffer next = TerminalPicture(screen, s.size, s.utf8);
 
     const bool all = s.resendAll;
     if (all)

@@ -1,5 +1,6 @@
 #include "tv/backends/terminal_cells.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace tv {
@@ -113,6 +114,37 @@ char32_t TerminalGlyph(char32_t ch, bool utf8) {
     return ch;
 }
 
+TCellBuffer TerminalPicture(const TCellBuffer& screen, TPoint size, bool utf8) {
+    TCellBuffer out(size.x, size.y);
+    const int w = std::min(size.x, screen.Width());
+    const int h = std::min(size.y, screen.Height());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            TCell cell = screen.At(x, y);
+            if (cell.ch == kWideTail) {
+                cell.ch = U' ';  // its character, if any, wrote it already
+            } else if (CharWidth(cell.ch) == 2) {
+                if (x + 1 < w && screen.At(x + 1, y).ch == kWideTail) {
+                    TCell tail = screen.At(x + 1, y);
+                    const bool shown = utf8 && ::wcwidth(static_cast<wchar_t>(cell.ch)) == 2;
+                    tail.ch = shown ? kWideTail : U'?';
+                    if (!shown)
+                        cell.ch = U'?';
+                    out.Put(x, y, cell);
+                    out.Put(x + 1, y, tail);
+                    ++x;
+                    continue;
+                }
+                cell.ch = U' ';
+            } else {
+                cell.ch = TerminalGlyph(cell.ch, utf8);
+            }
+            out.Put(x, y, cell);
+        }
+    }
+    return out;
+}
+
 std::vector<TCellRun> ChangedRuns(const TCellBuffer& shown, const TCellBuffer& next, bool all) {
     std::vector<TCellRun> runs;
     const bool whole = all || shown.Width() != next.Width() || shown.Height() != next.Height();
@@ -128,9 +160,16 @@ std::vector<TCellRun> ChangedRuns(const TCellBuffer& shown, const TCellBuffer& n
                 ++x;
                 continue;
             }
-            const int start = x;
+            int start = x;
             while (x < next.Width() && !(shown.At(x, y) == next.At(x, y))) ++x;
-            runs.push_back({start, y, x - start});
+            // A wide character goes out whole, with its tail.
+            if (start > 0 && next.At(start, y).ch == kWideTail)
+                --start;
+            int end = x;
+            if (end < next.Width() && next.At(end, y).ch == kWideTail)
+                ++end;
+            runs.push_back({start, y, end - start});
+            x = end;
         }
     }
     return runs;

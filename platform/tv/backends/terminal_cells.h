@@ -39,6 +39,14 @@ TTerminalColors MapAttribute(TAttr attr, int colors);
 // anything else as '?'). Control characters show as a blank.
 char32_t TerminalGlyph(char32_t ch, bool utf8);
 
+// The picture a terminal shows for `screen`: `size` cells (the screen cut or
+// padded with blanks), every character one the terminal can show
+// (TerminalGlyph). A wide character stays, followed by its kWideTail, where
+// the terminal speaks UTF-8 and shows it two columns wide; elsewhere both
+// its cells show '?'. A wide character without its tail, and a tail without
+// its character, show as a blank.
+TCellBuffer TerminalPicture(const TCellBuffer& screen, TPoint size, bool utf8);
+
 // A horizontal run of cells to send: row y, columns x .. x + length - 1.
 struct TCellRun {
     int x = 0;
@@ -48,7 +56,9 @@ struct TCellRun {
 };
 
 // The runs of cells of `next` that differ from `shown`, row by row, left to
-// right; every cell of `next` when the sizes differ or `all` is set.
+// right; every cell of `next` when the sizes differ or `all` is set. A run
+// holds a wide character whole: it never starts on a tail nor ends on the
+// character before its tail.
 std::vector<TCellRun> ChangedRuns(const TCellBuffer& shown, const TCellBuffer& next,
                                   bool all = false);
 

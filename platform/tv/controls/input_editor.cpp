@@ -153,26 +153,54 @@ bool TInputEditor::HandleKey(const TKeyEvent& key) {
     return false;
 }
 
+int TInputEditor::Cells(int from, int to) const {
+    int n = 0;
+    for (int i = std::max(from, 0); i < std::min(to, Length()); ++i)
+        n += CharWidth(text_[static_cast<std::size_t>(i)]);
+    return n;
+}
+
+int TInputEditor::ShownCount(int width) const {
+    const int inside = std::max(width - 2, 1);
+    int i = first_;
+    int used = 0;
+    while (i < Length() && used + CharWidth(text_[static_cast<std::size_t>(i)]) <= inside)
+        used += CharWidth(text_[static_cast<std::size_t>(i++)]);
+    return i - first_;
+}
+
 int TInputEditor::PositionAt(int x, int width) const {
     (void)width;
-    return std::clamp(first_ + x - 1, 0, Length());
+    // The character whose cells hold x (the line's first inner cell is 1).
+    int pos = first_;
+    int cell = 1;
+    while (pos < Length()) {
+        const int w = CharWidth(text_[static_cast<std::size_t>(pos)]);
+        if (x < cell + w)
+            break;
+        cell += w;
+        ++pos;
+    }
+    return std::clamp(pos, 0, Length());
 }
 
 void TInputEditor::Scroll(int width) {
     const int inside = std::max(width - 2, 1);
     if (first_ > cur_)
         first_ = cur_;
-    if (cur_ - first_ > inside)
-        first_ = cur_ - inside;
-    // Keep the line full when text was deleted at the end.
-    const int most = std::max(Length() - inside, 0);
-    if (first_ > most)
-        first_ = most;
+    // The cells up to the cursor and the cursor's own character must fit.
+    const int cursorWidth = cur_ < Length() ? CharWidth(text_[static_cast<std::size_t>(cur_)]) : 1;
+    while (first_ < cur_ && Cells(first_, cur_) + cursorWidth > inside) ++first_;
+    // Keep the line full when text was deleted at the end: show more on the
+    // left while the rest of the text and the blank after it still fit.
+    while (first_ > 0 && Cells(first_ - 1, Length()) + 1 <= inside) --first_;
 }
 
 void TInputEditor::ScrollBy(int delta, int width) {
     const int inside = std::max(width - 2, 1);
-    const int most = std::max(Length() - inside, 0);
+    // The furthest start: the last characters fill the line.
+    int most = Length();
+    while (most > 0 && Cells(most - 1, Length()) <= inside) --most;
     first_ = std::clamp(first_ + delta, 0, most);
 }
 

@@ -9,7 +9,10 @@
 // equal. Typing replaces the selection; a character that would make the text
 // longer than the maximum is refused (overwriting inside the text is always
 // allowed). The line shows the text from FirstPos() in the cells between its
-// two end cells, which hold the scroll arrows.
+// two end cells, which hold the scroll arrows; on screen a wide character
+// takes two cells (cell_buffer.h), so scrolling and the cursor's cell count
+// cells. The cursor's character (a blank past the end of the text) always
+// lies wholly inside the line: never under an arrow.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,11 +58,17 @@ class TInputEditor {
     void MoveCursor(int pos, bool extend);
     // The text position shown in cell `x` of a line `width` cells wide.
     int PositionAt(int x, int width) const;
-    // Moves FirstPos so that the cursor is visible in a line `width` cells
-    // wide (the inside is width - 2 cells).
+    // Moves FirstPos so that the cursor's character lies wholly inside a
+    // line `width` cells wide (the inside is width - 2 cells), and, when the
+    // text's end is in view, as far left as keeps the line full.
     void Scroll(int width);
     // Scrolls by `delta` characters without moving past either end.
     void ScrollBy(int delta, int width);
+    // The cells characters from .. to - 1 take.
+    int Cells(int from, int to) const;
+    // The characters from FirstPos() that fit whole into a line `width`
+    // cells wide; text after them is hidden on the right.
+    int ShownCount(int width) const;
 
   private:
     void DeleteSelection();

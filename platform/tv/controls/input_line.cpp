@@ -24,22 +24,26 @@ void TInputLine::Draw() {
     const int inside = std::max(size.x - 2, 0);
     const auto& chars = editor_.Chars();
     const int first = editor_.FirstPos();
+    const int shown = inside > 0 ? editor_.ShownCount(size.x) : 0;
     TDrawBuffer b(std::max(size.x, 1));
     b.MoveChar(0, U' ', color, size.x);
-    for (int i = 0; i < inside && first + i < editor_.Length(); ++i)
-        b.PutChar(1 + i, chars[static_cast<std::size_t>(first + i)]);
+    const bool selected = GetState(sfSelected) && editor_.HasSelection();
+    const TAttr sel = static_cast<TAttr>(GetColor(3) & 0xFF);
+    int x = 1;
+    for (int i = first; i < first + shown; ++i) {
+        const char32_t ch = chars[static_cast<std::size_t>(i)];
+        b.PutChar(x, ch);
+        const int w = CharWidth(ch);
+        if (selected && i >= editor_.SelStart() && i < editor_.SelEnd())
+            for (int k = 0; k < w; ++k) b.PutAttribute(x + k, sel);
+        x += w;
+    }
     if (first > 0)
         b.MoveChar(0, glyph::kArrowLeft, arrows, 1);
-    if (editor_.Length() - first > inside)
+    if (first + shown < editor_.Length())
         b.MoveChar(size.x - 1, glyph::kArrowRight, arrows, 1);
-    if (GetState(sfSelected) && editor_.HasSelection()) {
-        const TAttr sel = static_cast<TAttr>(GetColor(3) & 0xFF);
-        const int l = std::max(editor_.SelStart() - first, 0);
-        const int r = std::min(editor_.SelEnd() - first, inside);
-        for (int x = l; x < r; ++x) b.PutAttribute(1 + x, sel);
-    }
     WriteLine(0, 0, size.x, size.y, b);
-    SetCursor(editor_.CursorPos() - first + 1, 0);
+    SetCursor(editor_.Cells(first, editor_.CursorPos()) + 1, 0);
 }
 
 void TInputLine::Update() {
@@ -94,7 +98,8 @@ void TInputLine::HandleEvent(TEvent& event) {
                 editor_.ScrollBy(-1, size.x);
                 DrawView();
             } while (MouseEvent(e, evMouseAuto));
-        } else if (m.x == size.x - 1 && editor_.Length() - editor_.FirstPos() > size.x - 2) {
+        } else if (m.x == size.x - 1 &&
+                   editor_.FirstPos() + editor_.ShownCount(size.x) < editor_.Length()) {
             do {
                 editor_.ScrollBy(1, size.x);
                 DrawView();

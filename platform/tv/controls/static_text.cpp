@@ -18,8 +18,7 @@ void TStaticText::Draw() {
         b.MoveChar(0, U' ', color, size.x);
         if (y < static_cast<int>(rows.size())) {
             const auto& row = rows[static_cast<std::size_t>(y)];
-            for (std::size_t i = 0; i < row.text.size(); ++i)
-                b.PutChar(row.indent + static_cast<int>(i), row.text[i]);
+            b.MoveStr(row.indent, EncodeUtf8(row.text), 0);
         }
         WriteLine(0, y, size.x, 1, b);
     }

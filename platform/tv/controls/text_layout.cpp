@@ -7,10 +7,7 @@
 namespace tv {
 
 std::string CutText(std::string_view utf8, int maxLen) {
-    std::u32string chars = DecodeUtf8(utf8);
-    if (static_cast<int>(chars.size()) > maxLen)
-        chars.resize(static_cast<std::size_t>(std::max(maxLen, 0)));
-    return EncodeUtf8(chars);
+    return CutToWidth(utf8, maxLen);
 }
 
 std::vector<TTextRow> LayoutText(std::string_view utf8, int width, int maxRows) {
@@ -19,7 +16,10 @@ std::vector<TTextRow> LayoutText(std::string_view utf8, int width, int maxRows) 
         return rows;
     const std::u32string s = DecodeUtf8(utf8);
     const std::size_t n = s.size();
-    const auto w = static_cast<std::size_t>(width);
+    // cellsTo[k]: the cells the characters before k take (wide ones two).
+    std::vector<int> cellsTo(n + 1, 0);
+    for (std::size_t k = 0; k < n; ++k) cellsTo[k + 1] = cellsTo[k] + CharWidth(s[k]);
+    auto cells = [&](std::size_t a, std::size_t b) { return cellsTo[b] - cellsTo[a]; };
     auto isBreak = [&](std::size_t k) { return s[k] == U'\n' || s[k] == U'\r'; };
     std::size_t p = 0;
     bool centre = false;
@@ -37,7 +37,7 @@ std::vector<TTextRow> LayoutText(std::string_view utf8, int width, int maxRows) 
             std::size_t e = q;
             while (e < n && s[e] == U' ') ++e;
             while (e < n && s[e] != U' ' && !isBreak(e)) ++e;
-            if (e - start > w)
+            if (cells(start, e) > width)
                 break;
             lastFit = e;
             q = e;
@@ -48,13 +48,17 @@ std::vector<TTextRow> LayoutText(std::string_view utf8, int width, int maxRows) 
         } else if (lastFit > start) {
             end = lastFit;
         } else {
-            end = start + w;  // one word wider than the row: cut it
+            // One word wider than the row: cut it (at least one character,
+            // so that a wide one in a one-cell row still moves on).
+            end = start + 1;
+            while (end < n && cells(start, end + 1) <= width) ++end;
         }
         TTextRow row;
         row.text = s.substr(start, end - start);
-        if (end - start > w)
-            row.text.resize(w);
-        const int len = static_cast<int>(row.text.size());
+        std::size_t keep = row.text.size();
+        while (keep > 0 && cells(start, start + keep) > width) --keep;
+        row.text.resize(keep);
+        const int len = cells(start, start + keep);
         row.indent = centre ? (width - len) / 2 : 0;
         rows.push_back(std::move(row));
         p = end;

@@ -16,10 +16,12 @@ namespace tv {
 
 inline constexpr char kCentreMark = '\x03';
 
-// The first `maxLen` characters (code points) of a UTF-8 text.
+// The longest start of a UTF-8 text that fits into `maxLen` cells (a wide
+// character takes two).
 std::string CutText(std::string_view utf8, int maxLen);
 
-// One laid-out row: its characters and the column where they start.
+// One laid-out row: its characters and the column where they start (widths
+// count cells: a wide character takes two).
 struct TTextRow {
     std::u32string text;
     int indent = 0;

@@ -49,14 +49,25 @@ TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar)
 std::string TFileList::GetText(int item, int maxLen) {
     if (item < 0 || item >= static_cast<int>(entries_.size()))
         return {};
+    // A name too long for its column ends with a mark where it is cut.
     const auto& e = entries_[static_cast<std::size_t>(item)];
-    return CutText(e.isFolder ? e.name + "/" : e.name, maxLen);
+    return ShortenText(e.isFolder ? e.name + "/" : e.name, maxLen);
 }
 
 void TFileList::FocusItem(int item) {
     TListBox::FocusItem(item);
     if (item >= 0 && item < static_cast<int>(entries_.size()))
         Message(Owner(), evBroadcast, cmFileFocused, &entries_[static_cast<std::size_t>(item)]);
+}
+
+void TFileList::SetState(std::uint16_t aState, bool enable) {
+    TListBox::SetState(aState, enable);
+    // The entry highlighted when the list takes the focus is the one Enter
+    // chooses: the name box and the info pane show it at once, not only
+    // after the first move.
+    if (aState == sfSelected && enable && focused >= 0 &&
+        focused < static_cast<int>(entries_.size()))
+        Message(Owner(), evBroadcast, cmFileFocused, &entries_[static_cast<std::size_t>(focused)]);
 }
 
 void TFileList::SelectItem(int item) {
@@ -77,7 +88,7 @@ void TFileList::ReadDirectory(std::string_view folder, std::string_view wildCard
     std::vector<std::string> names;
     names.reserve(entries_.size());
     for (const auto& e : entries_) names.push_back(e.isFolder ? e.name + "/" : e.name);
-    // The box follows the list only once the user moves through it.
+    // The box follows the list once the list has the focus (SetState).
     items_ = std::move(names);
     focused = 0;
     topItem = 0;
@@ -104,21 +115,13 @@ void TFileInfoPane::Draw() {
         TDrawBuffer b(width);
         b.MoveChar(0, U' ', color, size.x);
         if (y == 0) {
-            // A long path shows its end.
-            auto chars = DecodeUtf8(path);
-            if (static_cast<int>(chars.size()) > inside)
-                chars.erase(0, chars.size() - static_cast<std::size_t>(inside));
-            for (std::size_t i = 0; i < chars.size(); ++i)
-                b.PutChar(1 + static_cast<int>(i), chars[i]);
+            // A long path shows its end, marked where it is cut.
+            b.MoveStr(1, ShortenText(path, inside, true), 0);
         } else if (y == 1 && hasEntry) {
             const std::string what = entry.isFolder ? "Directory" : std::to_string(entry.size);
             const int whatWidth = static_cast<int>(what.size());
             const int nameRoom = std::max(inside - whatWidth - 1, 0);
-            auto chars = DecodeUtf8(entry.name);
-            if (static_cast<int>(chars.size()) > nameRoom)
-                chars.resize(static_cast<std::size_t>(nameRoom));
-            for (std::size_t i = 0; i < chars.size(); ++i)
-                b.PutChar(1 + static_cast<int>(i), chars[i]);
+            b.MoveStr(1, ShortenText(entry.name, nameRoom), 0);
             b.MoveStr(1 + inside - whatWidth, what, color);
         }
         WriteLine(0, y, size.x, 1, b);
@@ -234,6 +237,13 @@ bool TFileDialog::Valid(std::uint16_t command) {
     const std::string joined = JoinPath(directory_, typed);
     if (kq::dos::FolderExists(joined)) {
         ChangeTo(joined, wildCard_);
+        fileName->Select();
+        return false;
+    }
+    // A name ending with "/" asks for a folder: one that does not exist
+    // gives no file name to make up.
+    if (!typed.empty() && typed.back() == '/') {
+        MessageBox("Invalid drive or directory", mfError | mfOKButton);
         fileName->Select();
         return false;
     }

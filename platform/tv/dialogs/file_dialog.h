@@ -8,15 +8,20 @@
 // history list `histId` beside it), the list of files in two columns with
 // its scroll bar, the buttons ("~O~pen" with fdOpenButton, "O~K~" with
 // fdOKButton, then "Cancel"; the first of them is the default), and a pane
-// with the folder and wildcard and the focused entry's name and size.
+// with the folder and wildcard and the focused entry's name and size. A name
+// too long for its list column or the pane is cut with "…" as its last cell;
+// a path too long for the pane shows its end after a "…".
 //
-// The name box starts with the wildcard. Moving through the list shows the
-// focused entry in the name box (a folder as "name/" + wildcard) while the
-// box does not have the focus. Open and OK (also Enter, and a double click
-// on a file) end the dialog with cmFileOpen or cmOK, unless the name box
-// holds a wildcard (the list shows that wildcard, in its folder if it names
-// one) or names a folder (the list moves into it): then the dialog stays.
-// Esc and Cancel end it with cmCancel.
+// The name box starts with the wildcard. From the moment the list takes the
+// focus, its focused entry shows in the name box (a folder as "name/" +
+// wildcard) and in the info pane, and follows the focus through the list
+// while the box does not have the focus. Open and OK (also Enter, and a
+// double click on a file) end the dialog with cmFileOpen or cmOK, unless the
+// name box holds a wildcard (the list shows that wildcard, in its folder if
+// it names one) or names a folder (the list moves into it): then the dialog
+// stays. A wildcard in a folder that does not exist, and a name ending with
+// "/" that is no folder, show "Invalid drive or directory" and the dialog
+// stays. Esc and Cancel end it with cmCancel.
 //
 // GetFileName gives the full path of the name in the box, relative to the
 // listed folder, completed with the wildcard's extension when the name has
@@ -60,6 +65,8 @@ class TFileList : public TListBox {
     std::string GetText(int item, int maxLen) override;
     void FocusItem(int item) override;
     void SelectItem(int item) override;
+    // Taking the focus tells the dialog which entry is focused.
+    void SetState(std::uint16_t aState, bool enable) override;
     // No data of its own in the dialog's record.
     void GetData(TDataRecord& record) override;
     void SetData(TDataReader& reader) override;

@@ -27,12 +27,10 @@ void TTextScroller::Draw() {
         const int line = delta.y + y;
         if (line >= 0 && line < static_cast<int>(lines_.size())) {
             const std::u32string& text = lines_[static_cast<std::size_t>(line)];
-            for (int x = 0; x < size.x; ++x) {
-                const int column = delta.x + x;
-                if (column >= static_cast<int>(text.size()))
-                    break;
-                b.PutChar(x, text[static_cast<std::size_t>(column)]);
-            }
+            // From the column scrolled to, as many cells as the view has (a
+            // wide character takes two).
+            if (delta.x < static_cast<int>(text.size()))
+                b.MoveStr(0, tv::EncodeUtf8(std::u32string_view(text).substr(delta.x)), 0, size.x);
         }
         WriteLine(0, y, size.x, 1, b);
     }

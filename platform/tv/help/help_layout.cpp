@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "tv/views/draw_buffer.h"
+
 namespace tv {
 
 namespace {
@@ -45,53 +47,72 @@ std::vector<Piece> Pieces(const THelpParagraph& para) {
 }  // namespace
 
 int THelpLayout::Width() const {
-    std::size_t w = 0;
-    for (const auto& r : rows) w = std::max(w, r.size());
-    return static_cast<int>(w);
+    int w = 0;
+    for (const auto& r : rows) w = std::max(w, TextWidth(r));
+    return w;
 }
+
+namespace {
+
+// How many characters from the start of `text` fit into `cells` cells.
+std::size_t Fitting(std::u32string_view text, int cells) {
+    std::size_t n = 0;
+    int used = 0;
+    while (n < text.size() && used + CharWidth(text[n]) <= cells) used += CharWidth(text[n++]);
+    return n;
+}
+
+}  // namespace
 
 THelpLayout LayoutTopic(const THelpTopic& topic, int width) {
     width = std::max(width, 1);
-    const auto w = static_cast<std::size_t>(width);
     THelpLayout out;
     for (const auto& para : topic.paragraphs) {
         if (para.literal) {
             std::u32string row;
             for (const auto& span : para.spans) {
                 if (span.IsCrossRef())
-                    out.refs.push_back({static_cast<int>(out.rows.size()),
-                                        static_cast<int>(row.size()),
-                                        static_cast<int>(span.text.size()), span.target});
+                    out.refs.push_back({static_cast<int>(out.rows.size()), TextWidth(row),
+                                        TextWidth(span.text), span.target});
                 row += span.text;
             }
             out.rows.push_back(std::move(row));
             continue;
         }
         std::u32string row;
+        int rowCells = 0;
+        auto endRow = [&] {
+            out.rows.push_back(std::exchange(row, {}));
+            rowCells = 0;
+        };
         auto place = [&](const Piece& p) {
             std::u32string text = p.text;
             bool first = true;
             while (first || !text.empty()) {
                 first = false;
-                std::size_t need = (row.empty() ? 0 : (p.blankBefore ? 1 : 0)) + text.size();
-                if (!row.empty() && row.size() + need > w) {
-                    out.rows.push_back(std::exchange(row, {}));
-                }
-                if (!row.empty() && p.blankBefore)
+                const int need = (row.empty() ? 0 : (p.blankBefore ? 1 : 0)) + TextWidth(text);
+                if (!row.empty() && rowCells + need > width)
+                    endRow();
+                if (!row.empty() && p.blankBefore) {
                     row += U' ';
-                std::size_t take = std::min(text.size(), w - row.size());
-                if (take == 0) {  // a full row: start the next one
-                    out.rows.push_back(std::exchange(row, {}));
-                    take = std::min(text.size(), w);
+                    ++rowCells;
                 }
+                std::size_t take = Fitting(text, width - rowCells);
+                if (take == 0 && !row.empty()) {  // a full row: start the next one
+                    endRow();
+                    take = Fitting(text, width);
+                }
+                if (take == 0)
+                    take = 1;  // a wide character in a one-cell row
+                const std::u32string part = text.substr(0, take);
                 if (p.target >= 0)
-                    out.refs.push_back({static_cast<int>(out.rows.size()),
-                                        static_cast<int>(row.size()), static_cast<int>(take),
-                                        p.target});
-                row += text.substr(0, take);
+                    out.refs.push_back(
+                        {static_cast<int>(out.rows.size()), rowCells, TextWidth(part), p.target});
+                row += part;
+                rowCells += TextWidth(part);
                 text.erase(0, take);
                 if (!text.empty())
-                    out.rows.push_back(std::exchange(row, {}));
+                    endRow();
             }
         };
         for (const auto& p : Pieces(para)) place(p);

@@ -9,9 +9,10 @@
 
 namespace tv {
 
+// Columns, lengths and widths count cells (a wide character takes two).
 struct THelpRefPlace {
     int row = 0;
-    int column = 0;
+    int column = 0;  // cells before it on its row
     int length = 0;  // cells
     int target = 0;  // topic index
 };
@@ -20,7 +21,7 @@ struct THelpLayout {
     std::vector<std::u32string> rows;
     // Every cross-reference, in reading order (the order Tab visits them).
     std::vector<THelpRefPlace> refs;
-    // The length of the longest row.
+    // The cells of the longest row.
     int Width() const;
 };
 

@@ -90,7 +90,23 @@ void THelpViewer::SelectNextRef(bool forwards) {
 void THelpViewer::FollowSelected() {
     if (selected_ < 0)
         return;
+    history_.push_back({topic_, delta, selected_});
+    if (static_cast<int>(history_.size()) > kHistorySize)
+        history_.pop_front();
     SwitchToTopic(layout_.refs[static_cast<std::size_t>(selected_)].target);
+}
+
+bool THelpViewer::GoBack() {
+    if (history_.empty())
+        return false;
+    const TPlace place = history_.back();
+    history_.pop_back();
+    SwitchToTopic(place.topic);
+    if (place.selected >= 0 && place.selected < static_cast<int>(layout_.refs.size()))
+        selected_ = place.selected;
+    ScrollTo(place.delta.x, place.delta.y);
+    DrawView();
+    return true;
 }
 
 int THelpViewer::RefAt(TPoint local) const {
@@ -114,13 +130,10 @@ void THelpViewer::Draw() {
         b.MoveChar(0, U' ', normal, width);
         const int row = y + delta.y;
         if (row >= 0 && row < static_cast<int>(layout_.rows.size())) {
-            const std::u32string& text = layout_.rows[static_cast<std::size_t>(row)];
-            for (int x = 0; x < size.x; ++x) {
-                const int i = x + delta.x - kMargin;
-                if (i < 0 || i >= static_cast<int>(text.size()))
-                    continue;
-                b.MoveChar(x, text[static_cast<std::size_t>(i)], normal, 1);
-            }
+            // The row from the cell scrolled to; cells before the view's
+            // left edge are left out.
+            b.MoveStr(kMargin - delta.x, EncodeUtf8(layout_.rows[static_cast<std::size_t>(row)]),
+                      normal);
             for (std::size_t k = 0; k < layout_.refs.size(); ++k) {
                 const THelpRefPlace& ref = layout_.refs[k];
                 if (ref.row != row)
@@ -150,6 +163,11 @@ void THelpViewer::HandleEvent(TEvent& event) {
                 return;
             case kbEnter:
                 FollowSelected();
+                ClearEvent(event);
+                return;
+            case kbAltF1:
+            case kbBack:
+                GoBack();
                 ClearEvent(event);
                 return;
             default:

@@ -12,13 +12,16 @@
 // Shift-Tab the previous one (both wrap round), scrolling it into view;
 // Enter, or a mouse press on a cross-reference, follows it: the viewer shows
 // that topic from its top with its first cross-reference selected. A topic
-// opens with its first cross-reference selected. Other keys scroll (see
-// scroller.h).
+// opens with its first cross-reference selected. Alt-F1 or Backspace goes
+// back to the topic the last cross-reference was followed from, scrolled and
+// selected as it was left; the viewer remembers the last kHistorySize such
+// steps (older ones are forgotten). Other keys scroll (see scroller.h).
 //
 // Palette: 1 text, 2 cross-reference, 3 selected cross-reference (onto the
 // help window's slots 6, 7, 8).
 
 #include <cstdint>
+#include <deque>
 
 #include "tv/help/help_file.h"
 #include "tv/help/help_layout.h"
@@ -40,8 +43,16 @@ class THelpViewer : public TScroller {
 
     // Shows topic `index` from its top (-1: no topic).
     void SwitchToTopic(int index);
-    // Follows the selected cross-reference, if any.
+    // Follows the selected cross-reference, if any, remembering where the
+    // viewer was.
     void FollowSelected();
+    // Goes back to where the last cross-reference was followed from; false
+    // (nothing changes) when there is nothing to go back to.
+    bool GoBack();
+    // How many steps GoBack can take.
+    int HistoryDepth() const { return static_cast<int>(history_.size()); }
+
+    static constexpr int kHistorySize = 16;
     // Selects the next (forwards) or previous cross-reference.
     void SelectNextRef(bool forwards);
 
@@ -55,7 +66,15 @@ class THelpViewer : public TScroller {
     void ShowSelected();
     int RefAt(TPoint local) const;
 
+    // A place the viewer was at: its topic, scroll and selection.
+    struct TPlace {
+        int topic;
+        TPoint delta;
+        int selected;
+    };
+
     const THelpFile& file_;
+    std::deque<TPlace> history_;  // the latest place last
     int topic_ = -1;
     int selected_ = -1;
     THelpLayout layout_;

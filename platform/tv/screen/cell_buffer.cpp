@@ -1,5 +1,7 @@
 #include "tv/screen/cell_buffer.h"
 
+#include <iterator>
+
 namespace tv {
 
 void TCellBuffer::Resize(int width, int height) {
@@ -27,10 +29,61 @@ void TCellBuffer::Fill(const TRect& r, TCell cell) {
         for (int x = r.a.x; x < r.b.x; ++x) Put(x, y, cell);
 }
 
-std::string TCellBuffer::RowText(int y) const {
+std::string TCellBuffer::RowText(int y, int x0, int x1) const {
     std::string out;
-    for (int x = 0; x < width_; ++x) AppendUtf8(out, At(x, y).ch);
+    for (int x = x0; x < x1; ++x) {
+        const char32_t ch = At(x, y).ch;
+        if (ch == kWideTail) {
+            // Its character was written with the cell before.
+            if (x == x0 || CharWidth(At(x - 1, y).ch) != 2)
+                out += ' ';
+        } else if (CharWidth(ch) == 2 && (x + 1 >= x1 || At(x + 1, y).ch != kWideTail)) {
+            out += ' ';
+        } else {
+            AppendUtf8(out, ch);
+        }
+    }
     return out;
+}
+
+int CharWidth(char32_t ch) {
+    // The wide and full-width ranges of Unicode's East Asian Width table,
+    // in code point order.
+    struct Range {
+        char32_t first, last;
+    };
+    static constexpr Range kWide[] = {
+        {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},
+        {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},
+        {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
+        {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},
+        {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},
+        {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},
+        {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},
+        {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},   {0x27BF, 0x27BF},
+        {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x2E80, 0x303E},
+        {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
+        {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
+        {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x16FE0, 0x16FE4},
+        {0x17000, 0x18CFF}, {0x1B000, 0x1B2FF}, {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
+        {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F200, 0x1F251}, {0x1F300, 0x1F64F},
+        {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF},
+        {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    };
+    if (ch < kWide[0].first)
+        return 1;
+    std::size_t lo = 0;
+    std::size_t hi = std::size(kWide);
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (ch > kWide[mid].last)
+            lo = mid + 1;
+        else if (ch < kWide[mid].first)
+            hi = mid;
+        else
+            return 2;
+    }
+    return 1;
 }
 
 std::string TCellBuffer::RowAttrs(int y) const {

@@ -8,6 +8,12 @@
 // Characters are Unicode code points. Frame, shadow and block characters are
 // stored as their Unicode forms (for example U+2550 for a double horizontal
 // line) so that both back ends and the tests see the same text.
+//
+// A wide character (CJK ideographs, kana, Hangul, full-width forms: two
+// columns on a terminal) takes two cells: the character in the first, then
+// kWideTail in the second. A wide character shows only with its tail right
+// after it; a first cell whose tail was overwritten, and a tail without its
+// first cell, show as a blank.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +24,13 @@
 namespace tv {
 
 using TAttr = std::uint8_t;
+
+// The second cell of a wide character (no Unicode character).
+inline constexpr char32_t kWideTail = 0x110000;
+
+// The cells a character takes: 2 for the East Asian wide and full-width
+// characters, 1 for every other one (including kWideTail itself).
+int CharWidth(char32_t ch);
 
 struct TCell {
     char32_t ch = U' ';
@@ -40,8 +53,10 @@ class TCellBuffer {
     TCell At(int x, int y) const;
     void Fill(const TRect& r, TCell cell);
 
-    // Row y as UTF-8 text, every cell one character (for tests and dumps).
-    std::string RowText(int y) const;
+    // Row y (or its cells x0 .. x1 - 1) as UTF-8 text as it shows, every
+    // cell one character but a wide character's two (for tests and dumps).
+    std::string RowText(int y) const { return RowText(y, 0, width_); }
+    std::string RowText(int y, int x0, int x1) const;
     // Row y's attributes as two hex digits a cell, "1F1F70...".
     std::string RowAttrs(int y) const;
 

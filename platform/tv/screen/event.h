@@ -76,6 +76,7 @@ enum : std::uint16_t {
     kbF8 = 0x4200,
     kbF9 = 0x4300,
     kbF10 = 0x4400,
+    kbAltF1 = 0x6800,
     kbShiftF6 = 0x5900,
     kbCtrlF5 = 0x6200,
     kbHome = 0x4700,

@@ -161,8 +161,15 @@ void TListViewer::Draw() {
             b.MoveChar(x0, U' ', color, width);
             const int textWidth = width - 1 - (last ? 0 : 1);
             if (item < range && textWidth > 0) {
+                // The text scrolled sideways by `indent` cells; a wide
+                // character cut by the left edge leaves a blank.
                 std::u32string text = DecodeUtf8(GetText(item, textWidth + indent));
-                text.erase(0, std::min(text.size(), static_cast<std::size_t>(indent)));
+                std::size_t drop = 0;
+                int dropped = 0;
+                while (drop < text.size() && dropped < indent) dropped += CharWidth(text[drop++]);
+                text.erase(0, drop);
+                if (dropped > indent)
+                    text.insert(text.begin(), U' ');
                 b.MoveStr(x0 + 1, EncodeUtf8(text), color, textWidth);
             } else if (range == 0 && item == 0 && textWidth > 0) {
                 b.MoveStr(x0 + 1, kEmptyText, normal, textWidth);
@@ -263,15 +270,11 @@ void TListViewer::HandleEvent(TEvent& event) {
                 case kbPgUp:
                     item = focused - PageItems();
                     break;
-                case kbHome:
-                    item = topItem;
-                    break;
                 case kbEnd:
-                    item = topItem + PageItems() - 1;
-                    break;
                 case kbCtrlPgDn:
                     item = range - 1;
                     break;
+                case kbHome:
                 case kbCtrlPgUp:
                     item = 0;
                     break;

@@ -10,8 +10,8 @@
 //
 // Keys (focused): Up, Down move the focus by one item; Left, Right by one
 // column (several columns) or scroll the text sideways (one column, with a
-// horizontal bar); PgUp, PgDn by a page; Home, End to the first and last
-// item on the page; Ctrl-PgUp, Ctrl-PgDn to the first and last item; Space
+// horizontal bar); PgUp, PgDn by a page; Home and Ctrl-PgUp to the first
+// item of the list, End and Ctrl-PgDn to its last item; Space
 // selects the focused item. The list scrolls to keep the focused item in
 // view.
 //

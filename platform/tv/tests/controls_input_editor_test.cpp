@@ -86,7 +86,7 @@ TEST(InputEditor, ScrollKeepsTheCursorInside) {
     TInputEditor e(50);
     Type(e, "0123456789abcdef");  // 16 characters in a line 10 wide (8 inside)
     e.Scroll(10);
-    EXPECT_EQ(e.FirstPos(), 8);
+    EXPECT_EQ(e.FirstPos(), 9);  // 7 characters and the blank under the cursor
     e.HandleKey(Key(kbHome));
     e.Scroll(10);
     EXPECT_EQ(e.FirstPos(), 0);

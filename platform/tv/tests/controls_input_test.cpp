@@ -7,6 +7,7 @@
 #include "tv/controls/history.h"
 #include "tv/controls/history_list.h"
 #include "tv/controls/input_line.h"
+#include "tv/views/draw_buffer.h"
 
 namespace tv {
 namespace {
@@ -23,7 +24,8 @@ TEST(ControlsInput, TypingScrollingAndTheMaximumLength) {
     f.backend.PushText("0123456789abcdef");  // 4 past the maximum
     f.Run(d);
     EXPECT_EQ(line->Text(), "0123456789ab");
-    EXPECT_EQ(f.backend.Row(2), "║ ◄456789ab        ║");
+    EXPECT_EQ(f.backend.Row(2), "║ ◄56789ab         ║");  // the cursor after "b"
+    EXPECT_EQ(f.backend.Cursor(), (TPoint{10, 2}));
     f.backend.PushKey(kbHome);
     f.Run(d);
     EXPECT_EQ(f.backend.Row(2), "║  01234567►       ║");
@@ -62,6 +64,82 @@ TEST(ControlsInput, FocusSelectsAllAndTheMouseSetsTheCursor) {
     f.backend.PushText("+");
     f.Run(d);
     EXPECT_EQ(line->Text(), "n-+");
+}
+
+// The cursor of a focused line stands on the character it is at (a blank
+// past the end), wholly inside the line: never on an end cell.
+::testing::AssertionResult CursorOnItsCharacter(const TScreenFixture& f, const TInputLine& line,
+                                                const TRect& box) {
+    const TPoint c = f.backend.Cursor();
+    const auto& e = line.Editor();
+    const char32_t want =
+        e.CursorPos() < e.Length() ? e.Chars()[static_cast<std::size_t>(e.CursorPos())] : U' ';
+    if (c.y != box.a.y || c.x < box.a.x + 1 || c.x + CharWidth(want) - 1 > box.b.x - 2)
+        return ::testing::AssertionFailure() << "cursor at " << c.x << " pos " << e.CursorPos();
+    if (f.backend.CellAt(c.x, c.y).ch != want)
+        return ::testing::AssertionFailure()
+               << "wrong character under the cursor at " << c.x << " pos " << e.CursorPos() << ": "
+               << f.backend.Row(c.y);
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ControlsInput, TheCursorsCharacterAlwaysShowsWhileMovingAndTyping) {
+    // 36 characters in a 28-cell box, then the same with wide characters.
+    const TRect box(2, 1, 30, 2);
+    for (const char* text :
+         {"abcdefghijklmnopqrstuvwxyz0123456789", "日本語ファイル名と長いテキストabc"}) {
+        TScreenFixture f(34, 4);
+        TTestDialog d(TRect(0, 0, 34, 4), "");
+        auto* line = d.Make<TInputLine>(box, 80);
+        line->Select();
+        for (char32_t ch : DecodeUtf8(text)) {
+            f.backend.PushText(EncodeUtf8(std::u32string(1, ch)));
+            f.Run(d);
+            EXPECT_TRUE(CursorOnItsCharacter(f, *line, box)) << text;
+        }
+        EXPECT_EQ(line->Text(), text);
+        f.backend.PushKey(kbHome);
+        f.Run(d);
+        for (int i = 0; i <= line->Editor().Length(); ++i) {
+            EXPECT_TRUE(CursorOnItsCharacter(f, *line, box)) << text << " " << i;
+            f.backend.PushKey(kbRight);
+            f.Run(d);
+        }
+        for (int i = 0; i < 8; ++i) {
+            f.backend.PushKey(kbBack);
+            f.Run(d);
+            EXPECT_TRUE(CursorOnItsCharacter(f, *line, box)) << text << " " << i;
+        }
+    }
+}
+
+TEST(ControlsInput, WideCharactersTakeTwoCells) {
+    TScreenFixture f(20, 5);
+    TTestDialog d(TRect(0, 0, 20, 5), "");
+    auto* line = d.Make<TInputLine>(TRect(2, 2, 12, 3), 20);
+    line->Select();
+    f.backend.PushText("日本");
+    f.Run(d);
+    EXPECT_EQ(line->Text(), "日本");
+    EXPECT_EQ(f.backend.Row(2), "║  日本            ║");
+    EXPECT_EQ(f.backend.Cursor(), (TPoint{7, 2}));
+    // Past the line's width the text scrolls by whole characters; one that
+    // would not fit whole before the arrow is not shown.
+    f.backend.PushText("語ファ");
+    f.backend.PushKey(kbHome);
+    f.backend.PushText("a");
+    f.Run(d);
+    EXPECT_EQ(f.backend.Row(2), "║  a日本語 ►       ║");
+    f.backend.PushKey(kbEnd);
+    f.Run(d);
+    EXPECT_EQ(line->Text(), "a日本語ファ");
+    EXPECT_EQ(f.backend.Row(2), "║ ◄語ファ          ║");
+    EXPECT_EQ(f.backend.Cursor(), (TPoint{9, 2}));
+    // A click on the second cell of 語 puts the cursor before it.
+    f.backend.PushClick({4, 2});
+    f.backend.PushText("-");
+    f.Run(d);
+    EXPECT_EQ(line->Text(), "a日本-語ファ");
 }
 
 // The screen as it was when the last history window closed.

@@ -44,19 +44,19 @@ TEST(ControlsRender, EveryControlInADialog) {
                                  "║   ( ) two             ▀▀▀▀▀▀▀▀▀▀     ║",
                                  "║   ( ) three                          ║",
                                  "║                        Cancel  ▄     ║",
-                                 "║  ◄ port name ▐↓       ▀▀▀▀▀▀▀▀▀▀     ║",
+                                 "║  ◄port name  ▐↓       ▀▀▀▀▀▀▀▀▀▀     ║",
                                  "║                                      ║",
                                  "║                                      ║",
                                  "╚══════════════════════════════════════╝",
                              }));
-    // The focused line shows its text all selected (the arrow and the cursor
-    // cell keep their colours); the default button has its own colour, a hot
-    // letter another.
+    // The focused line shows its text all selected (the arrow, the blank
+    // under the cursor after the text and the end cell keep their colours);
+    // the default button has its own colour, a hot letter another.
     const auto attrs = f.backend.AttrRows();
-    EXPECT_EQ(attrs[8].substr(3 * 2, 12 * 2), "1A2F2F2F2F2F2F2F2F2F2F1F") << attrs[8];
+    EXPECT_EQ(attrs[8].substr(3 * 2, 12 * 2), "1A2F2F2F2F2F2F2F2F2F1F1F") << attrs[8];
     EXPECT_NE(f.backend.CellAt(25, 7).attr, f.backend.CellAt(25, 4).attr);
     EXPECT_NE(f.backend.CellAt(25, 4).attr, f.backend.CellAt(26, 4).attr);
-    EXPECT_EQ(f.backend.Cursor(), (TPoint{14, 8}));
+    EXPECT_EQ(f.backend.Cursor(), (TPoint{13, 8}));
 }
 
 TEST(ControlsRender, ClustersInColumnsAndWrappedStaticText) {

@@ -43,5 +43,28 @@ TEST(TextLayout, ExactFitAndOneOver) {
     EXPECT_EQ(Show("abc defg", 7), (Rows{"abc    ", "defg   "}));
 }
 
+// Wide characters count two cells for the wrap, the cut and the centring.
+TEST(TextLayout, WideCharactersCountTwoCells) {
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::u32string> rows;
+        std::vector<int> indents;
+    } cases[] = {
+        {"日本語 テキスト", 7, {U"日本語", U"テキス", U"ト"}, {0, 0, 0}},
+        {"\x03日本 語", 7, {U"日本 語"}, {0}},
+        {"\x03日本 語", 9, {U"日本 語"}, {1}},
+        {"日x", 1, {U"", U"x"}, {0, 0}},  // no room for 日: it is left out
+    };
+    for (const auto& c : cases) {
+        const auto rows = LayoutText(c.text, c.width);
+        ASSERT_EQ(rows.size(), c.rows.size()) << c.text;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].text, c.rows[i]) << c.text << " " << i;
+            EXPECT_EQ(rows[i].indent, c.indents[i]) << c.text << " " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tv

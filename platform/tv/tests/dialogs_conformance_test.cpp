@@ -467,7 +467,7 @@ TEST_F(ShellDialogs, CounterOptionalDialog) {
                              "╔═[■]═══════════════ Optional: ════════════════════╗",
                              "║      If you want to save the result,              ",
                              "║     identify the name of file in box below:       ",
-                             "║                   ◄n1 and more than t  ▐↓        ║",
+                             "║                   ◄1 and more than t   ▐↓        ║",
                              "║                                                  ║",
                              "║               Next>>>   ▄         Cancel    ▄    ║",
                              "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║",

@@ -128,14 +128,89 @@ TEST_F(FileDialogTest, MovingThroughTheList) {
     EXPECT_EQ(HistoryStr(0, 0), "d.res");
 }
 
-TEST_F(FileDialogTest, AMissingFolderIsRefused) {
+TEST_F(FileDialogTest, TheListShowsItsFocusedEntryFromTheFirstMoment) {
     Screen f;
     TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
-    f.backend.PushText("nope/*.res");
+    f.backend.PushKey(kbTab);  // to the list, its first entry highlighted
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(f.backend.Row(3), "║   a.res                      ▐↓▌    Open   ▄  ║");
+    EXPECT_EQ(f.backend.Row(17), "║ a.res                                       5 ║");
+    // Enter opens the highlighted file.
+    f.backend.PushKey(kbEnter);
+    EXPECT_EQ(f.Run(d), cmFileOpen);
+    EXPECT_EQ(d.GetFileName(), dir_ + "/a.res");
+}
+
+TEST_F(FileDialogTest, AMissingFolderIsRefused) {
+    // A wildcard in a missing folder, and a missing folder by name (a file
+    // is no folder either): the dialog says so and stays as it was.
+    for (const char* typed : {"nope/*.res", "/nonexistent/", "sub1/", "a.res/"}) {
+        Screen f;
+        TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
+        f.backend.PushText(typed);
+        f.backend.PushKey(kbEnter);
+        // Still open when the script ends, the message box its last picture.
+        EXPECT_EQ(f.Run(d), cmCancel) << typed;
+        EXPECT_EQ(f.Rows(5, 14), (Rows{
+                                     "│  F╔═[■]═══════════ Error ════════════════╗    │",
+                                     "│   ║                                      ║ ▄  │",
+                                     "│   ║  Invalid drive or directory          ║▀▀  │",
+                                     "│   ║                                      ║    │",
+                                     "│   ║                                      ║    │",
+                                     "│   ║                                      ║    │",
+                                     "│   ║                  OK   ▄              ║    │",
+                                     "│   ║                ▀▀▀▀▀▀▀▀              ║    │",
+                                     "│   ╚══════════════════════════════════════╝    │",
+                                 }))
+            << typed;
+        EXPECT_EQ(d.Directory(), dir_) << typed;
+        EXPECT_EQ(d.WildCard(), "*.res") << typed;
+        EXPECT_EQ(d.fileName->Text(), typed) << typed;
+    }
+}
+
+TEST_F(FileDialogTest, LongAndWideNamesShowWholeWhereTheyFitElseMarked) {
+    const std::string longName = "a_rather_long_file_name_that_goes_on_and_on_here.txt";
+    for (const std::string& name :
+         {longName, std::string("日本語ファイル名.txt"), std::string("日本.txt")})
+        std::ofstream(dir_ + "/" + name) << "12345";
+    Screen f;
+    TFileDialog d("*.txt", "T", "~N~ame", fdOpenButton, 0);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(f.Rows(6, 11), (Rows{
+                                 "║   a_rather_lon…│                   Cancel  ▄  ║",
+                                 "║   c.txt        │                   ▀▀▀▀▀▀▀▀▀  ║",
+                                 "║   日本.txt     │                              ║",
+                                 "║   日本語ファイ…│                              ║",
+                                 "║   ../          │                              ║",
+                             }));
+    // The name box and the info pane show a focused name whole where it
+    // fits; the info pane marks the cut of one too long for it.
+    f.backend.PushKey(kbTab);
+    for (int i = 0; i < 3; ++i) f.backend.PushKey(kbDown);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(d.fileName->Text(), "日本語ファイル名.txt");
+    EXPECT_EQ(f.backend.Row(3), "║   日本語ファイル名.txt       ▐↓▌    Open   ▄  ║");
+    EXPECT_EQ(f.backend.Row(17), "║ 日本語ファイル名.txt                        5 ║");
+    f.backend.PushKey(kbHome);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(f.backend.Row(17), "║ a_rather_long_file_name_that_goes_on_and_o… 5 ║");
+    // Enter opens the file by its whole name (End is the last entry, sub/).
+    f.backend.PushKey(kbEnd);
+    f.backend.PushKey(kbUp);
+    f.backend.PushKey(kbUp);
+    f.backend.PushKey(kbEnter);
+    EXPECT_EQ(f.Run(d), cmFileOpen);
+    EXPECT_EQ(d.GetFileName(), dir_ + "/日本語ファイル名.txt");
+
+    // A path too long for the pane shows its end.
+    const std::string deep = "a_folder_name_long_enough_to_push_the_path_out";
+    std::filesystem::create_directories(dir_ + "/" + deep);
+    f.backend.PushAlt('n');  // back to the name box
+    f.backend.PushText(deep + "/*.txt");
     f.backend.PushKey(kbEnter);
     EXPECT_EQ(f.Run(d), cmCancel);
-    EXPECT_EQ(d.Directory(), dir_);
-    EXPECT_EQ(d.WildCard(), "*.res");
+    EXPECT_EQ(f.backend.Row(16), "║ …" + deep.substr(deep.size() - 38) + "/*.txt ║");
 }
 
 }  // namespace

@@ -120,6 +120,72 @@ TEST_F(HelpWindowTest, TabShiftTabAndEnterFollowCrossReferences) {
     EXPECT_EQ(Screen()[2], kFilesRow);
 }
 
+TEST_F(HelpWindowTest, AltF1AndBackspaceGoBackStepByStep) {
+    auto* w = Open(kHelp, 0);
+    THelpViewer* v = w->viewer;
+    struct Step {
+        std::uint16_t key;
+        int topic, selected;
+    } steps[] = {
+        {kbTab, 0, 1},   {kbEnter, 2, -1},                   // to Files
+        {kbBack, 0, 1},                                      // back, "Files" selected again
+        {kbAltF1, 0, 1},                                     // nothing further back
+        {kbTab, 0, 2},   {kbEnter, 1, 0},  {kbEnter, 0, 0},  // Keys, then Contents
+        {kbEnter, 1, 0},                                     // Keys again
+        {kbAltF1, 0, 0}, {kbBack, 1, 0},   {kbAltF1, 0, 2},  // three steps back
+        {kbBack, 0, 2},
+    };
+    for (const auto& s : steps) {
+        Keys({s.key});
+        EXPECT_EQ(v->Topic(), s.topic) << s.key;
+        EXPECT_EQ(v->SelectedRef(), s.selected) << s.key;
+    }
+    EXPECT_EQ(Screen(), kContents);
+}
+
+TEST_F(HelpWindowTest, GoingBackRestoresTheScrollAndKeepsTheLastSteps) {
+    std::string text = ".topic Long\n";
+    for (int i = 1; i <= 30; ++i) text += "  row " + std::to_string(i) + "\n";
+    text += "Last {Long}.\n";
+    auto* w = Open(text, 0);
+    THelpViewer* v = w->viewer;
+    Keys({kbTab});  // the reference on the last row scrolls into view
+    EXPECT_EQ(v->delta.y, 31 - 16);
+    for (int i = 0; i < THelpViewer::kHistorySize + 4; ++i) {
+        Keys({kbEnter});  // the topic again, from its top
+        EXPECT_EQ(v->delta.y, 0);
+        Keys({kbTab});
+    }
+    EXPECT_EQ(v->HistoryDepth(), THelpViewer::kHistorySize);
+    for (int i = 0; i < THelpViewer::kHistorySize; ++i) {
+        Keys({kbBack});
+        EXPECT_EQ(v->delta.y, 31 - 16) << i;
+    }
+    EXPECT_EQ(v->HistoryDepth(), 0);
+    EXPECT_FALSE(v->GoBack());
+    EXPECT_EQ(Screen()[17], "░║ Last Long.                                     ▼░");
+}
+
+TEST_F(HelpWindowTest, WideCharactersTakeTwoCellsInTheLayout) {
+    std::string a;
+    for (int i = 0; i < 30; ++i) a += "あ";
+    auto* w = Open(".topic Start 0\n" + a + " {見出し:Keys}\n.topic Keys\nx\n", 0);
+    std::string row1 = "░║ ";
+    for (int i = 0; i < 23; ++i) row1 += "あ";  // 46 cells: the text's width
+    const auto rows = Screen();
+    EXPECT_EQ(rows[2], row1 + " ▲░");
+    EXPECT_EQ(rows[3], "░║ あああああああ 見出し                          ■░");
+    // The cross-reference is coloured over its six cells, and a click on
+    // its last one follows it.
+    const TAttr selected = w->viewer->MapColor(3);
+    for (int x = 18; x < 24; ++x) EXPECT_EQ(backend.CellAt(x, 3).attr, selected) << x;
+    EXPECT_NE(backend.CellAt(17, 3).attr, selected);
+    EXPECT_NE(backend.CellAt(24, 3).attr, selected);
+    backend.PushClick({23, 3});
+    Pump();
+    EXPECT_EQ(w->viewer->Topic(), 1);
+}
+
 TEST_F(HelpWindowTest, AClickOnACrossReferenceFollowsIt) {
     auto* w = Open(kHelp, 0);
     backend.PushClick({12, 2});  // a blank before "the keys": nothing

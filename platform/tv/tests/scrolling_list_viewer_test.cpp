@@ -90,8 +90,9 @@ TEST_F(ListViewerTest, ColumnsKeysAndTheFocusKeptInView) {
         int focused, top;
     } steps[] = {
         {kbDown, 1, 0},      {kbRight, 5, 0},    {kbRight, 9, 4},  // the next column scrolls in
-        {kbRight, 10, 4},    {kbUp, 9, 4},       {kbHome, 4, 4},   // the first on the page
+        {kbRight, 10, 4},    {kbUp, 9, 4},       {kbHome, 0, 0},   // the first of the list
         {kbEnd, 10, 4},      {kbCtrlPgUp, 0, 0}, {kbPgDn, 8, 4},   // a page is 8 items
+        {kbUp, 7, 4},        {kbEnd, 10, 4},     {kbUp, 9, 4},     // End: the last of the list
         {kbCtrlPgDn, 10, 4}, {kbPgUp, 2, 0},     {kbLeft, 0, 0},
     };
     for (const auto& s : steps) {

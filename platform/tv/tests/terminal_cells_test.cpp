@@ -61,6 +61,43 @@ TEST(TerminalGlyphs, Utf8KeepsSingleColumnCharactersOnly) {
     std::setlocale(LC_CTYPE, "C");
 }
 
+// A row of cells from text, kWideTail written as '_'.
+TCellBuffer Cells(std::u32string_view text, int width) {
+    TCellBuffer b(width, 1);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        b.Put(static_cast<int>(i), 0, {text[i] == U'_' ? kWideTail : text[i], 0x07});
+    return b;
+}
+
+std::u32string Chars(const TCellBuffer& b) {
+    std::u32string out;
+    for (int x = 0; x < b.Width(); ++x) out += b.At(x, 0).ch == kWideTail ? U'_' : b.At(x, 0).ch;
+    return out;
+}
+
+TEST(TerminalPicture, WideCharactersWholeOrStandIns) {
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    // A whole wide character, one without its tail, a lone tail, and one
+    // whose tail the terminal's edge cuts off.
+    const TCellBuffer screen = Cells(U"日_a本b_═語_", 9);
+    EXPECT_EQ(Chars(TerminalPicture(screen, {9, 1}, true)), U"日_a b ═語_");
+    EXPECT_EQ(Chars(TerminalPicture(screen, {8, 1}, true)), U"日_a b ═ ");
+    EXPECT_EQ(Chars(TerminalPicture(screen, {10, 2}, false)), U"??a b -?? ");
+    std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(ChangedRuns, AWideCharacterGoesOutWhole) {
+    const TCellBuffer shown = Cells(U"ab日_cd", 6);
+    // Only the tail's colour changed, or only the character before it.
+    TCellBuffer next = shown;
+    next.Put(3, 0, {kWideTail, 0x70});
+    EXPECT_EQ(ChangedRuns(shown, next), (std::vector<TCellRun>{{2, 0, 2}}));
+    next = Cells(U"aX日_cd", 6);
+    next.Put(2, 0, {U'本', 0x07});
+    EXPECT_EQ(ChangedRuns(shown, next), (std::vector<TCellRun>{{1, 0, 3}}));
+}
+
 TEST(ChangedRuns, OnlyCellsThatDifferInCharacterOrAttribute) {
     TCellBuffer shown(8, 3);
     TCellBuffer next = shown;

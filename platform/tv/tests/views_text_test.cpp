@@ -117,5 +117,73 @@ TEST(DrawBuffer, EveryWriteLeavesOutTheCellsOffTheBuffer) {
     EXPECT_EQ(b[0].attr, 0x07);
 }
 
+// Wide characters: two cells, the second one kWideTail.
+TEST(WideCharacters, WidthsOfCharacters) {
+    struct Case {
+        char32_t ch;
+        int width;
+    } cases[] = {
+        {U'a', 1},      {U'\u00e9', 1}, {U'\u2550', 1},     {U'\u10FF', 1},
+        {U'\u1100', 2}, {U'\u3042', 2}, {U'\u65E5', 2},     {U'\u30D5', 2},
+        {U'\uAC00', 2}, {U'\uD7A3', 2}, {U'\uD7A4', 1},     {U'\uFF21', 2},
+        {U'\uFF61', 1}, {U'\u303F', 1}, {U'\U00020000', 2}, {kWideTail, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CharWidth(c.ch), c.width) << static_cast<std::uint32_t>(c.ch);
+    EXPECT_EQ(TextWidth("日本語ファイル名.txt"), 20);
+    EXPECT_EQ(CStrLen("~日~本"), 4);
+}
+
+TEST(WideCharacters, TakeTwoCellsAndAreNeverCutInHalf) {
+    TDrawBuffer b(7);
+    b.MoveChar(0, U'.', 0x70, 7);
+    EXPECT_EQ(b.MoveStr(1, "日本語", 0x1F), 6);
+    EXPECT_EQ(b[1].ch, U'日');
+    EXPECT_EQ(b[2].ch, kWideTail);
+    EXPECT_EQ(b[2].attr, 0x1F);
+    // A limit or the end of the buffer that would cut one leaves it out.
+    EXPECT_EQ(b.MoveStr(0, "ab日", 0x70, 3), 2);
+    EXPECT_EQ(b.MoveStr(5, "x日本", 0x70), 1);
+    EXPECT_EQ(b.MoveCStr(5, "~日~", MakeAttrPair(0x70, 0x74)), 2);
+    EXPECT_EQ(b[5].attr, 0x74);
+    EXPECT_EQ(b[6].ch, kWideTail);
+    b.PutChar(0, U'語');
+    EXPECT_EQ(b[1].ch, kWideTail);
+
+    // On a screen a character without its tail, or a tail without its
+    // character, shows as a blank; the text of a row is as it shows.
+    TCellBuffer screen(8, 1);
+    for (int x = 0; x < 7; ++x) screen.Put(x, 0, b[x]);
+    EXPECT_EQ(screen.RowText(0), "語 本日 ");  // "ab" cut the first 日 in half
+    EXPECT_EQ(screen.RowText(0, 1, 5), "  本");
+    screen.Put(7, 0, {U'本', 0x07});  // its tail is past the edge
+    EXPECT_EQ(screen.RowText(0), "語 本日 ");
+}
+
+TEST(WideCharacters, TextsCutToAWidthAndShortenedWithAMark) {
+    struct Case {
+        const char* text;
+        int cells;
+        const char* cut;
+        const char* start;
+        const char* end;
+    } cases[] = {
+        {"abcdef", 6, "abcdef", "abcdef", "abcdef"},
+        {"abcdef", 5, "abcde", "abcd…", "…cdef"},
+        {"abcdef", 1, "a", "…", "…"},
+        {"abcdef", 0, "", "", ""},
+        {"ab cd ef", 4, "ab c", "ab…", "…ef"},  // no blank before or after the mark
+        {"日本語ファイル名.txt", 20, "日本語ファイル名.txt", "日本語ファイル名.txt",
+         "日本語ファイル名.txt"},
+        {"日本語ファイル名.txt", 9, "日本語フ", "日本語フ…", "…ル名.txt"},
+        {"日本語ファイル名.txt", 8, "日本語フ", "日本語…", "…名.txt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CutToWidth(c.text, c.cells), c.cut) << c.text << " " << c.cells;
+        EXPECT_EQ(ShortenText(c.text, c.cells), c.start) << c.text << " " << c.cells;
+        EXPECT_EQ(ShortenText(c.text, c.cells, true), c.end) << c.text << " " << c.cells;
+    }
+}
+
 }  // namespace
 }  // namespace tv

@@ -66,6 +66,27 @@ TEST_F(WindowTest, PassiveWindowHasSingleFrameWithoutIcons) {
                                    }));
 }
 
+TEST_F(WindowTest, ALongTitleIsCutWithAnEllipsisBeforeTheNumber) {
+    struct Case {
+        std::string title;
+        short number;
+        std::string top;
+    } cases[] = {
+        {"Viewing result file /tmp/results/run1.res", 3, "╔═[■] Viewing resul… 3═[↑]═╗░░"},
+        {"Viewing result file /tmp/results/run1.res", wnNoNumber, "╔═[■] Viewing result… ═[↑]═╗░░"},
+        {"日本語ファイル名.txt", 3, "╔═[■]═ 日本語ファイ… 3═[↑]═╗░░"},
+        {"Short", 3, "╔═[■]═════ Short ════3═[↑]═╗░░"},
+    };
+    for (const auto& c : cases) {
+        TWindow* w = AddWindow(TRect(0, 0, 28, 4), c.title, c.number);
+        EXPECT_EQ(Screen()[0], c.top) << c.title;
+        // A passive window keeps its title where it was.
+        EXPECT_EQ(w->GetTitle(8), TextWidth(c.title) > 8 ? CutToWidth(c.title, 7) + "…" : c.title);
+        w->Close();
+        FlushDeletedViews();
+    }
+}
+
 TEST_F(WindowTest, AltDigitSelectsTheNumberedWindow) {
     TWindow* a = AddWindow(TRect(0, 0, 16, 4), "A", 1);
     TWindow* b = AddWindow(TRect(14, 3, 30, 7), "B", 2);

@@ -2,8 +2,10 @@
 // One row of cells that a view fills before writing it (WriteLine), and the
 // text helpers the views share.
 //
-// Texts are UTF-8 strings; every code point takes one cell. In "control
-// strings" a '~' switches between the normal and the shortcut attribute, so
+// Texts are UTF-8 strings; every code point takes one cell but the wide
+// ones, which take two (cell_buffer.h). Widths and limits count cells; a
+// wide character that does not fit whole into the room left is not written.
+// In "control strings" a '~' switches between the normal and the shortcut attribute, so
 // "~Q~uit" shows "Quit" with a highlighted Q (its hot letter).
 
 #include <cstdint>
@@ -35,10 +37,18 @@ std::u32string DecodeUtf8(std::string_view text,
 // The UTF-8 form of code points (U+FFFD for a surrogate or a value past
 // U+10FFFF).
 std::string EncodeUtf8(std::u32string_view text);
-// Number of cells `text` takes (code points).
+// Number of cells `text` takes.
 int TextWidth(std::string_view text);
+int TextWidth(std::u32string_view text);
 // Number of cells a control string takes ('~' not counted).
 int CStrLen(std::string_view text);
+// The longest start of `text` that fits into `cells` cells (whole
+// characters only).
+std::string CutToWidth(std::string_view text, int cells);
+// `text` when it fits into `cells` cells; else cut so that it fits with the
+// mark kEllipsis at the cut: its start and the mark, or with keepEnd the
+// mark and its end (blanks at the cut dropped). Nothing for no room.
+std::string ShortenText(std::string_view text, int cells, bool keepEnd = false);
 // The hot letter of a control string (the first character after a '~'),
 // upper-cased for ASCII letters; 0 when there is none.
 char32_t HotKey(std::string_view text);
@@ -57,17 +67,18 @@ class TDrawBuffer {
     // attributes already there (MoveChar, MoveStr), and so does ch 0 the
     // characters (MoveChar).
     void MoveChar(int indent, char32_t ch, TAttr attr, int count);
-    // Writes `text`, at most maxWidth characters of it (-1: no limit).
-    // Returns how many characters were taken, those left out before the
-    // first cell included; the end of the buffer stops it.
+    // Writes `text`, at most maxWidth cells of it (-1: no limit). Returns
+    // how many cells were taken, those left out before the first cell
+    // included; the end of the buffer stops it.
     int MoveStr(int indent, std::string_view text, TAttr attr, int maxWidth = -1);
     // Writes a control string: normal attribute in the low byte of attrs,
-    // the shortcut attribute in the high byte. Returns the characters taken
-    // (the '~' not counted), as MoveStr.
+    // the shortcut attribute in the high byte. Returns the cells taken (the
+    // '~' not counted), as MoveStr.
     int MoveCStr(int indent, std::string_view text, TAttrPair attrs);
     // Copies `count` cells (characters and attributes).
     void MoveBuf(int indent, const TCell* cells, int count);
-    // Sets the attribute, or the character, of one cell.
+    // Sets the attribute, or the character, of one cell (a wide character:
+    // of it and the next one, its tail).
     void PutAttribute(int indent, TAttr attr);
     void PutChar(int indent, char32_t ch);
 
@@ -78,6 +89,10 @@ class TDrawBuffer {
   private:
     // The cell at column x, or nullptr when x is outside the buffer.
     TCell* CellAt(int x);
+    // Writes one character from column x (its tail too when it is wide;
+    // attr 0 keeps the attributes). Returns the cells it takes, 0 when it
+    // does not fit before `limit` or the end of the buffer.
+    int PutText(int x, char32_t ch, TAttr attr, int limit);
 
     std::vector<TCell> cells_;
 };
@@ -111,6 +126,7 @@ inline constexpr char32_t kZoomOut = U'\u2195';            // ↕ (unzoom icon)
 inline constexpr char32_t kLowerHalf = U'\u2584';          // ▄ (button shadow)
 inline constexpr char32_t kUpperHalf = U'\u2580';          // ▀ (button shadow)
 inline constexpr char32_t kCentre = U'\u00B7';             // · (unused filler)
+inline constexpr char32_t kEllipsis = U'\u2026';           // … (a text cut short)
 }  // namespace glyph
 
 // The attribute a shadow gives a cell: dark grey on black.

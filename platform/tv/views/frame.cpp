@@ -1,5 +1,7 @@
 #include "tv/views/frame.h"
 
+#include <algorithm>
+
 #include "tv/views/window.h"
 
 namespace tv {
@@ -55,16 +57,25 @@ void TFrame::Draw() {
     top.PutChar(0, tl);
     top.PutChar(width - 1, tr);
     if (w != nullptr) {
-        int room = width - 10;
+        // The title's room: from past the close icon's place up to the
+        // number, else the zoom icon's place, else the corner.
+        const bool numbered = w->number > 0 && w->number < 10;
+        const int lo = (w->flags & wfClose) != 0 ? kCloseX + 3 : 1;
+        int hi = width - 1;
+        if (numbered)
+            hi = NumberX(*w);
+        else if ((w->flags & wfZoom) != 0)
+            hi = ZoomX(width);
+        const int room = hi - lo;
         std::string title = w->GetTitle(room > 2 ? room - 2 : 0);
         if (!title.empty()) {
             int len = TextWidth(title) + 2;
-            int x = (width - len) / 2;
+            int x = std::clamp((width - len) / 2, lo, std::max(lo, hi - len));
             top.MoveChar(x, U' ', titleAttr, 1);
             top.MoveStr(x + 1, title, titleAttr);
             top.MoveChar(x + len - 1, U' ', titleAttr, 1);
         }
-        if (w->number > 0 && w->number < 10) {
+        if (numbered) {
             int x = NumberX(*w);
             if (x > 1)
                 top.MoveChar(x, static_cast<char32_t>(U'0' + w->number), frameAttr, 1);

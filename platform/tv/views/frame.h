@@ -6,7 +6,10 @@
 // has wfClose and is active), the title " Title " centred, the window number
 // (1..9) at width - 3 (width - 7 when there is a zoom icon), and the zoom
 // icon "[↑]" (zoomed: "[↕]") at width - 5..width - 3 (wfZoom, active). The
-// bottom-right corner is the resize handle (wfGrow).
+// title stands between the close icon's place and the number (or the zoom
+// icon's place, or the corner): a title too long for that room is cut with
+// "…" (TWindow::GetTitle), and one off-centre is moved in as far as it must. The bottom-right
+// corner is the resize handle (wfGrow).
 //
 // Mouse: a click on the close icon sends cmClose, on the zoom icon (or a
 // double click on the top row) cmZoom; dragging the top row moves the

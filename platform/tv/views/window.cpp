@@ -33,12 +33,7 @@ bool IsZoomed(const TWindow& window) {
 }
 
 std::string TWindow::GetTitle(int maxSize) const {
-    if (maxSize <= 0)
-        return {};
-    std::u32string t = DecodeUtf8(title);
-    if (static_cast<int>(t.size()) > maxSize)
-        t.resize(static_cast<std::size_t>(maxSize));
-    return EncodeUtf8(t);
+    return ShortenText(title, maxSize);
 }
 
 void TWindow::HandleEvent(TEvent& event) {

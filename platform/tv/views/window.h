@@ -56,7 +56,8 @@ class TWindow : public TGroup {
     // destroyed after the current event.
     virtual void Close();
     virtual void Zoom();
-    // The title, cut to maxSize cells.
+    // The title, fitted into maxSize cells: cut with "…" as its last cell
+    // when it is longer (nothing for no room).
     virtual std::string GetTitle(int maxSize) const;
 
     // A scroll bar along the right edge (sbVertical: column width - 1, rows
