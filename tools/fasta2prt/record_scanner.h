@@ -5,7 +5,8 @@
 // A record begins at every header line (a line that begins with ">"); the
 // sequence bytes before the first header, when there are any, are a record
 // without a header. The records are those FastaConverter gives, found by
-// memchr over the lines, ten times as fast as a conversion.
+// memchr over the lines: 0.13 s for a 305 MB FASTA file from the page
+// cache, against 0.35-0.6 s for its conversion.
 
 #include <cstdint>
 #include <span>
