@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    kq::fuzz::EnterPrivateFolder();
+    const kq::fuzz::PrivateFolder folder;
     // The first byte: how many of the last bytes are the new line's text.
     const std::size_t added = std::min<std::size_t>(data[0] % 16, size - 1);
     const std::string_view old(reinterpret_cast<const char*>(data) + 1, size - 1 - added);

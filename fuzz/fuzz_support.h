@@ -24,19 +24,48 @@ namespace kq::fuzz {
 #define KQ_FUZZ_CHECK(condition) \
     ((condition) ? (void)0 : ::kq::fuzz::Mismatch(#condition " (" __FILE__ ")"))
 
-// A folder of this process's own under $TMPDIR (else /tmp), made current
-// once, so that targets can write the file they then read by name.
-inline void EnterPrivateFolder() {
-    static const bool entered = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string path =
-            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kq-fuzz-XXXXXX";
-        if (::mkdtemp(path.data()) == nullptr || ::chdir(path.c_str()) != 0)
+// A folder of this process's own under $TMPDIR (else /tmp), current while
+// an input runs, so that targets can write the files they then read by
+// name; the folder before is current again afterwards (libFuzzer reads and
+// writes its corpus by relative names), and the private folder goes when
+// the process ends.
+class PrivateFolder {
+  public:
+    PrivateFolder() : before_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (before_ < 0 || ::chdir(Path().c_str()) != 0)
             Mismatch("no private folder");
-        return true;
-    }();
-    (void)entered;
-}
+    }
+    ~PrivateFolder() {
+        if (::fchdir(before_) != 0)
+            Mismatch("cannot return to the folder before");
+        ::close(before_);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  private:
+    static const std::string& Path() {
+        static const std::string path = [] {
+            const char* base = std::getenv("TMPDIR");
+            std::string folder =
+                std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kq-fuzz-XXXXXX";
+            if (::mkdtemp(folder.data()) == nullptr)
+                Mismatch("no private folder");
+            return folder;
+        }();
+        static const bool removal = [] {
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(Path(), ignored);
+            });
+            return true;
+        }();
+        (void)removal;
+        return path;
+    }
+
+    int before_;
+};
 
 // Writes `bytes` as the file `name` of the current folder, replacing it.
 inline void WriteFile(const char* name, std::string_view bytes) {

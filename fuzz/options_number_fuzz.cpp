@@ -46,7 +46,7 @@ std::optional<std::int16_t> PlainNumber(std::string_view text, std::size_t& pos)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kq::fuzz::EnterPrivateFolder();
+    const kq::fuzz::PrivateFolder folder;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     kq::fuzz::WriteFile("options", bytes);
     const std::string_view text = kq::fuzz::BeforeEofMark(bytes);

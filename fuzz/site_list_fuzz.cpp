@@ -10,7 +10,7 @@
 #include "shared/file_kinds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kq::fuzz::EnterPrivateFolder();
+    const kq::fuzz::PrivateFolder folder;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     kq::fuzz::WriteFile("rslist", bytes);
     kq::fuzz::WriteFile("site.rs", bytes);

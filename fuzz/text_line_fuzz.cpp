@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    kq::fuzz::EnterPrivateFolder();
+    const kq::fuzz::PrivateFolder folder;
     // The first byte is the longest line asked for (0 to 255).
     const std::size_t maxLength = data[0];
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
