@@ -151,7 +151,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
 TextFile TextFile::OpenRead(std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    impl->fd = OpenExistingForReading(name).fd;
+    impl->fd = OpenRegularFileForReading(name).fd;
     impl->mode = Impl::Mode::kRead;
     impl->rbuf = std::unique_ptr<char[]>(new char[kReadBlock]);
     TextFile file;
@@ -219,7 +219,8 @@ TextFile TextFile::Append(std::string_view name) {
 
 TextFile TextFile::OpenOrCreateForAppend(std::string_view name) {
     const std::string path(name);
-    const int fd = posix::Open(path, O_RDONLY);
+    // Without waiting, so a named pipe there does not block the test.
+    const int fd = posix::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         // Only a file that is not there is created: one that exists but
         // cannot be read is never truncated (Append reports what is wrong).

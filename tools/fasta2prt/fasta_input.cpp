@@ -68,19 +68,19 @@ struct FastaInput::Impl {
 };
 
 FastaInput::FastaInput(const std::string& name, bool rereadable) : impl_(new Impl) {
-    shown_ = name == "-" ? "standard input" : name;
-    impl_->name = shown_;
+    impl_->name = name == "-" ? "standard input" : name;
+    shown_ = kq::dos::EscapedName(impl_->name);
     if (name == "-") {
         impl_->fd = posix::UniqueFd(::dup(STDIN_FILENO));
         if (!impl_->fd.Valid())
-            kq::dos::ThrowErrno(errno, shown_, false);
+            kq::dos::ThrowErrno(errno, impl_->name, false);
     } else {
         impl_->fd = kq::dos::OpenExistingForReading(name).fd;
     }
     struct stat status {};
     if (rereadable && (::fstat(impl_->fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
                        ::lseek(impl_->fd.Get(), 0, SEEK_CUR) < 0)) {
-        impl_->fd = CopyToTemporaryFile(impl_->fd.Get(), shown_);
+        impl_->fd = CopyToTemporaryFile(impl_->fd.Get(), impl_->name);
     }
     impl_->OpenReader();
 }
@@ -98,7 +98,7 @@ std::span<const std::uint8_t> FastaInput::Read(std::span<std::uint8_t> buffer) {
     const char* message = ::gzerror(impl_->gz, &code);
     if (n < 0 || code != Z_OK) {
         if (code == Z_ERRNO)
-            kq::dos::ThrowErrno(readErrno, shown_, false);
+            kq::dos::ThrowErrno(readErrno, impl_->name, false);
         // zlib puts the descriptor before its words: "<fd:4>: ...".
         std::string what = message != nullptr ? message : "";
         if (const std::size_t colon = what.find(": ");
@@ -113,7 +113,7 @@ void FastaInput::Rewind() {
     ::gzclose(impl_->gz);
     impl_->gz = nullptr;
     if (::lseek(impl_->fd.Get(), 0, SEEK_SET) != 0)
-        kq::dos::ThrowErrno(errno, shown_, false);
+        kq::dos::ThrowErrno(errno, impl_->name, false);
     impl_->OpenReader();
 }
 

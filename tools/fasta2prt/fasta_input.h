@@ -34,7 +34,7 @@ class FastaInput {
     // The descriptor of the file read (the temporary copy for a pipe), for
     // telling whether an output is that same file.
     int Descriptor() const;
-    // The name for reports: "standard input" for "-".
+    // The name for reports: "standard input" for "-", control bytes escaped.
     const std::string& ShownName() const { return shown_; }
 
   private:

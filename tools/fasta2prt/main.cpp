@@ -27,6 +27,7 @@
 
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
+#include "dos/standard_descriptors.h"
 #include "fasta2prt/fasta_converter.h"
 #include "fasta2prt/fasta_input.h"
 #include "fasta2prt/record_names.h"
@@ -71,21 +72,10 @@ void Say(const std::string& line) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-// A name or header word as reports show it: control bytes and bytes past
-// ASCII as octal escapes, so that no input can reach the terminal live.
+// A name or header word as reports show it, control bytes escaped, so that
+// no input can reach the terminal live.
 std::string Shown(std::string_view text) {
-    std::string shown;
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 32 || byte == 127 || byte == '\\') {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\%03o", byte);
-            shown += byte == '\\' ? std::string("\\\\") : std::string(escape);
-        } else {
-            shown += ch;
-        }
-    }
-    return shown;
+    return kq::dos::EscapedName(text);
 }
 
 std::string ShownRecord(const std::optional<std::string>& word) {
@@ -165,7 +155,8 @@ struct Refusal {
 // One sequence file being written.
 class Output {
   public:
-    Output(const std::string& name, const FastaInput& input) : name_(name) {
+    Output(const std::string& name, const FastaInput& input)
+        : name_(name == "-" ? "standard output" : name) {
         if (SameFile(input.Descriptor(), name))
             throw Refusal{Shown(name) + ": the output would overwrite the input"};
         fd_ = posix::UniqueFd(name == "-" ? ::dup(STDOUT_FILENO)
@@ -430,6 +421,9 @@ int Run(const Arguments& args) {
 
 int main(int argc, char** argv) {
     try {
+        // Before anything else is opened, so no file takes a closed
+        // standard descriptor.
+        kq::dos::EnsureStandardDescriptors();
         std::string complaint;
         const std::optional<Arguments> args = Parse(argc, argv, complaint);
         if (!args) {

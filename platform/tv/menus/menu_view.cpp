@@ -297,8 +297,12 @@ std::uint16_t TMenuBar::OpenAt(int index, bool openSubMenu) {
         if (open) {
             TMenuBox box(BoxBounds(selected), TMenu(item.items));
             // A box above the bar casts no shadow over the bar.
-            if (box.origin.y + box.size.y <= origin.y)
+            // It also moves with the bottom edge when the screen changes
+            // size, so a box open on a bar at the bottom stays on it.
+            if (box.origin.y + box.size.y <= origin.y) {
                 box.state &= static_cast<std::uint16_t>(~sfShadow);
+                box.growMode = gfGrowLoY | gfGrowHiY;
+            }
             Owner()->InsertUnowned(box);
             box.SelectFirst();
             std::uint16_t command = 0;

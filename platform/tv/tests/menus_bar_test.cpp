@@ -128,6 +128,27 @@ TEST_F(MenuBarTest, AltLetterOpensTheSubmenuUpwardsFromTheBottomRow) {
     EXPECT_TRUE(app.log.empty());
 }
 
+TEST(MenuBarResize, ABoxOpenAboveTheBottomBarFollowsItWhenTheScreenShrinks) {
+    TMemoryBackend backend(44, 14);
+    ShellLikeApp app(backend, true);
+    app.Init();
+    backend.PushAlt('a');
+    backend.PushResize(44, 10);
+    app.Run();  // the script ends with the box open
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{
+                                             " Help F1  View results files  List of site s",
+                                             "┌──────────────────────────┐░░░░░░░░░░░░░░░░",
+                                             "│ Protein analysis         │░░░░░░░░░░░░░░░░",
+                                             "│ Amino acids analysis     │░░░░░░░░░░░░░░░░",
+                                             "│ Molar mass counter       │░░░░░░░░░░░░░░░░",
+                                             "├──────────────────────────┤░░░░░░░░░░░░░░░░",
+                                             "│ Protein info             │░░░░░░░░░░░░░░░░",
+                                             "│ Edit list of site search │░░░░░░░░░░░░░░░░",
+                                             "└──────────────────────────┘░░░░░░░░░░░░░░░░",
+                                             "  Analyses  Check source  Dos  Quit         ",
+                                         }));
+}
+
 struct MenuCase {
     const char* name;
     std::vector<TEvent> script;

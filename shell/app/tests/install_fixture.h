@@ -1,0 +1,96 @@
+#pragma once
+// For the front end's tests: an installation tree in a temporary folder
+// (with "log.upd", both options files with the default records, a sequence
+// file and "rslist"), fake child programs that record their arguments and
+// folder, an application on an in-memory screen, and whole-row comparison.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shared/install_paths.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
+#include "tv/backends/memory_backend.h"
+#include "tv/views/draw_buffer.h"
+#include "tv/views/program.h"
+
+namespace kq::shell::testing {
+
+using Rows = std::vector<std::string>;
+
+inline std::string Picture(const Rows& rows) {
+    std::string s;
+    for (const auto& r : rows) s += "    \"" + r + "\",\n";
+    return s;
+}
+
+inline ::testing::AssertionResult SameRows(const Rows& actual, const Rows& expected) {
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "screen:\n"
+                                         << Picture(actual) << "expected:\n"
+                                         << Picture(expected);
+}
+
+struct InstallTree {
+    InstallTree() : paths(kq::MakeInstallPaths((folder.Path() / "ruziv").string())) {
+        std::filesystem::create_directory(paths.root);
+        for (const std::string* f :
+             {&paths.database, &paths.options, &paths.results, &paths.updates, &paths.utils})
+            std::filesystem::create_directory(*f);
+        Write(paths.updates + "/log.upd", "6.01\r\n22-12-2026\r\nVersion 6.01\r\nPOSIX\r\n");
+        Write(paths.options + "/options", "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n");
+        Write(paths.options + "/advopt", "0\r\n0\r\n0\r\n0\r\n0\r\n");
+        Write(paths.database + "/gaattc.prt", "gaattc");
+        Write(paths.database + "/rslist", "EcoRI\r\n");
+    }
+    static void Write(const std::string& name, std::string_view bytes) {
+        kq::testing::WriteBytes(name, bytes);
+    }
+    static std::string Read(const std::string& name) { return kq::testing::ReadBytes(name); }
+    // An executable shell script that appends its folder and then each of its
+    // arguments, one a line, to `record`, and exits with `code`.
+    static void FakeProgram(const std::string& name, const std::string& record, int code = 0) {
+        Write(name, "#!/bin/sh\npwd >> '" + record + "'\nfor a in \"$@\"; do echo \"$a\" >> '" +
+                        record + "'; done\nexit " + std::to_string(code) + "\n");
+        ::chmod(name.c_str(), 0755);
+    }
+    std::string Record() const { return (folder.Path() / "record").string(); }
+
+    kq::testing::TestFolder folder;
+    kq::InstallPaths paths;
+};
+
+// Runs the program's loop over the scripted events, as Run would.
+inline void Pump(tv::TProgram& app) {
+    for (;;) {
+        tv::TEvent e;
+        app.GetEvent(e);
+        if (e.what == tv::evNothing)
+            break;
+        app.HandleEvent(e);
+    }
+}
+
+// The columns x0..x1 - 1 of the rows y0..y1 - 1 of the last flushed screen
+// (a modal box that has ended still shows there).
+inline Rows Shown(const tv::TMemoryBackend& backend, int x0, int y0, int x1, int y1) {
+    Rows rows;
+    for (int y = y0; y < y1; ++y) {
+        std::u32string row;
+        for (int x = x0; x < x1; ++x) row += backend.CellAt(x, y).ch;
+        rows.push_back(tv::EncodeUtf8(row));
+    }
+    return rows;
+}
+
+inline std::string CurrentFolder() {
+    return std::filesystem::current_path().string();
+}
+
+}  // namespace kq::shell::testing

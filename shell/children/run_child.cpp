@@ -1,0 +1,126 @@
+#include "shell/children/run_child.h"
+
+#include "dos/child_program.h"
+#include "dos/console.h"
+#include "dos/folders.h"
+
+namespace kq::shell {
+
+namespace {
+
+// Exit code of a child that could not be started.
+constexpr int kNotStarted = 127;
+
+EnterWaiter& Waiter() {
+    static EnterWaiter waiter;
+    return waiter;
+}
+
+void WaitForEnter() {
+    kq::dos::Console& console = kq::dos::Console::Instance();
+    console.WriteLine(kPressEnter);
+    console.Flush();
+    if (Waiter()) {
+        Waiter()();
+    } else {
+        console.ReadLine();
+    }
+}
+
+// Takes the screen back even when a folder change fails on the way out, so
+// the runtime error is reported on a terminal in its normal state (the
+// program object gives the terminal back when it is destroyed).
+class SuspendedScreen {
+  public:
+    explicit SuspendedScreen(tv::TProgram& app) : app_(app) { app_.Suspend(); }
+    ~SuspendedScreen() {
+        if (resume_)
+            app_.Resume();
+    }
+    SuspendedScreen(const SuspendedScreen&) = delete;
+    SuspendedScreen& operator=(const SuspendedScreen&) = delete;
+    void Resume() {
+        resume_ = false;
+        app_.Resume();
+    }
+    void Abandon() { resume_ = false; }
+
+  private:
+    tv::TProgram& app_;
+    bool resume_ = true;
+};
+
+}  // namespace
+
+EnterWaiter SetEnterWaiter(EnterWaiter waiter) {
+    EnterWaiter old = std::move(Waiter());
+    Waiter() = std::move(waiter);
+    return old;
+}
+
+void RunChild(tv::TProgram& app, const kq::InstallPaths& paths, const ChildRun& run) {
+    SuspendedScreen screen(app);
+    try {
+        if (!run.textBefore.empty()) {
+            kq::dos::Console& console = kq::dos::Console::Instance();
+            console.WriteLine(run.textBefore);
+            console.Flush();
+        }
+        if (!run.folderBefore.empty())
+            kq::dos::ChangeDir(run.folderBefore);
+        int code = 0;
+        if (run.program == ChildRun::Program::Engine) {
+            code = kq::dos::RunProgram("program.exe", {run.commandLine});
+            if (code != 0 && code != kNotStarted)
+                WaitForEnter();
+        } else {
+            kq::dos::RunCommandLine(run.commandLine);
+        }
+        if (run.rootAfter)
+            kq::dos::ChangeDir(paths.root);
+    } catch (...) {
+        // The program ends: its screen stays given back.
+        screen.Abandon();
+        throw;
+    }
+    screen.Resume();
+}
+
+void RunEngine(tv::TProgram& app, const kq::InstallPaths& paths, const std::string& mode) {
+    ChildRun run;
+    run.commandLine = mode;
+    run.folderBefore = paths.root;
+    RunChild(app, paths, run);
+}
+
+void RunCommandInterpreter(tv::TProgram& app, const kq::InstallPaths& paths) {
+    ChildRun run;
+    run.program = ChildRun::Program::CommandInterpreter;
+    run.rootAfter = false;
+    run.textBefore = kShellGreeting;
+    RunChild(app, paths, run);
+}
+
+void RunDosEditor(tv::TProgram& app, const kq::InstallPaths& paths) {
+    ChildRun run;
+    run.program = ChildRun::Program::CommandInterpreter;
+    run.commandLine = "/C edit";
+    RunChild(app, paths, run);
+}
+
+void EditSiteList(tv::TProgram& app, const kq::InstallPaths& paths) {
+    ChildRun run;
+    run.program = ChildRun::Program::CommandInterpreter;
+    run.commandLine = "/C edit rslist";
+    run.folderBefore = paths.database;
+    RunChild(app, paths, run);
+}
+
+void EditFile(tv::TProgram& app, const kq::InstallPaths& paths, const std::string& fullPath) {
+    ChildRun run;
+    run.program = ChildRun::Program::CommandInterpreter;
+    run.commandLine = "/C edit " + fullPath;
+    RunChild(app, paths, run);
+}
+
+}  // namespace kq::shell

@@ -1,0 +1,268 @@
+// The molar mass counter: the counts of a stretch, the entry checks, the
+// result box, the save file and the daily block, and the failure box.
+#include "shell/counter/molar_mass_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dos/date.h"
+#include "dos/record_file.h"
+#include "shared/daily_result_file.h"
+#include "shell/app/tests/install_fixture.h"
+
+namespace kq::shell {
+namespace {
+
+using testing::InstallTree;
+
+TEST(MolarMassCounter, CountsTheStretchFromToByTheStrandKind) {
+    struct Case {
+        std::int32_t from, to;
+        std::uint16_t strand;
+        kq::Composition expected;  // total, adenine, thymine, guanine, cytosine, mass
+    } cases[] = {
+        {1, 6, 0, {6, 2, 2, 1, 1, 1952}},
+        {2, 4, 1, {3, 3, 3, 0, 0, 1983}},
+        {4, 100, 0, {3, 0, 2, 0, 1, 338 + 338 + 324 - 36}},  // To beyond the end
+        {5, 4, 0, {0, 0, 0, 0, 0, 18}},                      // To below From
+        {5, 4, 1, {0, 0, 0, 0, 0, 36}},
+        {7, 9, 0, {0, 0, 0, 0, 0, 18}},  // From beyond the end
+        {6, 6, 1, {1, 0, 0, 1, 1, 672}},
+    };
+    InstallTree tree;
+    for (const auto& c : cases) {
+        kq::dos::RecordFile file =
+            kq::dos::RecordFile::OpenRead(tree.paths.database + "/gaattc.prt");
+        EXPECT_EQ(CountStretch(file, c.from, c.to, c.strand), c.expected) << c.from << ".." << c.to;
+    }
+}
+
+TEST(MolarMassCounter, StreamsAStretchAcrossManyBlocks) {
+    InstallTree tree;
+    const std::size_t size = 3 * kq::dos::RecordFile::kBlockSize + 5;
+    std::string bytes(size, 'a');
+    bytes[kq::dos::RecordFile::kBlockSize] = 'g';
+    InstallTree::Write(tree.paths.database + "/big.prt", bytes);
+    kq::dos::RecordFile file = kq::dos::RecordFile::OpenRead(tree.paths.database + "/big.prt");
+    const std::int32_t from = static_cast<std::int32_t>(kq::dos::RecordFile::kBlockSize) - 1;
+    const kq::Composition c = CountStretch(file, from, from + 2 * (1 << 20), 0);
+    EXPECT_EQ(c.total, 2 * (1 << 20) + 1);
+    EXPECT_EQ(c.guanine, 1);
+    EXPECT_EQ(c.adenine, 2 * (1 << 20));
+}
+
+TEST(MolarMassCounter, ChecksTheLimitsAndNamesTheProblem) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* warning;  // "" accepted
+        std::int32_t f, t;
+    } cases[] = {
+        {"1", "6", "", 1, 6},
+        {" 2 ", "+4", "", 2, 4},
+        {"3", "-1", "", 3, -1},
+        {"1", "2147483647", "", 1, 2147483647},
+        {"", "6", "From is empty", 0, 0},
+        {"1", "  ", "To is empty", 0, 0},
+        {"x", "6", "From is not a whole number", 0, 0},
+        {"1.5", "6", "From is not a whole number", 0, 0},
+        {"1", "6a", "To is not a whole number", 0, 0},
+        {"1", "-", "To is not a whole number", 0, 0},
+        {"0", "6", "From must be 1 or more", 0, 0},
+        {"-3", "6", "From must be 1 or more", 0, 0},
+        {"1", "2147483648", "To is too large", 0, 0},
+        {"99999999999", "6", "From is too large", 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::string warning;
+        const auto limits = ParseLimits(c.from, c.to, warning);
+        EXPECT_EQ(warning, c.warning) << c.from << " " << c.to;
+        EXPECT_EQ(limits.has_value(), *c.warning == 0);
+        if (limits) {
+            EXPECT_EQ(limits->from, c.f);
+            EXPECT_EQ(limits->to, c.t);
+        }
+    }
+}
+
+TEST(MolarMassCounter, ProteinNameIsTheNamePartOfThePath) {
+    EXPECT_EQ(ProteinName("/kq/database/lambda.prt"), "lambda");
+    EXPECT_EQ(ProteinName("lambda.prt"), "lambda");
+    EXPECT_EQ(ProteinName("/kq/database/a.long.name.prt"), "a.long.name");
+    EXPECT_EQ(ProteinName("/kq/x.y/noext"), "noext");
+}
+
+struct CounterFixture {
+    CounterFixture() : backend(80, 25), app(backend) {
+        app.Init();
+        daily = tree.paths.results + "/" + kq::DailyResultFileName(kq::dos::Today());
+    }
+    // A run of both steps with the keys already scripted.
+    void Run() {
+        if (ChooseSequenceFile(app, tree.paths, state))
+            CalculateMolarMass(app, tree.paths, state);
+    }
+    std::string Text(int x0, int y0, int x1, int y1) const {
+        std::string s;
+        for (const std::string& row : testing::Shown(backend, x0, y0, x1, y1)) s += row + "\n";
+        return s;
+    }
+    InstallTree tree;
+    tv::TMemoryBackend backend;
+    tv::TApplication app;
+    CounterState state;
+    std::string daily;
+};
+
+const tv::TPoint kNext{26, 12};
+const tv::TPoint kCalculate{26, 15};
+
+TEST(MolarMassCounter, ACountWritesTheSaveFileTheDailyBlockAndShowsTheResultBox) {
+    CounterFixture f;
+    f.backend.PushText("gaattc\r");
+    f.backend.PushText("run1");
+    f.backend.PushClick(kNext);
+    f.backend.PushText("2\t4\t");
+    f.backend.PushKey(tv::kbDown);  // double strand
+    f.backend.PushClick(kCalculate);
+    f.Run();
+    EXPECT_EQ(f.state.sequencePath, f.tree.paths.database + "/gaattc.prt");
+    EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/run1.txt"),
+              "Protein file: gaattc\r\nCounts for double strand DNA\r\n"
+              "Counts from 2 and 4 nucleotides\r\nTotal number of nucleotides: 3\r\n"
+              "Molar mass: 1983 g/mol\r\n-----\r\nBase counts:\r\n  Adenine: 3\r\n"
+              "  Guanine: 0\r\n  Thymine: 3\r\n  Cytosine: 0\r\n");
+    EXPECT_EQ(InstallTree::Read(f.daily),
+              "-------------------------\r\nProtein file: gaattc\r\n"
+              "Counts for double strand DNA\r\nMolar mass counts from 2 to 4 nucleotides\r\n"
+              "Total number of nucleotides: 3\r\nMolar mass = 1983 g/mol\r\n-----\r\n"
+              "Base counts:\r\n  Adenine: 3\r\n  Guanine: 0\r\n  Thymine: 3\r\n"
+              "  Cytosine: 0\r\n-------------------------\r\n");
+    EXPECT_FALSE(std::filesystem::exists(f.tree.paths.root + "/temp"));
+    EXPECT_EQ(testing::CurrentFolder(), f.tree.paths.results);
+    EXPECT_EQ(f.Text(10, 5, 60, 18),
+              "╔═[■]═════════════ Information ══════════════════╗\n"
+              "║                                                ║\n"
+              "║          Counts for double strand DNA          ║\n"
+              "║         Total number of nucleotides: 3         ║\n"
+              "║             Molar mass: 1983 g/mol             ║\n"
+              "║       Base counts:                             ║\n"
+              "║                   Adenine: 3                   ║\n"
+              "║                   Guanine: 0                   ║\n"
+              "║                   Thymine: 3                   ║\n"
+              "║                   Cytosine: 0                  ║\n"
+              "║                       OK   ▄                   ║\n"
+              "║                     ▀▀▀▀▀▀▀▀                   ║\n"
+              "╚════════════════════════════════════════════════╝\n");
+}
+
+TEST(MolarMassCounter, BadLimitsGetAWarningAndTheDialogAgainWithWhatWasTyped) {
+    CounterFixture f;
+    f.backend.PushText("gaattc\r");
+    f.backend.PushClick(kNext);  // no save name
+    f.backend.PushText("\t6");   // From empty
+    f.backend.PushClick(kCalculate);
+    f.backend.PushKey(tv::kbEnter);  // the warning box has no button
+    f.backend.PushKey(tv::kbEsc);
+    f.backend.PushText("0");  // From below 1; To still 6
+    f.backend.PushClick(kCalculate);
+    f.backend.PushKey(tv::kbEsc);
+    f.backend.PushText("1");
+    f.backend.PushClick(kCalculate);
+    f.Run();
+    EXPECT_EQ(f.state.from, 1);
+    EXPECT_EQ(f.state.to, 6);
+    EXPECT_EQ(f.state.result, (kq::Composition{6, 2, 2, 1, 1, 1952}));
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(f.tree.paths.results))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{kq::DailyResultFileName(kq::dos::Today())});
+}
+
+TEST(MolarMassCounter, TheWarningNamesTheProblem) {
+    CounterFixture f;
+    f.backend.PushText("gaattc\r");
+    f.backend.PushClick(kNext);
+    f.backend.PushText("abc\t6");
+    f.backend.PushClick(kCalculate);
+    f.Run();  // the script ends in the warning box
+    EXPECT_NE(f.Text(20, 8, 60, 17).find("From is not a whole number"), std::string::npos)
+        << f.backend.Dump();
+    EXPECT_FALSE(std::filesystem::exists(f.daily));
+}
+
+TEST(MolarMassCounter, AFileThatCannotBeOpenedGetsTheFailureBoxAndNothingIsWritten) {
+    CounterFixture f;
+    f.backend.PushText("nofile.prt\r");
+    f.backend.PushText("run1");
+    f.backend.PushClick(kNext);
+    f.backend.PushText("1\t6");
+    f.backend.PushClick(kCalculate);
+    f.Run();
+    EXPECT_NE(f.Text(20, 8, 60, 17).find("File not found!!!!!"), std::string::npos)
+        << f.backend.Dump();
+    EXPECT_FALSE(std::filesystem::exists(f.daily));
+    EXPECT_FALSE(std::filesystem::exists(f.tree.paths.results + "/run1.txt"));
+    EXPECT_FALSE(std::filesystem::exists(f.tree.paths.root + "/temp"));
+    EXPECT_EQ(testing::CurrentFolder(), f.tree.paths.root);
+}
+
+TEST(MolarMassCounter, CancelInAnyDialogEndsWithNothingWritten) {
+    for (int step = 0; step < 3; ++step) {
+        CounterFixture f;
+        if (step > 0)
+            f.backend.PushText("gaattc\r");
+        if (step > 1)
+            f.backend.PushClick(kNext);
+        f.backend.PushKey(tv::kbEsc);
+        f.backend.PushKey(tv::kbF2);
+        f.Run();
+        EXPECT_EQ(f.backend.Pending(), 1U) << step;
+        EXPECT_FALSE(std::filesystem::exists(f.daily));
+        EXPECT_EQ(testing::CurrentFolder(), f.tree.paths.database);
+    }
+}
+
+TEST(MolarMassCounter, DialogLayouts) {
+    {
+        CounterFixture f;
+        f.app.desktop->Insert(MakeOptionalDialog());
+        f.app.FlushScreen();
+        EXPECT_EQ(f.Text(11, 7, 63, 15),
+                  "╔═[■]═══════════════ Optional: ════════════════════╗\n"
+                  "║      If you want to save the result,             ║\n"
+                  "║     identify the name of file in box below:      ║\n"
+                  "║                                        ▐↓        ║\n"
+                  "║                                                  ║\n"
+                  "║               Next>>>   ▄         Cancel    ▄    ║\n"
+                  "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║\n"
+                  "╚══════════════════════════════════════════════════╝\n");
+    }
+    {
+        CounterFixture f;
+        auto dialog = MakeParametersDialog();
+        const tv::TDataRecord record{std::string("1"), std::string("6"), std::uint16_t{1}};
+        tv::TDataReader reader(record);
+        dialog->SetData(reader);
+        f.app.desktop->Insert(std::move(dialog));
+        f.app.FlushScreen();
+        EXPECT_EQ(f.Text(11, 5, 63, 18),
+                  "╔═[■]════════════ Set parameters: ═════════════════╗\n"
+                  "║                   Set limits:                    ║\n"
+                  "║           From:    1                             ║\n"
+                  "║                                                  ║\n"
+                  "║            To:     6                             ║\n"
+                  "║                                                  ║\n"
+                  "║         Caluclate as:                            ║\n"
+                  "║       ( ) Single strand sequence                 ║\n"
+                  "║       (•) Double (original DNA) sequnece         ║\n"
+                  "║                                                  ║\n"
+                  "║             Calculate>>>▄         Cancel    ▄    ║\n"
+                  "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║\n"
+                  "╚══════════════════════════════════════════════════╝\n");
+    }
+}
+
+}  // namespace
+}  // namespace kq::shell

@@ -1,0 +1,38 @@
+#include "shell/help/shell_help.h"
+
+#include <algorithm>
+
+#include "dos/folders.h"
+#include "tv/help/dos_stream.h"
+
+namespace kq::shell {
+
+TShellHelpWindow::TShellHelpWindow(std::unique_ptr<tv::THelpFile> file, std::uint16_t context)
+    : THelpWindow(std::move(file), context) {}
+
+const tv::TPalette& TShellHelpWindow::GetPalette() const {
+    static const tv::TPalette shellHelpPalette{16, 17, 18, 19, 20, 47, 21, 13};
+    return shellHelpPalette;
+}
+
+void ShowHelp(tv::TProgram& app, const kq::InstallPaths& paths) {
+    dos::ChangeDir(paths.root);
+    auto stream = std::make_unique<tv::TDosStream>(kHelpFileName, tv::stOpenRead);
+    auto file = std::make_unique<tv::THelpFile>(std::move(stream));
+    if (file->Stream()->status != tv::stOk)
+        return;  // no help file: nothing is shown
+    const std::uint16_t context = app.GetHelpCtx();
+    auto window = app.ValidView(std::make_unique<TShellHelpWindow>(std::move(file), context));
+    if (!window)
+        return;
+    tv::TGroup& owner = app.desktop != nullptr ? static_cast<tv::TGroup&>(*app.desktop) : app;
+    // On a desktop smaller than the window the window takes the desktop's
+    // size, so that its frame, close icon and scroll bars stay in view.
+    const tv::TPoint room = owner.size;
+    if (room.x < window->size.x || room.y < window->size.y)
+        window->Locate(
+            tv::TRect(0, 0, std::min(room.x, window->size.x), std::min(room.y, window->size.y)));
+    owner.ExecView(*window);
+}
+
+}  // namespace kq::shell

@@ -1,0 +1,70 @@
+#include "shell/startup/startup_scan.h"
+
+#include "dos/directory_search.h"
+#include "dos/folders.h"
+#include "dos/text_file.h"
+#include "tv/dialogs/message_box.h"
+
+namespace kq::shell {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 255;
+constexpr char kCentre = '\x03';
+
+std::int32_t CountEntries(std::string_view pattern) {
+    return static_cast<std::int32_t>(kq::dos::FindEntries(pattern).size());
+}
+
+}  // namespace
+
+StartupInfo RunStartupScan() {
+    return RunStartupScan(kq::LocateInstallation());
+}
+
+StartupInfo RunStartupScan(const kq::InstallPaths& paths) {
+    StartupInfo info;
+    info.paths = paths;
+
+    kq::dos::ChangeDir(paths.updates);
+    kq::dos::TextFile log = kq::dos::TextFile::OpenRead("log.upd");
+    info.version = log.ReadLine(kMaxLine);
+    while (!log.Eof()) {
+        for (std::string& line : info.lastUpdate) line = log.ReadLine(kMaxLine);
+    }
+    log.Close();
+
+    kq::dos::ChangeDir(paths.database);
+    info.sequenceFiles = CountEntries("*.prt");
+    info.siteFiles = CountEntries("*.rs");
+    return info;
+}
+
+std::string InstallInfoText(const StartupInfo& info) {
+    const std::string lines[] = {
+        "Install information:",
+        "",
+        "KQ Version " + info.version,
+        "",
+        "Number of proteins in base: " + std::to_string(info.sequenceFiles),
+        "Number of restriction sites in base: " + std::to_string(info.siteFiles),
+        "Last update: " + info.lastUpdate[0] + ":" + info.lastUpdate[1] + ":" + info.lastUpdate[2],
+    };
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += '\n';
+        text += kCentre;
+        text += line;
+    }
+    if (text.size() > kMaxLine)
+        text.resize(kMaxLine);
+    return text;
+}
+
+void ShowInstallInfo(const StartupInfo& info) {
+    tv::MessageBoxRect(tv::TRect(20, 3, 60, 20), InstallInfoText(info),
+                       tv::mfInformation | tv::mfOKButton);
+}
+
+}  // namespace kq::shell
