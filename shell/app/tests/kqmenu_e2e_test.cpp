@@ -182,6 +182,28 @@ TEST_F(Kqmenu, AFailingEngineRunKeepsThePlainScreenUntilEnter) {
     Quit();
 }
 
+TEST_F(Kqmenu, EachChildStartsOnAClearedPlainScreen) {
+    WriteScript(root_ / "program", "echo 'engine output'\nexit 2\n");
+    WriteScript(folder_ / "shell", "echo 'shell ready'\nread line\n");
+    Start();
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Press Enter to return to KQ V6.01"));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
+    // "Dos call": its line stands on the top row, the engine's lines are gone.
+    S().SendKeys({"M-d"});
+    ASSERT_TRUE(S().WaitForText("Dos call"));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForText("shell ready"));
+    const auto rows = S().Capture();
+    EXPECT_EQ(rows[0], "Type \"exit\" to return to KQ V6.01") << S().Dump();
+    EXPECT_EQ(rows[1], "shell ready");
+    EXPECT_EQ(S().Dump().find("engine output"), std::string::npos) << S().Dump();
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
+    Quit();
+}
+
 TEST_F(Kqmenu, OptionsDialogsUpdateDefaultAndCancel) {
     Start();
     const fs::path options = root_ / "options" / "options";
