@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dos/interruption.h"
 #include "engine/line_sink.h"
 
 namespace kq::engine {
@@ -60,6 +61,9 @@ void HitLineWriter::Flush() {
             continue;
         for (LineSink* channel : form.channels) channel->Write(block);
     }
+    // Each block ends in a whole line on every channel: an interrupted run
+    // stops here, not in the middle of a site's hit lines.
+    kq::dos::ThrowIfInterrupted();
 }
 
 std::string HitLineWriter::PositionText(std::uint64_t position) {

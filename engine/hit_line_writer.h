@@ -12,7 +12,9 @@
 // same block is written to each of them. Blocks of about kChunkBytes are
 // written whenever one fills, and at Flush.
 //
-// Failures of a channel's Write (kq::dos::RuntimeError) pass through.
+// Failures of a channel's Write (kq::dos::RuntimeError) pass through. After
+// each block has reached every channel an interrupting signal throws
+// kq::dos::Interrupted (dos/interruption.h).
 
 #include <array>
 #include <cstddef>

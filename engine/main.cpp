@@ -1,11 +1,21 @@
 // `program`, the analysis engine: one run, one analysis, one Enter.
 #include "dos/console.h"
 #include "dos/environment.h"
+#include "dos/interruption.h"
 #include "dos/runtime_error.h"
+#include "dos/standard_descriptors.h"
 #include "engine/engine_context.h"
 #include "engine/startup.h"
 
 int main(int argc, char** argv) {
+    try {
+        // Before anything else is opened: a closed standard descriptor would
+        // otherwise be taken by the first file, the daily result file.
+        kq::dos::EnsureStandardDescriptors();
+    } catch (const kq::dos::RuntimeError& error) {
+        return kq::dos::ReportRuntimeError(error);
+    }
+    kq::dos::CatchInterruptions();
     kq::dos::SetCommandLine(argc, argv);
     kq::engine::EngineContext context(kq::dos::Console::Instance());
     try {
@@ -15,5 +25,9 @@ int main(int argc, char** argv) {
         // Every line written before the failure still reaches its file.
         context.FlushEverything();
         return kq::dos::ReportRuntimeError(error);
+    } catch (const kq::dos::Interrupted& interruption) {
+        // Likewise every line produced before the signal, on every channel.
+        context.FlushEverything();
+        return kq::dos::ReportInterruption(interruption);
     }
 }

@@ -8,6 +8,7 @@
 #endif
 
 #include "dos/console.h"
+#include "dos/interruption.h"
 #include "dos/record_file.h"
 #include "dos/speaker.h"
 #include "dos/text_file.h"
@@ -151,6 +152,9 @@ void RunSourceCheck(EngineContext& context) {
         std::size_t at = 0;  // the first byte of the block not yet counted
         for (std::size_t bad = FindMistake(block, 0); bad < block.size();
              bad = FindMistake(block, at)) {
+            // A file full of mistakes beeps for each: a signal stops the
+            // check between two mistakes, not only between two blocks.
+            kq::dos::ThrowIfInterrupted();
             position += static_cast<std::uint32_t>(bad - at + 1);
             at = bad + 1;
             if (!found) {

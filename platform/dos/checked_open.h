@@ -19,8 +19,22 @@ struct OpenedForReading {
 
 // Opens `name` read-only and tells the system it will be read in order.
 // Failures throw RuntimeError: missing 2, missing folder 3, no permission or
-// a folder 5 (a folder opens on POSIX, but is not a file to DOS).
+// a folder 5 (a folder opens on POSIX, but is not a file to DOS). Pipes and
+// devices are opened as they are (a FIFO waits for its writer).
 OpenedForReading OpenExistingForReading(std::string_view name);
+
+// The same for a file that must be a regular file (every file the programs
+// read by name: sequence, site list, site and options files). Anything else
+// (a folder, a named pipe, a socket, a device) is refused with 5 and a
+// reason that says what it is ("access denied (a named pipe, not a regular
+// file)"), without blocking and without reading it: the name is looked at
+// before it is opened, opened without waiting, and looked at again.
+OpenedForReading OpenRegularFileForReading(std::string_view name);
+
+// What a file of mode `mode` is, for reports: "a folder", "a named pipe",
+// "a socket", "a character device", "a block device", "a symbolic link",
+// "a regular file" or "an unknown kind of file".
+std::string_view FileKindOf(mode_t mode);
 
 // A closed or never opened file fails as the runtime's "file not open" (103).
 // `impl` points to a file's state with `fd` and `name`, or is null.

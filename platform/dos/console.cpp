@@ -1,14 +1,20 @@
 #include "dos/console.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "dos/environment.h"
+#include "dos/interruption.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 
@@ -22,6 +28,13 @@ constexpr std::size_t kOutputBlock = 1 << 20;
 
 // A text at least this long is written at once rather than buffered.
 constexpr std::size_t kDirectWrite = std::size_t{1} << 18;
+
+// A typed line stops after this many bytes without a line end, as if it
+// ended there, so no input (such as /dev/zero) keeps a read going forever.
+constexpr std::size_t kLongestTypedLine = std::size_t{1} << 20;
+
+// The name a failing write of the screen reports.
+constexpr std::string_view kOutputName = "standard output";
 
 // DOS colour numbers by meaning onto the ANSI colour order (black, red,
 // green, yellow, blue, magenta, cyan, white).
@@ -37,6 +50,9 @@ struct Console::Impl {
     bool colours = false;
     bool colourWritten = false;
     bool inputEnded = false;
+    bool inputNeverBlocks = false;   // a regular file
+    bool inputSeekable = false;      // a regular file or a device like /dev/zero
+    std::size_t knownAvailable = 0;  // bytes the input holds past the next one
     std::string buffer;
 
     // Returns 0 or the errno of the failing write.
@@ -51,7 +67,7 @@ struct Console::Impl {
     void FlushOrFail() {
         std::fflush(stdout);  // anything written through stdio goes first
         if (WriteBuffer() != 0)
-            Fail(kDiskWriteError, "");
+            Fail(kDiskWriteError, kOutputName);
     }
 
     void Put(std::string_view text) {
@@ -60,7 +76,7 @@ struct Console::Impl {
             // buffer holds: it is not copied into the buffer first.
             FlushOrFail();
             if (posix::WriteAll(out, text.data(), text.size()) != 0)
-                Fail(kDiskWriteError, "");
+                Fail(kDiskWriteError, kOutputName);
             return;
         }
         buffer.append(text);
@@ -68,19 +84,94 @@ struct Console::Impl {
             FlushOrFail();
     }
 
+    // Waits until the input has a byte (or its end) to give. An
+    // interrupting signal ends the wait by throwing Interrupted; the signal's
+    // wake descriptor is polled beside the input, so a signal that comes
+    // just before the wait ends it too.
+    void WaitForInput() {
+        ThrowIfInterrupted();
+        const int wake = InterruptionWakeDescriptor();
+        if (wake < 0 || inputNeverBlocks)
+            return;
+        // Bytes a pipe or terminal was seen to hold are read without another
+        // wait: a long line through a pipe costs one read per byte, not two
+        // calls.
+        if (knownAvailable > 0) {
+            --knownAvailable;
+            return;
+        }
+        pollfd fds[2] = {{in, POLLIN, 0}, {wake, POLLIN, 0}};
+        for (;;) {
+            const int ready = ::poll(fds, 2, -1);
+            ThrowIfInterrupted();
+            if (ready < 0 && errno != EINTR)
+                return;  // the read reports what is wrong
+            if (ready > 0 && (fds[0].revents != 0 || fds[1].revents != 0))
+                break;
+        }
+        int available = 0;
+        if (::ioctl(in, FIONREAD, &available) == 0 && available > 1)
+            knownAvailable = static_cast<std::size_t>(available) - 1;
+    }
+
+    // A line of seekable input, read in blocks: the bytes past the line end
+    // are given back by moving the offset back, so the descriptor is left
+    // just past the line, as the byte-by-byte read leaves it. Keeps at most
+    // `maxLength` bytes in `line` (with a CR before the LF); returns true
+    // when bytes were dropped.
+    bool ReadLineInBlocks(std::string& line, std::size_t maxLength) {
+        constexpr std::size_t kBlock = 64 * 1024;
+        char block[kBlock];
+        bool dropped = false;
+        for (std::size_t taken = 0; !inputEnded && taken < kLongestTypedLine;) {
+            ThrowIfInterrupted();
+            const ssize_t n = ::read(in, block, std::min(kBlock, kLongestTypedLine - taken));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                inputEnded = true;
+                break;
+            }
+            const auto got = static_cast<std::size_t>(n);
+            const void* lineEnd = std::memchr(block, '\n', got);
+            const std::size_t length =
+                lineEnd == nullptr
+                    ? got
+                    : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - block);
+            const std::size_t keep = std::min(length, maxLength - std::min(maxLength, line.size()));
+            line.append(block, keep);
+            dropped = dropped || keep < length;
+            taken += length;
+            if (lineEnd != nullptr) {
+                const auto unused = static_cast<off_t>(got - length - 1);
+                if (unused > 0)
+                    ::lseek(in, -unused, SEEK_CUR);
+                break;
+            }
+        }
+        return dropped;
+    }
+
     // One byte of input, or -1 at the end of input (a read error, a closed
     // descriptor and a hang-up all end the input for good).
     int ReadByte() {
         if (inputEnded)
             return -1;
+        WaitForInput();
         unsigned char c = 0;
         // One byte at a time: nothing past the line is taken from the
         // descriptor, which a child program may inherit.
-        if (posix::ReadSome(in, &c, 1) != 1) {
+        for (;;) {
+            const ssize_t n = ::read(in, &c, 1);
+            if (n == 1)
+                return c;
+            if (n < 0 && errno == EINTR) {
+                ThrowIfInterrupted();
+                continue;
+            }
             inputEnded = true;
             return -1;
         }
-        return c;
     }
 };
 
@@ -108,6 +199,9 @@ Console::Console(int inputFd, int outputFd) : impl_(std::make_unique<Impl>()) {
     impl_->out = outputFd;
     impl_->outputTerminal = ::isatty(outputFd) == 1;
     impl_->inputTerminal = ::isatty(inputFd) == 1;
+    struct stat input {};
+    impl_->inputNeverBlocks = ::fstat(inputFd, &input) == 0 && S_ISREG(input.st_mode);
+    impl_->inputSeekable = !impl_->inputTerminal && ::lseek(inputFd, 0, SEEK_CUR) >= 0;
     impl_->colours = impl_->outputTerminal && !GetEnv("NO_COLOR").has_value();
     impl_->buffer.reserve(kOutputBlock);
 }
@@ -162,14 +256,18 @@ std::string Console::ReadLine(std::size_t maxLength) {
     impl_->FlushOrFail();
     std::string line;
     bool dropped = false;  // a CR kept back in case LF follows
-    for (;;) {
-        const int c = impl_->ReadByte();
-        if (c < 0 || c == '\n')
-            break;
-        if (line.size() < maxLength) {
-            line.push_back(static_cast<char>(c));
-        } else {
-            dropped = true;
+    if (impl_->inputSeekable) {
+        dropped = impl_->ReadLineInBlocks(line, maxLength);
+    } else {
+        for (std::size_t taken = 0; taken < kLongestTypedLine; ++taken) {
+            const int c = impl_->ReadByte();
+            if (c < 0 || c == '\n')
+                break;
+            if (line.size() < maxLength) {
+                line.push_back(static_cast<char>(c));
+            } else {
+                dropped = true;
+            }
         }
     }
     // A CR before the LF is part of the line end, not of the line.
@@ -195,7 +293,14 @@ void Console::ReadKey() {
         once.c_cc[VTIME] = 0;
         ::tcsetattr(impl_->in, TCSANOW, &once);
     }
-    impl_->ReadByte();
+    try {
+        impl_->ReadByte();
+    } catch (const Interrupted&) {
+        // The terminal is given back in its own modes first.
+        if (raw)
+            ::tcsetattr(impl_->in, TCSANOW, &saved);
+        throw;
+    }
     if (raw)
         ::tcsetattr(impl_->in, TCSANOW, &saved);
 }

@@ -9,8 +9,8 @@
 // more is written straight to the descriptor, after what the buffer holds.
 //
 // A failure to write the output (a redirection onto a full disk, a closed
-// pipe) throws RuntimeError 101, except at exit, when nothing can be
-// reported. The process console ignores SIGPIPE, so a closed pipe is such a
+// pipe) throws RuntimeError 101 naming "standard output", except at exit,
+// when nothing can be reported. The process console ignores SIGPIPE, so a closed pipe is such a
 // failure rather than a silent death (child programs get the default back).
 
 #include <cstddef>
@@ -42,12 +42,15 @@ class Console {
 
     // One line of standard input: at most 255 bytes kept, the rest of a
     // longer line dropped, the line end (LF, a CR before it too) removed; end
-    // of input reads as "", at once and every time after.
+    // of input reads as "", at once and every time after. After 1 MiB without
+    // a line end the line ends there (the next read goes on from that byte).
+    // An interrupting signal (interruption.h) ends the wait: Interrupted.
     // When standard input is not a terminal, the line read and "\n" are
     // written to the output as a terminal's echo would have shown them.
     std::string ReadLine(std::size_t maxLength = 255);
     // Waits for one key press (a terminal in raw mode for one byte; otherwise
-    // one byte of input). End of input returns at once.
+    // one byte of input). End of input returns at once. An interrupting
+    // signal ends the wait with the terminal's modes given back.
     void ReadKey();
 
     bool OutputIsTerminal() const;

@@ -30,6 +30,12 @@ int UniqueFd::Close() {
 }
 
 int Open(const std::string& path, int flags, mode_t mode) {
+    // A name with a NUL byte in it names no file; cut at the NUL it would
+    // name another one.
+    if (path.find('\0') != std::string::npos) {
+        errno = ENOENT;
+        return -1;
+    }
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);

@@ -35,7 +35,8 @@ class UniqueFd {
     int fd_ = -1;
 };
 
-// open() retried on EINTR, with O_CLOEXEC added. Returns -1 with errno set.
+// open() retried on EINTR, with O_CLOEXEC added. Returns -1 with errno set
+// (ENOENT for a path with a NUL byte in it).
 int Open(const std::string& path, int flags, mode_t mode = 0666);
 
 // Writes all `size` bytes; returns 0 or the errno of the failing write.

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "dos/checked_open.h"
+#include "dos/interruption.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 
@@ -47,8 +48,10 @@ struct RecordFile::Impl {
     std::size_t blockLength = 0;
     BlockBuffer buffer;
 
-    // Loads the block that starts at `blockEnd`; returns its length.
+    // Loads the block that starts at `blockEnd`; returns its length. A block
+    // boundary is where an interrupted program stops.
     std::size_t Load() {
+        ThrowIfInterrupted();
         if (!buffer)
             buffer = NewBlockBuffer();
         const ssize_t n =
@@ -82,7 +85,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 RecordFile RecordFile::OpenRead(std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    OpenedForReading opened = OpenExistingForReading(name);
+    OpenedForReading opened = OpenRegularFileForReading(name);
     impl->fd = std::move(opened.fd);
     impl->size =
         S_ISREG(opened.status.st_mode) ? static_cast<std::int64_t>(opened.status.st_size) : 0;
@@ -137,6 +140,7 @@ std::size_t RecordFile::Read(std::span<std::uint8_t> buffer) {
                 // A large request goes straight into the caller's buffer.
                 cur_ = end_ = nullptr;
                 f.blockLength = 0;
+                ThrowIfInterrupted();
                 const ssize_t n = posix::PreadFull(f.fd.Get(), buffer.data() + done, want,
                                                    static_cast<off_t>(f.blockEnd));
                 if (n < 0)

@@ -3,7 +3,9 @@
 //
 // Sequential reads are served from large blocks (ReadBlock gives a whole
 // block to kernels that want one); Seek positions to a record number (0 for
-// the first byte). Failures throw RuntimeError with the file's name.
+// the first byte). Failures throw RuntimeError with the file's name. Every
+// block read first looks for an interrupting signal (interruption.h) and
+// throws Interrupted when one came, so a long pass stops at a block boundary.
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +25,8 @@ class RecordFile {
     RecordFile(RecordFile&&) noexcept;
     RecordFile& operator=(RecordFile&&) noexcept;
 
-    // Opens an existing file for reading (missing: 2, folder or no
-    // permission: 5, missing folder: 3).
+    // Opens an existing file for reading (missing: 2, no permission or
+    // anything but a regular file: 5, without waiting; missing folder: 3).
     static RecordFile OpenRead(std::string_view name);
 
     const std::string& Name() const;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -22,7 +23,87 @@ std::string RuntimeError::Report() const {
     if (!reason_.empty())
         out += ": " + reason_;
     if (!name_.empty())
-        out += ": " + name_;
+        out += ": " + EscapedName(name_);
+    return out;
+}
+
+namespace {
+
+void AppendOctal(std::string& out, unsigned char byte) {
+    out += '\\';
+    out += static_cast<char>('0' + (byte >> 6));
+    out += static_cast<char>('0' + ((byte >> 3) & 7));
+    out += static_cast<char>('0' + (byte & 7));
+}
+
+// The length of the UTF-8 sequence at the start of `text` when it is a
+// well-formed one for a printable character (not overlong, not a surrogate,
+// at most U+10FFFF, not a C1 control); 0 otherwise.
+std::size_t PrintableSequenceLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length;
+    std::uint32_t code;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    constexpr std::uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    if (code <= 0x9F)
+        return 0;  // a C1 control
+    return length;
+}
+
+}  // namespace
+
+std::string EscapedName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            if (byte == '\\')
+                out += '\\';
+            out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        if (byte >= 0x80) {
+            if (const std::size_t length = PrintableSequenceLength(name.substr(i)); length > 0) {
+                out.append(name.substr(i, length));
+                i += length;
+                continue;
+            }
+            AppendOctal(out, byte);
+            ++i;
+            continue;
+        }
+        static constexpr char kLetters[] = "abtnvfr";  // bytes 7 to 13
+        if (byte >= 7 && byte <= 13) {
+            out += '\\';
+            out += kLetters[byte - 7];
+        } else {
+            AppendOctal(out, byte);
+        }
+        ++i;
+    }
     return out;
 }
 

@@ -40,7 +40,8 @@ class RuntimeError : public std::runtime_error {
     int Number() const { return number_; }
     const std::string& Reason() const { return reason_; }
     const std::string& Name() const { return name_; }
-    // "Runtime error 2: file not found: rslist"
+    // "Runtime error 2: file not found: rslist"; the name as EscapedName
+    // shows it.
     std::string Report() const;
 
   private:
@@ -48,6 +49,14 @@ class RuntimeError : public std::runtime_error {
     std::string reason_;
     std::string name_;
 };
+
+// A name as reports show it, the way ls -b and the GNU tools quote names:
+// control bytes and bytes that are not UTF-8 become escapes ("\a", "\b",
+// "\t", "\n", "\v", "\f", "\r", else three octal digits such as "\033"),
+// a backslash becomes "\\", and the C1 controls U+0080 to U+009F have
+// their bytes in octal. Everything else, UTF-8 letters too, stays as it is,
+// so no name can move the cursor or recolour a terminal.
+std::string EscapedName(std::string_view name);
 
 // The short reason for a number ("file not found", "path not found", ...).
 std::string_view ErrorReason(int number);

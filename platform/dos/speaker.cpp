@@ -6,6 +6,7 @@
 
 #include "dos/console.h"
 #include "dos/environment.h"
+#include "dos/interruption.h"
 
 namespace kq::dos {
 
@@ -17,7 +18,9 @@ constexpr int kLongestBeepMs = 60000;
 
 void Wait(int milliseconds) {
     timespec left{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    // An interrupting signal ends the wait; the caller stops at its next
+    // boundary.
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR && InterruptingSignal() == 0) {
     }
 }
 

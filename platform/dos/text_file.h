@@ -25,8 +25,9 @@ class TextFile {
     TextFile(TextFile&&) noexcept;
     TextFile& operator=(TextFile&&) noexcept;
 
-    // Open an existing file for reading (missing: 2; missing folder: 3; a
-    // folder or no permission: 5).
+    // Open an existing file for reading (missing: 2; missing folder: 3; no
+    // permission, or anything but a regular file, such as a folder, a named
+    // pipe or a device: 5, without waiting).
     static TextFile OpenRead(std::string_view name);
     // Create or truncate for writing.
     static TextFile Create(std::string_view name);

@@ -5,6 +5,7 @@
 
 #include "dos/environment.h"
 #include "dos/runtime_error.h"
+#include "dos/standard_descriptors.h"
 #include "shell/app/shell_app.h"
 #include "tv/backends/terminal_backend.h"
 
@@ -28,6 +29,9 @@ int RunShell() {
 int main(int argc, char** argv) {
     kq::dos::SetCommandLine(argc, argv);
     try {
+        // A closed standard descriptor would otherwise be taken by the first
+        // file opened, and the screen or the runtime's report would go into it.
+        kq::dos::EnsureStandardDescriptors();
         return RunShell();
     } catch (const kq::dos::RuntimeError& error) {
         // The application and its back end are gone: the terminal is back.

@@ -19,6 +19,7 @@
 #include "dos/checked_open.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
+#include "dos/standard_descriptors.h"
 #include "fasta2prt/fasta_converter.h"
 
 namespace {
@@ -98,9 +99,12 @@ int Convert(const std::string& inputName, const std::string& outputName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3)
-        return Usage();
     try {
+        // Before anything else is opened, so no file takes a closed
+        // standard descriptor.
+        kq::dos::EnsureStandardDescriptors();
+        if (argc != 3)
+            return Usage();
         return Convert(argv[1], argv[2]);
     } catch (const kq::dos::RuntimeError& error) {
         return kq::dos::ReportRuntimeError(error);

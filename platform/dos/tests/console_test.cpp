@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "dos/speaker.h"
 #include "testing/file_bytes.h"
@@ -70,6 +71,43 @@ TEST_F(ConsoleFiles, LineInputKeeps255BytesDropsLineEndsAndEchoes) {
     EXPECT_EQ(Written(), "Your entiry: lambda\nsecond\n" + std::string(255, 'x') + "\nlast\n\n\n");
 }
 
+TEST_F(ConsoleFiles, ALineEndsAfterOneMebibyteWithoutALineEnd) {
+    // 1 MiB and 10 bytes, then a line end and a last line: the first line
+    // ends after 1 MiB, the next goes on from there. From a file (read in
+    // blocks, the offset given back) and from a pipe (byte by byte).
+    const std::string input =
+        std::string((1 << 20) - 1, 'x') + "y" + std::string(10, 'z') + "\r\nlast\nrest";
+    for (const bool pipe : {false, true}) {
+        int fds[2] = {-1, -1};
+        std::thread writer;
+        int in = -1;
+        if (pipe) {
+            ASSERT_EQ(::pipe(fds), 0);
+            in = fds[0];
+            writer = std::thread([&] {
+                [[maybe_unused]] const ssize_t n = ::write(fds[1], input.data(), input.size());
+                ::close(fds[1]);
+            });
+        } else {
+            in = Input(input);
+        }
+        {
+            Console console(in, Output());
+            EXPECT_EQ(console.ReadLine(), std::string(255, 'x')) << pipe;
+            EXPECT_EQ(console.ReadLine(), std::string(10, 'z')) << pipe;
+            EXPECT_EQ(console.ReadLine(), "last") << pipe;
+            if (!pipe) {
+                // The descriptor is left just past the line read.
+                EXPECT_EQ(::lseek(in, 0, SEEK_CUR), static_cast<off_t>(input.size() - 4));
+            }
+        }
+        if (pipe) {
+            writer.join();
+            ::close(fds[0]);
+        }
+    }
+}
+
 TEST_F(ConsoleFiles, KeyPressTakesOneByteAndLeavesTheRest) {
     {
         Console console(Input("\nlambda\n"), Output());
@@ -122,10 +160,11 @@ TEST_F(ConsoleFiles, OutputOntoAFullDiskIs101) {
     {
         Console console(Input(""), full);
         console.WriteLine("Loading KQ V6.01.....");
-        EXPECT_EQ(RuntimeErrorOf([&] { console.Flush(); }), "Runtime error 101: disk write error");
+        EXPECT_EQ(RuntimeErrorOf([&] { console.Flush(); }),
+                  "Runtime error 101: disk write error: standard output");
         // A large text is written at once, and fails at once.
         EXPECT_EQ(RuntimeErrorOf([&] { console.Write(std::string(1 << 20, 'x')); }),
-                  "Runtime error 101: disk write error");
+                  "Runtime error 101: disk write error: standard output");
     }
     ::close(full);
 }

@@ -1,0 +1,104 @@
+// The start-up file: the existing-installation test and the appended line.
+
+#include "installer/startup_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "child_process.h"
+#include "testing/file_bytes.h"
+#include "testing/runtime_error_of.h"
+#include "testing/temp_folder.h"
+
+namespace kq::installer {
+namespace {
+
+namespace fs = std::filesystem;
+using kq::testing::ReadBytes;
+using kq::testing::WriteBytes;
+
+TEST(StartupFile, AnInstallationIsALineBeginningWithSetKqd) {
+    struct Case {
+        const char* bytes;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"SET KQD=/opt/bio/ruziv\r\n", true},
+        {"@ECHO OFF\r\nPATH=/bin\r\nSET KQD=x", true},
+        {"SET KQDATA=1\r\n", true},  // the seven characters are all that count
+        {"SET KQD\n", true},
+        {"set kqd=/opt/bio/ruziv\r\n", false},
+        {" SET KQD=/opt/bio/ruziv\r\n", false},
+        {"SET KQ\r\nD=\r\n", false},
+        {"REM SET KQD=x\r\n", false},
+        {"PATH\x1aSET KQD=x\r\n", false},  // after the end-of-file mark
+        {"SET KQE=1\rSET KQD=2\r", true},
+    };
+    kq::testing::TestFolder folder;
+    for (const Case& c : cases) {
+        WriteBytes(folder / "autoexec.bat", c.bytes);
+        EXPECT_EQ(HasInstallationLine(folder / "autoexec.bat"), c.installed) << c.bytes;
+    }
+    EXPECT_FALSE(HasInstallationLine(folder / "missing.bat"));
+    EXPECT_FALSE(HasInstallationLine(folder / "no/such/folder/autoexec.bat"));
+    fs::create_directory(folder / "folder.bat");
+    EXPECT_EQ(
+        kq::testing::RuntimeErrorNumberOf([&] { HasInstallationLine(folder / "folder.bat"); }), 5);
+}
+
+TEST(StartupFile, TheLineIsAppendedAfterWhatIsThere) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", "SET KQD=/bio/ruziv\r\n"},
+        {"PATH=/bin\r\n", "PATH=/bin\r\nSET KQD=/bio/ruziv\r\n"},
+        {"PATH=/bin", "PATH=/bin\r\nSET KQD=/bio/ruziv\r\n"},
+        {"PATH=/bin\n", "PATH=/bin\nSET KQD=/bio/ruziv\r\n"},
+        {"PATH=/bin\r\n\x1a", "PATH=/bin\r\nSET KQD=/bio/ruziv\r\n"},
+        {"PATH=/bin\x1a\x1a junk", "PATH=/bin\r\nSET KQD=/bio/ruziv\r\n"},
+    };
+    kq::testing::TestFolder folder;
+    for (const Case& c : cases) {
+        WriteBytes(folder / "autoexec.bat", c.before);
+        AppendStartupLine(folder.Path().string(), InstallationLine("/bio"));
+        EXPECT_EQ(ReadBytes(folder / "autoexec.bat"), c.after) << c.before;
+    }
+}
+
+TEST(StartupFile, AMissingFileIsCreatedWithItsFolders) {
+    kq::testing::TestFolder folder;
+    const fs::path drive = folder.Path() / "home/.config/kq";
+    AppendStartupLine(drive.string(), InstallationLine("bio/"));
+    EXPECT_EQ(ReadBytes(drive / "autoexec.bat"), "SET KQD=bio//ruziv\r\n");
+    EXPECT_EQ(fs::current_path(), drive);
+}
+
+TEST(StartupFile, AFileThatCannotBeWrittenStaysAsItWas) {
+    kq::testing::TestFolder folder;
+    fs::create_directory(folder / "autoexec.bat");
+    EXPECT_EQ(kq::testing::RuntimeErrorNumberOf(
+                  [&] { AppendStartupLine(folder.Path().string(), "SET KQD=x"); }),
+              5);
+    EXPECT_TRUE(fs::is_directory(folder / "autoexec.bat"));
+    fs::remove(folder / "autoexec.bat");
+    WriteBytes(folder / "autoexec.bat", "PATH=/bin\x1a");
+    ::chmod((folder / "autoexec.bat").c_str(), 0444);
+    ::chmod(folder.Path().c_str(), 0777);
+    const int number = testing::ErrorNumberInChild([&] {
+        testing::GiveUpRoot();
+        AppendStartupLine(folder.Path().string(), "SET KQD=x");
+    });
+    if (number == testing::kNoUserToBecome)
+        GTEST_SKIP() << "no user to give up root to";
+    EXPECT_EQ(number, 5);
+    EXPECT_EQ(ReadBytes(folder / "autoexec.bat"), "PATH=/bin\x1a");
+}
+
+}  // namespace
+}  // namespace kq::installer
