@@ -375,7 +375,9 @@ TEST_F(Kqmenu, ASmallerScreenTakesQuitByMouse) {
         "the status line and the menu bar at 60 x 20"));
     S().Click(48, 19);  // "Quit" on the bar
     ASSERT_TRUE(S().WaitForText("KQ V6.01 program will now stop its"));
-    S().SendKeys({"Escape"});
+    // The closing box stands centred on the desktop; its close icon ends it.
+    ASSERT_NE(S().Capture()[5].find("╔═[■]══════════ Warning"), std::string::npos) << S().Dump();
+    S().Click(13, 5);  // its close icon
     EXPECT_EQ(S().WaitForExit(), 0);
     EXPECT_TRUE(S().TerminalRestored());
 }
