@@ -1,34 +1,15 @@
 #pragma once
-// Whole-row comparison of a rendered screen, printing both pictures as
-// plain text when they differ; a program with its parts on unusual rows and
-// a dialog that ends with its own buttons' commands.
-
-#include <gtest/gtest.h>
+// Whole-row comparison of a rendered screen (from app_screen.h); a program
+// with its parts on unusual rows and a dialog that ends with its own
+// buttons' commands.
 
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "app_screen.h"
 #include "tv/views/draw_buffer.h"
 #include "tv/views/program.h"
 
 namespace tv::testing {
-
-using Rows = std::vector<std::string>;
-
-inline std::string Picture(const Rows& rows) {
-    std::string s;
-    for (const auto& r : rows) s += "    \"" + r + "\",\n";
-    return s;
-}
-
-inline ::testing::AssertionResult SameRows(const Rows& actual, const Rows& expected) {
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "screen:\n"
-                                         << Picture(actual) << "expected:\n"
-                                         << Picture(expected);
-}
 
 // A one-row part filled with a letter (stands in for a status line or menu bar).
 class Bar : public TView {

@@ -4,7 +4,6 @@
 // file and "rslist"), fake child programs that record their arguments and
 // folder, an application on an in-memory screen, and whole-row comparison.
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -15,27 +14,15 @@
 #include "shared/install_paths.h"
 #include "testing/file_bytes.h"
 #include "testing/temp_folder.h"
-#include "tv/backends/memory_backend.h"
-#include "tv/views/draw_buffer.h"
-#include "tv/views/program.h"
+#include "tv/tests/app_screen.h"
 
 namespace kq::shell::testing {
 
-using Rows = std::vector<std::string>;
-
-inline std::string Picture(const Rows& rows) {
-    std::string s;
-    for (const auto& r : rows) s += "    \"" + r + "\",\n";
-    return s;
-}
-
-inline ::testing::AssertionResult SameRows(const Rows& actual, const Rows& expected) {
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "screen:\n"
-                                         << Picture(actual) << "expected:\n"
-                                         << Picture(expected);
-}
+using tv::testing::Picture;
+using tv::testing::Pump;
+using tv::testing::Rows;
+using tv::testing::SameRows;
+using tv::testing::Shown;
 
 struct InstallTree {
     InstallTree() : paths(kq::MakeInstallPaths((folder.Path() / "ruziv").string())) {
@@ -65,29 +52,6 @@ struct InstallTree {
     kq::testing::TestFolder folder;
     kq::InstallPaths paths;
 };
-
-// Runs the program's loop over the scripted events, as Run would.
-inline void Pump(tv::TProgram& app) {
-    for (;;) {
-        tv::TEvent e;
-        app.GetEvent(e);
-        if (e.what == tv::evNothing)
-            break;
-        app.HandleEvent(e);
-    }
-}
-
-// The columns x0..x1 - 1 of the rows y0..y1 - 1 of the last flushed screen
-// (a modal box that has ended still shows there).
-inline Rows Shown(const tv::TMemoryBackend& backend, int x0, int y0, int x1, int y1) {
-    Rows rows;
-    for (int y = y0; y < y1; ++y) {
-        std::u32string row;
-        for (int x = x0; x < x1; ++x) row += backend.CellAt(x, y).ch;
-        rows.push_back(tv::EncodeUtf8(row));
-    }
-    return rows;
-}
 
 inline std::string CurrentFolder() {
     return std::filesystem::current_path().string();

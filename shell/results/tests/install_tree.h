@@ -9,9 +9,7 @@
 #include "shared/install_paths.h"
 #include "testing/file_bytes.h"
 #include "testing/temp_folder.h"
-#include "tv/backends/memory_backend.h"
-#include "tv/views/draw_buffer.h"
-#include "tv/views/program.h"
+#include "tv/tests/app_screen.h"
 #include "tv/views/window.h"
 
 namespace kq::shell::testing {
@@ -30,34 +28,9 @@ struct InstallTree {
     kq::InstallPaths paths;
 };
 
-struct AppScreen {
-    AppScreen(int width = 80, int height = 25) : backend(width, height), app(backend) {
-        app.Init();
-    }
-    void Pump() {
-        for (;;) {
-            tv::TEvent e;
-            app.GetEvent(e);
-            if (e.what == tv::evNothing)
-                break;
-            app.HandleEvent(e);
-        }
-    }
-    std::vector<std::string> Screen() {
-        app.FlushScreen();
-        return backend.Rows();
-    }
-    // The columns x0..x1 - 1 of the rows y0..y1 - 1 of the last flushed
-    // screen (a modal box that has ended still shows there).
-    std::vector<std::string> Shown(int x0, int y0, int x1, int y1) const {
-        std::vector<std::string> rows;
-        for (int y = y0; y < y1; ++y) {
-            std::u32string row;
-            for (int x = x0; x < x1; ++x) row += backend.CellAt(x, y).ch;
-            rows.push_back(tv::EncodeUtf8(row));
-        }
-        return rows;
-    }
+// An application on an in-memory screen to open the windows on.
+struct AppScreen : tv::testing::TAppScreen<> {
+    AppScreen(int width = 80, int height = 25) : TAppScreen(width, height) {}
     // The desktop's windows, front first.
     std::vector<tv::TWindow*> Windows() {
         std::vector<tv::TWindow*> windows;
@@ -67,8 +40,6 @@ struct AppScreen {
                 windows.push_back(w);
         return windows;
     }
-    tv::TMemoryBackend backend;
-    tv::TApplication app;
 };
 
 }  // namespace kq::shell::testing
