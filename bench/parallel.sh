@@ -17,10 +17,8 @@
 # by the shared block writer, lock free and lock held by another run.
 set -euo pipefail
 
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-root="$(cd "$here/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 data="$here/data/parallel"
-build="${KQ_BENCH_BUILD:-$root/build/bench}"
 bytes=25000000
 for arg in "$@"; do
   case "$arg" in
@@ -31,14 +29,7 @@ done
 runs=8
 
 mkdir -p "$data"
-if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-         -DKQ_ENGINE_REFERENCE_TESTS=OFF &&
-       cmake --build "$build" -j2 --target program kq_bench_make_sequence kq_bench_append; } \
-     >"$data/build.log" 2>&1; then
-  tail -n 30 "$data/build.log" >&2
-  echo "the release build failed (whole log: $data/build.log)" >&2
-  exit 1
-fi
+bench_build "$data/build.log" program kq_bench_make_sequence kq_bench_append
 program="$build/engine/program"
 
 enzymes=""

@@ -11,10 +11,8 @@
 # ratios and peak memory. See bench/README.md.
 set -euo pipefail
 
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-root="$(cd "$here/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 data="$here/data"
-build="${KQ_BENCH_BUILD:-$root/build/bench}"
 seed=20261222
 quick=0
 for arg in "$@"; do
@@ -52,14 +50,7 @@ have_transeq=0; need transeq emboss && have_transeq=1 || echo "EMBOSS transeq un
 # --- build -----------------------------------------------------------------
 
 mkdir -p "$data"
-if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-         -DKQ_ENGINE_REFERENCE_TESTS=OFF &&
-       cmake --build "$build" -j2 --target program kq_bench_read_loop kq_bench_make_sequence; } \
-     >"$data/build.log" 2>&1; then
-  tail -n 30 "$data/build.log" >&2
-  echo "the release build failed (whole log: $data/build.log)" >&2
-  exit 1
-fi
+bench_build "$data/build.log" program kq_bench_read_loop kq_bench_make_sequence
 program="$build/engine/program"
 read_loop="$build/bench/kq_bench_read_loop"
 make_sequence="$build/bench/kq_bench_make_sequence"

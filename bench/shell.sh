@@ -9,20 +9,10 @@
 # prints the figures.
 set -euo pipefail
 
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-root="$(cd "$here/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 data="$here/data"
-build="${KQ_BENCH_BUILD:-$root/build/bench}"
 mkdir -p "$data"
-if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-         -DKQ_ENGINE_REFERENCE_TESTS=OFF &&
-       cmake --build "$build" -j2 --target distribution kqmenu kq_bench_counter \
-         kq_bench_shell_terminal kq_bench_make_sequence; } \
-     >"$data/shell-build.log" 2>&1; then
-  tail -n 30 "$data/shell-build.log" >&2
-  echo "the release build failed (whole log: $data/shell-build.log)" >&2
-  exit 1
-fi
+bench_build "$data/shell-build.log" distribution kqmenu kq_bench_counter kq_bench_shell_terminal kq_bench_make_sequence
 
 bash "$root/scripts/make-sample.sh" "$build/distribution" "$data/shell" >/dev/null
 export KQD="$data/shell/ruziv"

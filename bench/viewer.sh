@@ -8,19 +8,10 @@
 # folder) and makes its files under bench/data/ (kept between runs).
 set -euo pipefail
 
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-root="$(cd "$here/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 data="$here/data"
-build="${KQ_BENCH_BUILD:-$root/build/bench}"
 mkdir -p "$data"
-if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-         -DKQ_ENGINE_REFERENCE_TESTS=OFF &&
-       cmake --build "$build" -j2 --target kq_bench_viewer_open kq_bench_read_loop; } \
-     >"$data/viewer-build.log" 2>&1; then
-  tail -n 30 "$data/viewer-build.log" >&2
-  echo "the release build failed (whole log: $data/viewer-build.log)" >&2
-  exit 1
-fi
+bench_build "$data/viewer-build.log" kq_bench_viewer_open kq_bench_read_loop
 open="$build/bench/kq_bench_viewer_open"
 
 make_file() {  # NAME BYTES LINE: a result file, unless one of that size is there
