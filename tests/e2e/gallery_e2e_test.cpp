@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_fixtures.h"
 #include "tmux_session.h"
 
 namespace kq::e2e {
@@ -25,25 +26,14 @@ std::string Desktop(int width) {
 
 // A temporary folder holding two text files and a sub-folder, removed at
 // the end.
-class TextFolder {
+class TextFolder : public ScratchFolder {
   public:
-    TextFolder() {
-        char name[] = "/tmp/kq-gallery-XXXXXX";
-        if (::mkdtemp(name) != nullptr)
-            path_ = name;
-        std::ofstream(path_ + "/alpha.txt") << "first line of alpha\r\nsecond line\r\n";
-        std::ofstream(path_ + "/beta.txt") << "beta text\n";
-        std::filesystem::create_directory(path_ + "/sub");
+    TextFolder() : ScratchFolder("kq-gallery") {
+        const std::string& dir = Path();
+        std::ofstream(dir + "/alpha.txt") << "first line of alpha\r\nsecond line\r\n";
+        std::ofstream(dir + "/beta.txt") << "beta text\n";
+        std::filesystem::create_directory(dir + "/sub");
     }
-    ~TextFolder() {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
 };
 
 class Gallery : public ::testing::Test {
@@ -58,16 +48,10 @@ class Gallery : public ::testing::Test {
         options.env["COMSPEC"] = "/bin/sh";
         session_ = std::make_unique<TmuxSession>(options);
         ASSERT_TRUE(session_->Started());
-        ASSERT_TRUE(S().WaitForText("Welcome to the gallery."));
-        S().SendKeys({"Enter"});
-        ASSERT_TRUE(S().WaitForTextGone("Welcome to the gallery."));
+        CloseBox(S(), "Welcome to the gallery.");
     }
 
-    void Quit() {
-        S().SendKeys({"M-x"});
-        EXPECT_EQ(S().WaitForExit(), 0);
-        EXPECT_TRUE(S().TerminalRestored());
-    }
+    void Quit() { QuitGallery(S()); }
 
     // Opens a menu with `menuKey`, waits for its entry `entry`, picks it
     // with `entryKey` and waits for `shown` on the screen.
@@ -321,9 +305,8 @@ TEST(GalleryTerminals, WithoutColoursSelectionAndHotLettersShow) {
     options.term = "vt100";
     TmuxSession s(options);
     ASSERT_TRUE(s.Started());
-    ASSERT_TRUE(s.WaitForText("Welcome to the gallery."));
-    s.SendKeys({"Enter"});
-    ASSERT_TRUE(s.WaitForTextGone("Welcome to the gallery."));
+    CloseBox(s, "Welcome to the gallery.");
+    ASSERT_FALSE(HasFatalFailure());
     s.SendKeys({"F10"});
     s.SendKeys({"Down"});
     ASSERT_TRUE(s.WaitForText("Viewer"));
@@ -337,9 +320,7 @@ TEST(GalleryTerminals, WithoutColoursSelectionAndHotLettersShow) {
     EXPECT_NE(AttrAt(a, 2, 2), AttrAt(a, 3, 2));
     EXPECT_NE(AttrAt(a, 2, 3), AttrAt(a, 3, 3));
     s.SendKeys({"Escape"});
-    s.SendKeys({"M-x"});
-    EXPECT_EQ(s.WaitForExit(), 0);
-    EXPECT_TRUE(s.TerminalRestored());
+    QuitGallery(s);
 }
 
 TEST_F(Gallery, ShellRunsWithTheTerminalHandedOver) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_fixtures.h"
 #include "tmux_session.h"
 
 namespace kq::e2e {
@@ -17,26 +18,15 @@ namespace {
 
 // A temporary folder holding a short, a long and a wide file name and a
 // sub-folder, removed at the end.
-class NamesFolder {
+class NamesFolder : public ScratchFolder {
   public:
-    NamesFolder() {
-        char name[] = "/tmp/kq-gallery-names-XXXXXX";
-        if (::mkdtemp(name) != nullptr)
-            path_ = name;
-        std::ofstream(path_ + "/a.txt") << "short\n";
-        std::ofstream(path_ + "/a_rather_long_file_name_that_goes_on_and_on_here.txt") << "long\n";
-        std::ofstream(path_ + "/日本語ファイル名.txt") << "wide\n";
-        std::filesystem::create_directory(path_ + "/sub");
+    NamesFolder() : ScratchFolder("kq-gallery-names") {
+        const std::string& dir = Path();
+        std::ofstream(dir + "/a.txt") << "short\n";
+        std::ofstream(dir + "/a_rather_long_file_name_that_goes_on_and_on_here.txt") << "long\n";
+        std::ofstream(dir + "/日本語ファイル名.txt") << "wide\n";
+        std::filesystem::create_directory(dir + "/sub");
     }
-    ~NamesFolder() {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
 };
 
 class GalleryText : public ::testing::Test {
@@ -50,16 +40,10 @@ class GalleryText : public ::testing::Test {
         options.env["LANG"] = "C.UTF-8";
         session_ = std::make_unique<TmuxSession>(options);
         ASSERT_TRUE(session_->Started());
-        ASSERT_TRUE(S().WaitForText("Welcome to the gallery."));
-        S().SendKeys({"Enter"});
-        ASSERT_TRUE(S().WaitForTextGone("Welcome to the gallery."));
+        CloseBox(S(), "Welcome to the gallery.");
     }
 
-    void Quit() {
-        S().SendKeys({"M-x"});
-        EXPECT_EQ(S().WaitForExit(), 0);
-        EXPECT_TRUE(S().TerminalRestored());
-    }
+    void Quit() { QuitGallery(S()); }
 
     // Waits until the terminal's cursor stands at column x.
     ::testing::AssertionResult WaitForCursorColumn(int x) {

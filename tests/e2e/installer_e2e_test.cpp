@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "e2e_fixtures.h"
 #include "testing/file_bytes.h"
 #include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
@@ -96,9 +97,8 @@ TEST_F(Installer, InstallsFromTheArchiveAndTheFrontEndFindsItsRoot) {
     options.env["KQ_DATE"] = "2026-12-24";
     TmuxSession menu(options);
     ASSERT_TRUE(menu.Started());
-    ASSERT_TRUE(menu.WaitForText("Install information:"));
-    menu.SendKeys({"Enter"});
-    ASSERT_TRUE(menu.WaitForTextGone("Install information:"));
+    CloseBox(menu, "Install information:");
+    ASSERT_FALSE(HasFatalFailure());
     menu.SendKeys({"M-a"});
     ASSERT_TRUE(menu.WaitForText("Protein analysis"));
     menu.SendKeys({"p"});
@@ -108,11 +108,8 @@ TEST_F(Installer, InstallsFromTheArchiveAndTheFrontEndFindsItsRoot) {
     ASSERT_TRUE(menu.WaitForText("Processed. Press <enter> to return to main menu"));
     menu.SendKeys({"Enter"});
     ASSERT_TRUE(menu.WaitForText("Analyses  Check source"));
-    menu.SendKeys({"M-q"});
-    ASSERT_TRUE(menu.WaitForText("will now stop its"));
-    menu.SendKeys({"Escape"});
-    EXPECT_EQ(menu.WaitForExit(), 0);
-    EXPECT_TRUE(menu.TerminalRestored());
+    QuitKqmenu(menu);
+    ASSERT_FALSE(HasFatalFailure());
     const std::string results = ReadBytes(root / "results/24-12-26.res");
     EXPECT_NE(results.find("Protein: lambda\r\n"), std::string::npos);
     EXPECT_NE(results.find("Total number of nucleotides: 48502\r\n"), std::string::npos);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_fixtures.h"
 #include "tmux_session.h"
 
 namespace kq::e2e {
@@ -45,12 +46,10 @@ class Kqmenu : public ::testing::Test {
     void SetUp() override {
         if (!TmuxSession::Available())
             GTEST_SKIP() << "tmux is missing";
-        char name[] = "/tmp/kq-kqmenu-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder_ = name;
-        const std::string command = "bash '" KQ_MAKE_SAMPLE "' '" KQ_DISTRIBUTION "' '" +
-                                    folder_.string() + "/sample' >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_FALSE(folder_.Path().empty());
+        MakeSample(KQ_MAKE_SAMPLE, KQ_DISTRIBUTION, folder_ / "sample");
+        if (HasFatalFailure())
+            return;
         root_ = folder_ / "sample" / "ruziv";
         record_ = folder_ / "record";
         // The fake editor and interpreter: their folder, then each argument.
@@ -60,44 +59,31 @@ class Kqmenu : public ::testing::Test {
         WriteScript(folder_ / "editor", recorder);
         WriteScript(folder_ / "shell", recorder);
     }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
+    void TearDown() override { session_.reset(); }
 
     // Starts kqmenu and waits for the information box.
     void Start(bool closeInfoBox = true) {
         TmuxSession::Options options;
         options.command = {(root_ / "kqmenu").string()};
-        options.workingFolder = folder_.string();
+        options.workingFolder = folder_.Path();
         options.env["KQD"] = root_.string();
         options.env["KQ_SYSTEM_DRIVE"] = (folder_ / "sample" / "c").string();
         options.env["VISUAL"] = (folder_ / "editor").string();
         options.env["COMSPEC"] = (folder_ / "shell").string();
         session_ = std::make_unique<TmuxSession>(options);
         ASSERT_TRUE(session_->Started());
-        if (closeInfoBox) {
-            ASSERT_TRUE(S().WaitForText("Install information:"));
-            S().SendKeys({"Enter"});
-            ASSERT_TRUE(S().WaitForTextGone("Install information:"));
-        }
+        if (closeInfoBox)
+            CloseBox(S(), "Install information:");
     }
 
-    void Quit() {
-        S().SendKeys({"M-q"});
-        ASSERT_TRUE(S().WaitForText("KQ V6.01 program will now stop its"));
-        S().SendKeys({"Escape"});
-        EXPECT_EQ(S().WaitForExit(), 0);
-        EXPECT_TRUE(S().TerminalRestored());
-    }
+    void Quit() { QuitKqmenu(S()); }
 
     std::string Record() const { return fs::exists(record_) ? ReadFile(record_) : ""; }
 
     TmuxSession& S() { return *session_; }
 
-    fs::path folder_, root_, record_;
+    ScratchFolder folder_{"kq-kqmenu"};
+    fs::path root_, record_;
     std::unique_ptr<TmuxSession> session_;
 };
 

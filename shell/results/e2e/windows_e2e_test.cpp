@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e_fixtures.h"
 #include "tmux_session.h"
 
 namespace kq::e2e {
@@ -37,12 +38,10 @@ class Windows : public ::testing::Test {
     void SetUp() override {
         if (!TmuxSession::Available())
             GTEST_SKIP() << "tmux is missing";
-        char name[] = "/tmp/kq-windows-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder_ = name;
-        const std::string make = std::string("bash '") + KQ_MAKE_SAMPLE + "' '" + KQ_DISTRIBUTION +
-                                 "' '" + (folder_ / "s").string() + "'";
-        ASSERT_EQ(std::system(make.c_str()), 0);
+        ASSERT_FALSE(folder_.Path().empty());
+        MakeSample(KQ_MAKE_SAMPLE, KQ_DISTRIBUTION, folder_ / "s");
+        if (HasFatalFailure())
+            return;
         root_ = folder_ / "s" / "ruziv";
         std::ofstream day(root_ / "results" / "run1.res", std::ios::binary);
         for (int i = 1; i <= 60; ++i) day << "line " << i << " of the day\r\n";
@@ -56,12 +55,7 @@ class Windows : public ::testing::Test {
                                << (folder_ / "editor.log").string() << "'\n";
         fs::permissions(editor_, fs::perms::owner_all);
     }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
+    void TearDown() override { session_.reset(); }
 
     // Starts kqmenu and closes the install information box.
     void Start() {
@@ -74,17 +68,9 @@ class Windows : public ::testing::Test {
         options.env["EDITOR"] = editor_.string();
         session_ = std::make_unique<TmuxSession>(options);
         ASSERT_TRUE(session_->Started());
-        ASSERT_TRUE(S().WaitForText("Install information:"));
-        S().SendKeys({"Enter"});
-        ASSERT_TRUE(S().WaitForTextGone("Install information:"));
+        CloseBox(S(), "Install information:");
     }
-    void Quit() {
-        S().SendKeys({"M-q"});
-        ASSERT_TRUE(S().WaitForText("KQ V6.01 program will now stop its"));
-        S().SendKeys({"Escape"});
-        EXPECT_EQ(S().WaitForExit(), 0);
-        EXPECT_TRUE(S().TerminalRestored());
-    }
+    void Quit() { QuitKqmenu(S()); }
     // Opens the result-file dialog and chooses `typed`.
     void ChooseResultFile(const std::string& typed) {
         S().SendKeys({"M-v"});
@@ -108,7 +94,8 @@ class Windows : public ::testing::Test {
     }
 
     TmuxSession& S() const { return *session_; }
-    fs::path folder_, root_, editor_;
+    ScratchFolder folder_{"kq-windows"};
+    fs::path root_, editor_;
     std::unique_ptr<TmuxSession> session_;
 };
 
