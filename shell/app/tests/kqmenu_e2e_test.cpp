@@ -14,27 +14,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e_fixtures.h"
+#include "testing/file_bytes.h"
 #include "tmux_session.h"
 
 namespace kq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using kq::testing::ReadBytes;
 
 const std::string kStatusLine = " Help F1  View results files  List of site search";
 const std::string kMenuBar = "  Analyses  Check source  Dos  Options  About  Quit";
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteScript(const fs::path& p, const std::string& body) {
     std::ofstream(p) << "#!/bin/sh\n" << body;
@@ -78,7 +72,7 @@ class Kqmenu : public ::testing::Test {
 
     void Quit() { QuitKqmenu(S()); }
 
-    std::string Record() const { return fs::exists(record_) ? ReadFile(record_) : ""; }
+    std::string Record() const { return fs::exists(record_) ? ReadBytes(record_) : ""; }
 
     TmuxSession& S() { return *session_; }
 
@@ -208,7 +202,7 @@ TEST_F(Kqmenu, OptionsDialogsUpdateDefaultAndCancel) {
     ASSERT_TRUE(S().WaitForText("Updated succesfully"));
     S().SendKeys({"Enter"});
     ASSERT_TRUE(S().WaitForTextGone("Updated succesfully"));
-    EXPECT_EQ(ReadFile(options), "0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n0\r\n");
+    EXPECT_EQ(ReadBytes(options), "0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n0\r\n");
     // Advanced: the editor box, then Esc writes nothing.
     S().SendKeys({"M-o"});
     ASSERT_TRUE(S().WaitForText("Advanced Options"));
@@ -218,7 +212,7 @@ TEST_F(Kqmenu, OptionsDialogsUpdateDefaultAndCancel) {
     ASSERT_TRUE(S().WaitForText("[X] Open results files with DOS editor"));
     S().SendKeys({"Escape"});
     ASSERT_TRUE(S().WaitForTextGone("Advanced optios:"));
-    EXPECT_EQ(ReadFile(advopt), "0\r\n0\r\n0\r\n0\r\n0\r\n");
+    EXPECT_EQ(ReadBytes(advopt), "0\r\n0\r\n0\r\n0\r\n0\r\n");
     S().SendKeys({"M-o"});
     ASSERT_TRUE(S().WaitForText("Advanced Options"));
     S().SendKeys({"Down", "Enter"});
@@ -228,7 +222,7 @@ TEST_F(Kqmenu, OptionsDialogsUpdateDefaultAndCancel) {
     ASSERT_TRUE(S().WaitForText("Updated succesfully"));
     S().SendKeys({"Enter"});
     ASSERT_TRUE(S().WaitForTextGone("Updated succesfully"));
-    EXPECT_EQ(ReadFile(advopt), "0\r\n0\r\n0\r\n1\r\n0\r\n");
+    EXPECT_EQ(ReadBytes(advopt), "0\r\n0\r\n0\r\n1\r\n0\r\n");
     // General again: Default.
     S().SendKeys({"M-o"});
     ASSERT_TRUE(S().WaitForText("General Options"));
@@ -238,7 +232,7 @@ TEST_F(Kqmenu, OptionsDialogsUpdateDefaultAndCancel) {
     ASSERT_TRUE(S().WaitForText("All option values were set to"));
     S().SendKeys({"Enter"});
     ASSERT_TRUE(S().WaitForTextGone("All option values"));
-    EXPECT_EQ(ReadFile(options), "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n");
+    EXPECT_EQ(ReadBytes(options), "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n");
     Quit();
 }
 
@@ -265,7 +259,7 @@ TEST_F(Kqmenu, TheCounterCountsAStretchAndWritesItsSaveFile) {
     ASSERT_TRUE(S().WaitForText("Total number of nucleotides: 6"));
     S().SendKeys({"Enter"});
     ASSERT_TRUE(S().WaitForTextGone("Total number of nucleotides"));
-    const std::string saved = ReadFile(root_ / "results" / "run1.txt");
+    const std::string saved = ReadBytes(root_ / "results" / "run1.txt");
     EXPECT_EQ(saved.substr(0, 56), "Protein file: lambda\r\nCounts for single strand DNA\r\nCoun");
     Quit();
 }

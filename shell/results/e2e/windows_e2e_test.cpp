@@ -9,25 +9,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e_fixtures.h"
+#include "testing/file_bytes.h"
 #include "tmux_session.h"
 
 namespace kq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using kq::testing::ReadBytes;
 
 bool Contains(const std::vector<std::string>& rows, int y, const std::string& text) {
     return y < static_cast<int>(rows.size()) && rows[y].find(text) != std::string::npos;
@@ -154,7 +148,7 @@ TEST_F(Windows, WithOpenInEditorTheEditorGetsTheWholeChosenPath) {
     for (int i = 0; i < 500 && !fs::exists(log); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(fs::exists(log)) << S().Dump();
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(ReadBytes(log),
               (root_ / "options").string() + "\n[" + (root_ / "results" / name).string() + "]\n");
     EXPECT_TRUE(S().WaitForRow(0, " Help F1  View results files  List of site search"));
     EXPECT_TRUE(S().WaitForTextGone("Choose result file:"));
