@@ -48,6 +48,13 @@ struct InstallTree {
         ::chmod(name.c_str(), 0755);
     }
     std::string Record() const { return (folder.Path() / "record").string(); }
+    // The engine, a command interpreter and an editor in the root, each a
+    // fake program recording into Record(): "program", "fakeshell" and
+    // "fakeeditor".
+    void FakeChildPrograms() const {
+        for (const char* name : {"/program", "/fakeshell", "/fakeeditor"})
+            FakeProgram(paths.root + name, Record());
+    }
 
     kq::testing::TestFolder folder;
     kq::InstallPaths paths;

@@ -27,9 +27,7 @@ struct ShellFixture {
           visual("VISUAL", tree.paths.root + "/fakeeditor"),
           backend(80, 25),
           app(backend, RunStartupScan(tree.paths)) {
-        InstallTree::FakeProgram(tree.paths.root + "/program", tree.Record());
-        InstallTree::FakeProgram(tree.paths.root + "/fakeshell", tree.Record());
-        InstallTree::FakeProgram(tree.paths.root + "/fakeeditor", tree.Record());
+        tree.FakeChildPrograms();
         app.Init();
     }
     std::string Record() const {

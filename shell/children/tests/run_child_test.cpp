@@ -25,9 +25,7 @@ struct ChildFixture {
           visual("VISUAL", tree.paths.root + "/fakeeditor"),
           backend(40, 10),
           app(backend) {
-        InstallTree::FakeProgram(tree.paths.root + "/program", tree.Record());
-        InstallTree::FakeProgram(tree.paths.root + "/fakeshell", tree.Record());
-        InstallTree::FakeProgram(tree.paths.root + "/fakeeditor", tree.Record());
+        tree.FakeChildPrograms();
         app.Init();
         waits = 0;
         old = SetEnterWaiter([] { ++waits; });
