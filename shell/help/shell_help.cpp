@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "dos/folders.h"
+#include "shell/viewer/open_text_viewer.h"
 #include "tv/help/dos_stream.h"
 
 namespace kq::shell {
@@ -33,7 +34,7 @@ void ShowHelp(tv::TProgram& app, const kq::InstallPaths& paths) {
     auto window = app.ValidView(std::make_unique<TShellHelpWindow>(std::move(file), context));
     if (!window)
         return;
-    tv::TGroup& owner = app.desktop != nullptr ? static_cast<tv::TGroup&>(*app.desktop) : app;
+    tv::TGroup& owner = DesktopOf(app);
     // On a desktop smaller than the window the window takes the desktop's
     // size, so that its frame, close icon and scroll bars stay in view.
     const tv::TPoint room = owner.size;

@@ -13,12 +13,6 @@ namespace kq::shell {
 
 namespace {
 
-tv::TGroup& DesktopOf(tv::TProgram& app) {
-    if (app.desktop != nullptr)
-        return *app.desktop;
-    return app;
-}
-
 constexpr char kCentre = '\x03';
 
 // The bare name of a site file: no folder, no extension. Names longer than

@@ -12,13 +12,6 @@ namespace kq::shell {
 
 namespace {
 
-// The desktop when the program has one, else the program.
-tv::TGroup& DesktopOf(tv::TProgram& app) {
-    if (app.desktop != nullptr)
-        return *app.desktop;
-    return app;
-}
-
 void OpenOnWholeDesktop(tv::TProgram& app, const std::string& title,
                         std::unique_ptr<LineList> list) {
     tv::TGroup& desktop = DesktopOf(app);

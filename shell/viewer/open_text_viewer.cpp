@@ -17,4 +17,10 @@ tv::TWindow* OpenTextViewer(tv::TGroup& desktop, const tv::TRect& bounds, std::s
     return desktop.Insert(std::move(window));
 }
 
+tv::TGroup& DesktopOf(tv::TProgram& app) {
+    if (app.desktop != nullptr)
+        return *app.desktop;
+    return app;
+}
+
 }  // namespace kq::shell

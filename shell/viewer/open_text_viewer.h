@@ -1,5 +1,6 @@
 #pragma once
-// OpenTextViewer: puts a LineList into a text viewer window on a desktop.
+// OpenTextViewer: puts a LineList into a text viewer window on a desktop;
+// DesktopOf: the group a program's windows go into.
 //
 // The window (movable, resizable, zoomable, with a close icon) has the given
 // bounds, title and number (0: no number); the viewer fills its inside, with
@@ -13,6 +14,7 @@
 #include "shell/viewer/line_list.h"
 #include "tv/screen/geometry.h"
 #include "tv/views/group.h"
+#include "tv/views/program.h"
 #include "tv/views/window.h"
 
 namespace kq::shell {
@@ -20,5 +22,8 @@ namespace kq::shell {
 // Returns the window, owned by `desktop`.
 tv::TWindow* OpenTextViewer(tv::TGroup& desktop, const tv::TRect& bounds, std::string_view title,
                             short number, std::unique_ptr<LineList> list);
+
+// The desktop when the program has one, else the program.
+tv::TGroup& DesktopOf(tv::TProgram& app);
 
 }  // namespace kq::shell
