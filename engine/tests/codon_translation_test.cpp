@@ -14,6 +14,7 @@
 #include "dos/runtime_error.h"
 #include "engine/analyses.h"
 #include "engine/engine_context.h"
+#include "engine/tests/long_sequence.h"
 #include "shared/daily_result_file.h"
 #include "shared/install_paths.h"
 #include "shared/protein_tables.h"
@@ -28,6 +29,7 @@ namespace {
 using namespace std::literals;
 using kq::testing::ReadBytes;
 using kq::testing::WriteBytes;
+using testing::LongSequence;
 
 std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -149,20 +151,6 @@ TEST(CodonTranslator, EveryChannelInItsOwnStyle) {
     EXPECT_EQ(screen.Text(), "AM");
     EXPECT_EQ(print.Text(), "ala\r\nmet\r\n");
     EXPECT_EQ(file.Text(), "alanine\r\nmethionine\r\n");
-}
-
-// A long sequence: a pseudo-random mix of the four letters, with a bad
-// byte every `badEvery` bytes (0: none).
-std::string LongSequence(std::size_t size, std::size_t badEvery) {
-    std::string sequence(size, 'a');
-    std::uint32_t state = 12345;
-    for (std::size_t i = 0; i < size; ++i) {
-        state = state * 1103515245u + 12345u;
-        sequence[i] = "acgt"[(state >> 16) & 3];
-        if (badEvery != 0 && i % badEvery == badEvery - 1)
-            sequence[i] = "NA\r\n"[(state >> 20) & 3];
-    }
-    return sequence;
 }
 
 TEST(CodonTranslator, LongSequencesMatchTheTableTripletByTriplet) {

@@ -9,25 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/tests/long_sequence.h"
 #include "shared/protein_tables.h"
 
 namespace kq::engine {
 namespace {
 
+using testing::LongSequence;
+
 std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-std::string LongSequence(std::size_t size, std::size_t badEvery) {
-    std::string sequence(size, 'a');
-    std::uint32_t state = 12345;
-    for (std::size_t i = 0; i < size; ++i) {
-        state = state * 1103515245u + 12345u;
-        sequence[i] = "acgt"[(state >> 16) & 3];
-        if (badEvery != 0 && i % badEvery == badEvery - 1)
-            sequence[i] = "NA\r\n"[(state >> 20) & 3];
-    }
-    return sequence;
 }
 
 TEST(PairCount, BothFormsOfTheCleanCountGiveTheSameKeys) {
