@@ -19,6 +19,19 @@ namespace kq::engine::testing {
 
 namespace fs = std::filesystem;
 
+std::vector<std::string> ProgramArguments(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {KQ_PROGRAM_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+std::vector<char*> PointerArray(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 std::string Lines(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) out += line + "\r\n";
@@ -89,15 +102,9 @@ StartedRun Installation::Start(const std::vector<std::string>& args, const std::
                                const std::map<std::string, std::string>& extraEnv,
                                const std::string& tag, bool outputOnPipe) const {
     std::vector<std::string> envText = Environment(extraEnv);
-    std::vector<char*> envp;
-    for (std::string& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    std::vector<std::string> argText = {KQ_PROGRAM_PATH};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argText) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> envp = PointerArray(envText);
+    std::vector<std::string> argText = ProgramArguments(args);
+    std::vector<char*> argv = PointerArray(argText);
 
     // Input, output and errors go through files, so no pipe can fill up
     // (unless the test asks for a pipe).

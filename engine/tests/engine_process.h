@@ -70,6 +70,12 @@ class Installation {
     std::string root_;
 };
 
+// `program`'s path followed by `args`: the arguments a test starts it with.
+std::vector<std::string> ProgramArguments(const std::vector<std::string>& args);
+// The null-ended pointer array into `strings` that exec and posix_spawn
+// take; valid while `strings` lives unchanged.
+std::vector<char*> PointerArray(std::vector<std::string>& strings);
+
 // Options file contents from their lines (each ended by CR LF).
 std::string Lines(const std::vector<std::string>& lines);
 

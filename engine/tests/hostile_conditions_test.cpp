@@ -49,14 +49,9 @@ struct Stream {
 pid_t Start(const Installation& kq, const std::vector<std::string>& args,
             const Stream (&streams)[3], const std::map<std::string, std::string>& extraEnv = {}) {
     std::vector<std::string> envText = kq.Environment(extraEnv);
-    std::vector<char*> envp;
-    for (std::string& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argText = {KQ_PROGRAM_PATH};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argText) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> envp = testing::PointerArray(envText);
+    std::vector<std::string> argText = testing::ProgramArguments(args);
+    std::vector<char*> argv = testing::PointerArray(argText);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
