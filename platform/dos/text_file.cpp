@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -29,6 +33,28 @@ constexpr off_t kEofMarkWindow = 128;
 
 // The longest text the number rule takes as one number.
 constexpr std::size_t kMaxNumberText = 32;
+
+// The first byte of [p, end) that ends a line (CR, LF or the end-of-file
+// mark), or end. Sixteen bytes are tested at a time: skipping the rest of a
+// 1 GB line took 0.44 to 0.70 s byte by byte, the read() calls alone 0.1 s.
+const char* FindLineStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i mark = _mm_set1_epi8(kEofMark);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, mark));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n' && *p != kEofMark) ++p;
+    return p;
+}
 
 }  // namespace
 
@@ -94,12 +120,8 @@ struct TextFile::Impl {
                     return;
             }
             const std::size_t start = rpos;
-            while (rpos < rlen) {
-                const char c = rbuf[rpos];
-                if (c == '\r' || c == '\n' || c == kEofMark)
-                    break;
-                ++rpos;
-            }
+            rpos = static_cast<std::size_t>(FindLineStop(rbuf.get() + rpos, rbuf.get() + rlen) -
+                                            rbuf.get());
             if (line != nullptr && line->size() < maxLength) {
                 const std::size_t take = std::min(rpos - start, maxLength - line->size());
                 line->append(rbuf.get() + start, take);

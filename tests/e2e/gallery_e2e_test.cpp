@@ -246,6 +246,102 @@ TEST_F(Gallery, OpenDialogSurvivesResizesDownToATinyScreen) {
     Quit();
 }
 
+// Windows come back where they were after the screen was too small for
+// them, zoomed or not, and zoom and unzoom still work afterwards.
+TEST_F(Gallery, WindowsComeBackAfterATinyScreen) {
+    ASSERT_TRUE(Pick("M-f", "Viewer", "v", "Line 1: gaattcggatcc ggatccaagctt"));
+    const std::vector<std::string> before = S().Capture();
+    auto tinyAndBack = [&] {
+        S().Resize(40, 2);
+        EXPECT_TRUE(
+            S().WaitUntil([](const std::vector<std::string>& pane) { return pane.size() == 2u; },
+                          "a pane of two rows"));
+        S().Resize(80, 25);
+        EXPECT_TRUE(S().WaitForRow(24, kStatusLine));
+    };
+    tinyAndBack();
+    EXPECT_TRUE(S().WaitUntil([&](const std::vector<std::string>& rows) { return rows == before; },
+                              "the viewer where it was"));
+    S().SendKeys({"F5"});
+    ASSERT_TRUE(S().WaitUntil(
+        [](const std::vector<std::string>& rows) { return RowStarts(rows, 1, "╔═[■]"); },
+        "the viewer zoomed"));
+    const std::vector<std::string> zoomed = S().Capture();
+    tinyAndBack();
+    EXPECT_TRUE(S().WaitUntil([&](const std::vector<std::string>& rows) { return rows == zoomed; },
+                              "the viewer still zoomed"));
+    S().SendKeys({"F5"});
+    EXPECT_TRUE(S().WaitUntil([&](const std::vector<std::string>& rows) { return rows == before; },
+                              "the viewer unzoomed where it was"));
+    Quit();
+}
+
+// A paste into the name box is text: its line end does not press the
+// default button, and what follows it is dropped.
+TEST_F(Gallery, APasteGoesIntoTheInputLineAsText) {
+    ASSERT_TRUE(Pick("M-c", "Dialog...", "Enter", "Every control of the library, in Tab order."));
+    S().Tmux({"set-buffer", "-b", "kq", "Ada\nLovelace"});
+    S().Tmux({"paste-buffer", "-p", "-d", "-b", "kq", "-t", S().Name()});
+    S().SendText("!");
+    EXPECT_TRUE(S().WaitForText(" Ada! "));
+    EXPECT_TRUE(S().WaitForText("Every control of the library, in Tab order."));
+    EXPECT_EQ(S().Dump().find("Lovelace"), std::string::npos);
+    S().SendKeys({"Escape"});
+    EXPECT_TRUE(S().WaitForTextGone("Every control of the library"));
+    Quit();
+}
+
+// A click outside an open history drop-down closes it and reaches the
+// control it landed on.
+TEST_F(Gallery, AClickOutsideTheHistoryDropDownClosesItAndReachesTheControl) {
+    ASSERT_TRUE(Pick("M-c", "Dialog...", "Enter", "Every control of the library, in Tab order."));
+    S().SendKeys({"Down"});  // the name box has the focus: its history opens
+    ASSERT_TRUE(S().WaitForText("<empty>"));
+    ASSERT_TRUE(S().WaitForText("[ ] Bold"));
+    S().Click(13, 11);  // on the "Bold" check box, left of the drop-down
+    EXPECT_TRUE(S().WaitForText("[X] Bold"));
+    EXPECT_TRUE(S().WaitForTextGone("<empty>"));
+    S().SendKeys({"Escape"});
+    EXPECT_TRUE(S().WaitForTextGone("Every control of the library"));
+    Quit();
+}
+
+// The attribute of cell x on row y of an attribute capture.
+std::string AttrAt(const std::vector<std::string>& attrs, int x, int y) {
+    return attrs[static_cast<std::size_t>(y)].substr(static_cast<std::size_t>(2 * x), 2);
+}
+
+// Without colours (a vt100) the black-and-white palette: the selected bar
+// item and menu entry stand out, and hot letters are marked.
+TEST(GalleryTerminals, WithoutColoursSelectionAndHotLettersShow) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is missing";
+    TmuxSession::Options options;
+    options.command = {KQ_TVGALLERY};
+    options.term = "vt100";
+    TmuxSession s(options);
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Welcome to the gallery."));
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForTextGone("Welcome to the gallery."));
+    s.SendKeys({"F10"});
+    s.SendKeys({"Down"});
+    ASSERT_TRUE(s.WaitForText("Viewer"));
+    const std::vector<std::string> a = s.CaptureAttributes();
+    // The bar: " File " selected, hot letters F and C.
+    EXPECT_NE(AttrAt(a, 3, 0), AttrAt(a, 0, 0));  // the selected "i" and the bar
+    EXPECT_NE(AttrAt(a, 2, 0), AttrAt(a, 3, 0));  // "F" and "i"
+    EXPECT_NE(AttrAt(a, 8, 0), AttrAt(a, 9, 0));  // "C" and "o"
+    // The box: "Open..." selected, "Viewer" not; hot letters O and V.
+    EXPECT_NE(AttrAt(a, 3, 2), AttrAt(a, 3, 3));
+    EXPECT_NE(AttrAt(a, 2, 2), AttrAt(a, 3, 2));
+    EXPECT_NE(AttrAt(a, 2, 3), AttrAt(a, 3, 3));
+    s.SendKeys({"Escape"});
+    s.SendKeys({"M-x"});
+    EXPECT_EQ(s.WaitForExit(), 0);
+    EXPECT_TRUE(s.TerminalRestored());
+}
+
 TEST_F(Gallery, ShellRunsWithTheTerminalHandedOver) {
     S().SendKeys({"M-f"});
     ASSERT_TRUE(S().WaitForText("Shell"));

@@ -117,7 +117,8 @@ TEST_F(TerminalBackend, RepaintsAfterAStopThatDidNotHappen) {
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTSTP), 0);
     EXPECT_TRUE(S().WaitForRow(6, "last: command 61"));
     EXPECT_EQ(S().Capture()[2], "\u2554\u2550\u2550\u2550\u2550\u2557");
-    EXPECT_EQ(S().Display("#{alternate_on} #{mouse_any_flag}"), "1 1");
+    // The cursor is hidden again, as it was before.
+    EXPECT_EQ(S().Display("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "1 1 0");
     S().SendText("q");
     EXPECT_EQ(S().WaitForExit(), 0);
     EXPECT_TRUE(S().TerminalRestored());
@@ -147,7 +148,10 @@ TEST(TerminalBackendJobControl, GivesTheTerminalBackWhenStopped) {
     if (!TmuxSession::Available())
         GTEST_SKIP() << "tmux is missing";
     TmuxSession::Options options = ProbeOptions();
-    options.command = {"/bin/sh", "-c", "set -m; \"$1\"; sleep 1000", "sh", KQ_TERMINAL_PROBE};
+    // Once the probe stops, the shell waits for a line, then continues the
+    // probe in the foreground (fg).
+    options.command = {"/bin/sh", "-c", "set -m; \"$1\"; read line; fg; sleep 1000", "sh",
+                       KQ_TERMINAL_PROBE};
     TmuxSession session(options);
     ASSERT_TRUE(session.Started());
     ASSERT_TRUE(session.WaitForText("probe 60x12"));
@@ -160,6 +164,15 @@ TEST(TerminalBackendJobControl, GivesTheTerminalBackWhenStopped) {
                    session.Display("#{alternate_on} #{mouse_any_flag}") == "0 0";
         },
         "the program stopped and the main screen back"));
+    // Continued by fg: the screen is taken again, with the cursor
+    // hidden as before the stop.
+    session.SendKeys({"Enter"});
+    EXPECT_TRUE(session.WaitUntil(
+        [&](const std::vector<std::string>& rows) {
+            return rows[6] == "last: command 61" &&
+                   session.Display("#{alternate_on} #{mouse_any_flag} #{cursor_flag}") == "1 1 0";
+        },
+        "the program's screen back with the cursor hidden"));
     ::kill(static_cast<pid_t>(probe), SIGKILL);
 }
 
@@ -198,6 +211,55 @@ TEST(TerminalBackendSignals, GiveTheTerminalBackAndEndTheProgram) {
         EXPECT_EQ(session.WaitForExit(), 128 + sig) << "signal " << sig;
         EXPECT_TRUE(session.TerminalRestored()) << "signal " << sig;
     }
+}
+
+// The other signals that end a program by default (some with a core dump,
+// kept from being written here) give the terminal back too.
+TEST(TerminalBackendSignals, EveryEndingSignalGivesTheTerminalBack) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is missing";
+    for (int sig : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGPIPE}) {
+        TmuxSession::Options options = ProbeOptions();
+        options.command = {"/bin/sh", "-c", "ulimit -c 0; exec \"$1\"", "sh", KQ_TERMINAL_PROBE};
+        TmuxSession session(options);
+        ASSERT_TRUE(session.Started());
+        ASSERT_TRUE(session.WaitForText("probe 60x12"));
+        const long pid = session.ProgramPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), sig), 0);
+        EXPECT_EQ(session.WaitForExit(), 128 + sig) << "signal " << sig;
+        EXPECT_TRUE(session.TerminalRestored()) << "signal " << sig;
+    }
+}
+
+// A program started with SIGPIPE ignored is not ended by it.
+TEST(TerminalBackendSignals, AnIgnoredSignalStaysIgnored) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is missing";
+    TmuxSession::Options options = ProbeOptions();
+    options.command = {"/bin/sh", "-c", "trap '' PIPE; exec \"$1\"", "sh", KQ_TERMINAL_PROBE};
+    TmuxSession session(options);
+    ASSERT_TRUE(session.Started());
+    ASSERT_TRUE(session.WaitForText("probe 60x12"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(session.ProgramPid()), SIGPIPE), 0);
+    session.SendKeys({"F2"});
+    EXPECT_TRUE(session.WaitForRow(6, "last: key 3C00 ch 0 shift 0000"));
+    session.SendText("q");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_TRUE(session.TerminalRestored());
+}
+
+// Pasted text arrives as text: its line end is no Enter key, and what
+// follows the line end is dropped.
+TEST_F(TerminalBackend, APasteArrivesAsTextNeverAsKeys) {
+    S().Tmux({"set-buffer", "-b", "kq", "ab c\nline2"});
+    S().Tmux({"paste-buffer", "-p", "-d", "-b", "kq", "-t", S().Name()});
+    EXPECT_TRUE(S().WaitForRow(8, "pasted: ab c"));
+    EXPECT_TRUE(S().WaitForRow(6, "last: paste"));
+    EXPECT_EQ(S().Capture()[7], "events: 4");
+    // Keys after the paste are keys again.
+    S().SendKeys({"Enter"});
+    EXPECT_TRUE(S().WaitForRow(6, "last: key 1C0D ch D shift 0000"));
 }
 
 std::string Repeat(const std::string& cell, int count) {
@@ -240,6 +302,12 @@ TEST_P(TerminalTypes, DrawsAndGivesTheTerminalBack) {
     session.SendText("q");
     EXPECT_EQ(session.WaitForExit(), 0);
     EXPECT_TRUE(session.TerminalRestored());
+    // The program's picture is gone: left with the alternate screen, or
+    // cleared where the terminal has none.
+    for (const std::string& row : session.Capture()) {
+        EXPECT_EQ(row.find("events:"), std::string::npos) << session.Dump();
+        EXPECT_EQ(row.find("\u2550"), std::string::npos) << session.Dump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalTypes,

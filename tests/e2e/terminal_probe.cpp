@@ -1,7 +1,7 @@
 // A small program on the terminal back end alone, driven by the terminal
 // end-to-end test: it shows its screen size, a double frame and the last
-// event it decoded, and on keys it quits (q), fails with a runtime error
-// (e), or hands the terminal to a child shell command (s).
+// event it decoded and the text pasted into it, and on keys it quits (q), fails with a runtime
+// error (e), or hands the terminal to a child shell command (s).
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,6 +52,9 @@ std::string Describe(const tv::TEvent& e) {
         case tv::evCommand:
             std::snprintf(line, sizeof line, "command %d", e.message.command);
             break;
+        case tv::evPaste:
+            std::snprintf(line, sizeof line, "paste");
+            break;
         default:
             std::snprintf(line, sizeof line, "event %d", e.what);
             break;
@@ -59,7 +62,8 @@ std::string Describe(const tv::TEvent& e) {
     return line;
 }
 
-void Draw(tv::TTerminalBackend& backend, const std::string& last, int count) {
+void Draw(tv::TTerminalBackend& backend, const std::string& last, int count,
+          const std::u32string& pasted) {
     const tv::TPoint size = backend.Size();
     tv::TCellBuffer buffer(size.x, size.y);
     char head[80];
@@ -71,6 +75,7 @@ void Draw(tv::TTerminalBackend& backend, const std::string& last, int count) {
     PutText(buffer, 6, 3, U"\u2591\u2592\u2593\u2588", 0x4E);
     PutText(buffer, 0, 6, Widen("last: " + last));
     PutText(buffer, 0, 7, Widen("events: " + std::to_string(count)));
+    PutText(buffer, 0, 8, U"pasted: " + pasted);
     // The bottom-right cell is drawn like any other.
     buffer.Put(size.x - 1, size.y - 1, {U'#', 0x70});
     backend.Flush(buffer, {0, 9}, false);
@@ -94,13 +99,16 @@ int Probe() {
     tv::TTerminalBackend backend;
     std::string last = "none";
     int count = 0;
-    Draw(backend, last, count);
+    std::u32string pasted;
+    Draw(backend, last, count, pasted);
     tv::TEvent e;
     for (;;) {
         if (!backend.GetEvent(e, -1))
             continue;
         ++count;
         last = Describe(e);
+        if (e.what == tv::evPaste)
+            pasted += e.keyDown.charCode;
         if (e.what == tv::evKeyDown && e.keyDown.charCode == U'q')
             return 0;
         if (e.what == tv::evKeyDown && e.keyDown.charCode == U'e')
@@ -111,7 +119,7 @@ int Probe() {
             backend.Resume();
             last = "child done";
         }
-        Draw(backend, last, count);
+        Draw(backend, last, count, pasted);
     }
 }
 

@@ -74,6 +74,21 @@ TEST(TextFileRead, LinesAcrossReadBlocksAreWhole) {
     }
 }
 
+TEST(TextFileRead, EveryLineEndIsFoundAtEveryOffset) {
+    // Line ends are looked for many bytes at a time: each kind of end at each
+    // place within and past a group of bytes ends its line there.
+    TestFolder folder;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string text(length, 'g');
+        for (const char* end : {"\r\n", "\n", "\r"}) {
+            EXPECT_EQ(AllLines(text + end + "t" + end), (Lines{text, "t"})) << length;
+        }
+        // A mark at the very start leaves an empty text: no line at all.
+        const Lines beforeMark = length == 0 ? Lines{} : Lines{text};
+        EXPECT_EQ(AllLines(text + "\x1a" + "ignored\r\n"), beforeMark) << length;
+    }
+}
+
 struct NumberCase {
     const char* bytes;
     std::vector<int> values;  // read one after the other

@@ -173,6 +173,27 @@ void TMemoryBackend::PushText(std::string_view utf8) {
     }
 }
 
+void TMemoryBackend::PushPaste(std::string_view utf8) {
+    bool text = false;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t ch = NextCodePoint(utf8, i);
+        if (ch == U'\r' || ch == U'\n') {
+            if (text)
+                return;
+            continue;
+        }
+        if (ch == U'\t') {
+            Push(PasteEvent(U' '));
+        } else if (ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0)) {
+            Push(PasteEvent(ch));
+        } else {
+            continue;
+        }
+        text = true;
+    }
+}
+
 void TMemoryBackend::PushAlt(char letter) {
     const std::uint16_t code = GetAltCode(letter);
     if (code != kbNoKey)

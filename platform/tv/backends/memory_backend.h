@@ -35,6 +35,18 @@ class TMemoryBackend : public TBackend {
     void Suspend() override;
     void Resume() override;
     void Beep() override { ++beeps_; }
+    int Colors() const override { return colors_; }
+    bool ReverseVideo() const override { return reverseVideo_; }
+    void SetMonochrome(bool monochrome) override { monochrome_ = monochrome; }
+
+    // What the screen claims to show (default 16 colours, reverse video);
+    // set before the program is built.
+    void SetDisplay(int colors, bool reverseVideo) {
+        colors_ = colors;
+        reverseVideo_ = reverseVideo;
+    }
+    // Whether the program last asked for monochrome showing.
+    bool Monochrome() const { return monochrome_; }
 
     // --- The script ---
     // Any event, delivered as it is.
@@ -50,6 +62,11 @@ class TMemoryBackend : public TBackend {
     // and LF as kbEnter, Tab as kbTab, BS and DEL as kbBack, ESC as kbEsc,
     // space as kbSpace, other control bytes 1..26 as Ctrl + letter.
     void PushText(std::string_view utf8);
+    // Text pasted into the terminal, as the terminal back end delivers a
+    // bracketed paste: evPaste events, line ends before any text skipped,
+    // stopping at the first line end after text, Tab as a space, other
+    // control characters dropped.
+    void PushPaste(std::string_view utf8);
     // Alt+letter or Alt+digit ('x' gives kbAltX); anything else is ignored.
     void PushAlt(char letter);
     // Mouse events at a screen point.
@@ -58,7 +75,7 @@ class TMemoryBackend : public TBackend {
     void PushMouseMove(TPoint where, std::uint8_t buttons = mbLeftButton);
     // A press and a release at the same point.
     void PushClick(TPoint where, std::uint8_t buttons = mbLeftButton);
-    // A wheel turn (mwUp or mwDown) at a point.
+    // A wheel turn (mwUp, mwDown, mwLeft or mwRight) at a point.
     void PushWheel(TPoint where, std::uint8_t direction);
     // A resize of the screen to width x height, delivered in script order
     // as evCommand cmScreenChanged.
@@ -114,6 +131,9 @@ class TMemoryBackend : public TBackend {
     int beeps_ = 0;
     int delivered_ = 0;
     bool suspended_ = false;
+    int colors_ = 16;
+    bool reverseVideo_ = true;
+    bool monochrome_ = false;
 };
 
 }  // namespace tv

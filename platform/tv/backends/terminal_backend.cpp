@@ -34,6 +34,10 @@ namespace {
 // while a button is held) and the SGR report form.
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Bracketed paste: the terminal marks pasted text, which then arrives as
+// text and never as keys.
+constexpr char kPasteOn[] = "\x1b[?2004h";
+constexpr char kPasteOff[] = "\x1b[?2004l";
 
 constexpr int kDefaultEscDelayMs = 40;
 
@@ -62,19 +66,38 @@ struct SignalState {
     volatile sig_atomic_t active = 0;     // a terminal back end owns the terminal
     volatile sig_atomic_t suspended = 0;  // a child program has it
     volatile sig_atomic_t resized = 0;
-    volatile sig_atomic_t continued = 0;  // back from a stop: resend everything
-    int wakeFd = -1;                      // write end of the self-pipe
-    termios saved{};                      // the modes the program started with
+    volatile sig_atomic_t continued = 0;     // back from a stop: resend everything
+    volatile sig_atomic_t cursorHidden = 1;  // the program's cursor is hidden
+    int wakeFd = -1;                         // write end of the self-pipe
+    termios saved{};                         // the modes the program started with
     bool haveSaved = false;
     char restore[512] = {};  // bytes that give the screen back
     std::size_t restoreLength = 0;
     char retake[256] = {};  // bytes that take the screen again
     std::size_t retakeLength = 0;
+    char hide[64] = {};  // bytes that hide the cursor
+    std::size_t hideLength = 0;
 };
+
+// Copies `text` into a fixed buffer of a signal handler's state.
+template <std::size_t N>
+void Keep(char (&buffer)[N], std::size_t& length, std::string text) {
+    if (text.size() >= N)
+        text.resize(N - 1);
+    std::memcpy(buffer, text.data(), text.size());
+    length = text.size();
+}
 
 SignalState gSignals;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end a process by default (and are not ignored): the
+// terminal is given back first, then the signal takes its default action.
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                 SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGPIPE};
+constexpr std::size_t kFatalCount = std::size(kFatalSignals);
+
+// Room for the handler to run on when the stack itself has overflowed.
+alignas(16) char gSignalStack[64 * 1024];
 
 // Gives the terminal back from inside a signal handler: only write(2) and
 // tcsetattr(3), both async-signal-safe.
@@ -139,6 +162,10 @@ void OnStop(int sig) {
         if (haveProgram)
             ::tcsetattr(STDIN_FILENO, TCSANOW, &program);
         WriteAll(STDOUT_FILENO, gSignals.retake, gSignals.retakeLength);
+        // Giving the terminal back showed the cursor: hidden again where the
+        // program had it hidden.
+        if (gSignals.cursorHidden)
+            WriteAll(STDOUT_FILENO, gSignals.hide, gSignals.hideLength);
         gSignals.continued = 1;
         Wake();
     }
@@ -163,6 +190,22 @@ int EscDelayFromEnvironment() {
     return static_cast<int>(value);
 }
 
+// A capability string without its padding ("$<50>"), for writing raw.
+std::string WithoutPadding(std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+            const std::size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                i = close;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 bool LocaleIsUtf8() {
     const char* codeset = ::nl_langinfo(CODESET);
     return codeset != nullptr &&
@@ -177,17 +220,23 @@ struct TTerminalBackend::State {
     TCellBuffer shown;  // what the terminal shows now
     bool resendAll = true;
     int colors = 0;
+    bool reverseVideo = true;
+    bool standout = false;    // no reverse video, but a standout mode
+    bool monochrome = false;  // attributes shown the monochrome way
     bool utf8 = false;
     bool mouse = true;
     bool suspended = false;
     bool inputEnded = false;
+    bool altScreen = true;           // the terminal has an alternate screen
+    std::string clearScreen;         // clears the screen where it has none
     int cursorState = -1;            // last curs_set value
     std::array<short, 256> pairs{};  // (fg * 16 + bg) -> colour pair, 0 none yet
     short nextPair = 1;
     int wakeRead = -1;
     int wakeWrite = -1;
     TKeyDecoder decoder;
-    struct sigaction previous[3] = {};
+    struct sigaction previous[kFatalCount] = {};
+    bool caught[kFatalCount] = {};
     struct sigaction previousWinch = {};
     struct sigaction previousStop = {};
     std::terminate_handler previousTerminate = nullptr;
@@ -197,6 +246,20 @@ struct TTerminalBackend::State {
     void WriteRaw(const char* text) {
         std::fflush(stdout);
         WriteAll(STDOUT_FILENO, text, std::strlen(text));
+    }
+
+    // Gives the screen back: mouse and paste reporting off, the terminal's
+    // own modes, and a cleared screen where there is no alternate screen to
+    // leave (else the last picture would stay under the shell's prompt).
+    void GiveBack() {
+        if (mouse)
+            WriteRaw(kMouseOff);
+        WriteRaw(kPasteOff);
+        curs_set(1);
+        cursorState = -1;
+        endwin();
+        if (!altScreen)
+            WriteRaw(clearScreen.c_str());
     }
 
     TPoint QuerySize() const {
@@ -230,15 +293,24 @@ struct TTerminalBackend::State {
     }
 
     void PutCell(int x, int y, TCell cell) {
-        TTerminalColors c = MapAttribute(cell.attr, colors);
+        const int showing = monochrome ? 0 : colors;
+        TTerminalColors c = MapAttribute(cell.attr, showing);
         attr_t attrs = A_NORMAL;
         if (c.bold)
             attrs |= A_BOLD;
-        if (c.reverse)
-            attrs |= A_REVERSE;
+        if (c.reverse) {
+            // Without reverse video a light background is the terminal's
+            // standout mode, else underlined.
+            if (reverseVideo)
+                attrs |= A_REVERSE;
+            else if (standout)
+                attrs |= A_STANDOUT;
+            else
+                attrs |= A_UNDERLINE;
+        }
         if (c.underline)
             attrs |= A_UNDERLINE;
-        short pair = colors > 0 ? PairFor(c.fg, c.bg) : 0;
+        short pair = showing > 0 ? PairFor(c.fg, c.bg) : 0;
         // A wide character's tail column is written with the character.
         if (cell.ch == kWideTail)
             return;
@@ -256,14 +328,13 @@ struct TTerminalBackend::State {
 void TTerminalBackend::State::Shutdown() {
     if (screen == nullptr)
         return;
-    if (!suspended) {
-        if (mouse)
-            WriteRaw(kMouseOff);
-        endwin();
-    }
+    if (!suspended)
+        GiveBack();
     delscreen(screen);
     screen = nullptr;
-    for (std::size_t i = 0; i < 3; ++i) ::sigaction(kFatalSignals[i], &previous[i], nullptr);
+    for (std::size_t i = 0; i < kFatalCount; ++i)
+        if (caught[i])
+            ::sigaction(kFatalSignals[i], &previous[i], nullptr);
     ::sigaction(SIGWINCH, &previousWinch, nullptr);
     ::sigaction(SIGTSTP, &previousStop, nullptr);
     std::set_terminate(previousTerminate);
@@ -330,19 +401,28 @@ TTerminalBackend::TTerminalBackend(Options options) {
         start_color();
         state->colors = COLORS >= 16 ? 16 : 8;
     }
+    state->reverseVideo = !CapString("rev").empty();
+    state->altScreen = !CapString("smcup").empty();
+    state->clearScreen = WithoutPadding(CapString("clear"));
+    if (state->clearScreen.empty())
+        state->clearScreen = "\x1b[H\x1b[2J";
+    state->standout = !CapString("smso").empty();
 
-    // The bytes a signal handler sends to give the screen back.
+    // The bytes a signal handler sends to give the screen back and to take
+    // it again.
     std::string restore = options.mouse ? kMouseOff : "";
-    restore += CapString("sgr0") + CapString("cnorm") + CapString("rmcup");
-    if (restore.size() >= sizeof gSignals.restore)
-        restore.resize(sizeof gSignals.restore - 1);
-    std::memcpy(gSignals.restore, restore.data(), restore.size());
-    gSignals.restoreLength = restore.size();
-    std::string retake = CapString("smcup") + (options.mouse ? kMouseOn : "");
-    if (retake.size() >= sizeof gSignals.retake)
-        retake.resize(sizeof gSignals.retake - 1);
-    std::memcpy(gSignals.retake, retake.data(), retake.size());
-    gSignals.retakeLength = retake.size();
+    restore += kPasteOff;
+    restore += WithoutPadding(CapString("sgr0") + CapString("cnorm") + CapString("rmcup"));
+    if (!state->altScreen)
+        restore += state->clearScreen;
+    Keep(gSignals.restore, gSignals.restoreLength, restore);
+    std::string retake = WithoutPadding(CapString("smcup"));
+    if (options.mouse)
+        retake += kMouseOn;
+    retake += kPasteOn;
+    Keep(gSignals.retake, gSignals.retakeLength, retake);
+    Keep(gSignals.hide, gSignals.hideLength, WithoutPadding(CapString("civis")));
+    gSignals.cursorHidden = 1;
 
     int fds[2];
     if (::pipe(fds) == 0) {
@@ -359,11 +439,26 @@ TTerminalBackend::TTerminalBackend(Options options) {
     gSignals.suspended = 0;
     gSignals.active = 1;
 
+    // The handler runs on a stack of its own when none is set up yet (a
+    // stack overflow's SIGSEGV).
+    stack_t altStack{};
+    if (::sigaltstack(nullptr, &altStack) == 0 && (altStack.ss_flags & SS_DISABLE) != 0) {
+        altStack.ss_sp = gSignalStack;
+        altStack.ss_size = sizeof gSignalStack;
+        altStack.ss_flags = 0;
+        ::sigaltstack(&altStack, nullptr);
+    }
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    for (std::size_t i = 0; i < 3; ++i) ::sigaction(kFatalSignals[i], &action, &state->previous[i]);
+    action.sa_flags = SA_ONSTACK;
+    for (std::size_t i = 0; i < kFatalCount; ++i) {
+        // A signal the program was started ignoring stays ignored.
+        struct sigaction before {};
+        if (::sigaction(kFatalSignals[i], nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        state->caught[i] = ::sigaction(kFatalSignals[i], &action, &state->previous[i]) == 0;
+    }
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGWINCH, &action, &state->previousWinch);
     struct sigaction stopAction {};
@@ -388,6 +483,7 @@ TTerminalBackend::TTerminalBackend(Options options) {
     doupdate();
     if (state->mouse)
         state->WriteRaw(kMouseOn);
+    state->WriteRaw(kPasteOn);
 
     state_ = std::move(state);
     gActive = state_.get();
@@ -404,6 +500,18 @@ TPoint TTerminalBackend::Size() const {
 
 int TTerminalBackend::Colors() const {
     return state_->colors;
+}
+
+bool TTerminalBackend::ReverseVideo() const {
+    return state_->reverseVideo;
+}
+
+void TTerminalBackend::SetMonochrome(bool monochrome) {
+    State& s = *state_;
+    if (s.monochrome == monochrome)
+        return;
+    s.monochrome = monochrome;
+    s.resendAll = true;
 }
 
 bool TTerminalBackend::Utf8() const {
@@ -432,6 +540,7 @@ void TTerminalBackend::Flush(const TCellBuffer& screen, TPoint cursor, bool curs
     if (wanted != s.cursorState) {
         curs_set(wanted);
         s.cursorState = wanted;
+        gSignals.cursorHidden = wanted == 0 ? 1 : 0;
     }
     leaveok(stdscr, show ? FALSE : TRUE);
     if (show)
@@ -518,11 +627,7 @@ void TTerminalBackend::Suspend() {
     State& s = *state_;
     if (s.suspended)
         return;
-    if (s.mouse)
-        s.WriteRaw(kMouseOff);
-    curs_set(1);
-    s.cursorState = -1;
-    endwin();
+    s.GiveBack();
     s.suspended = true;
     gSignals.suspended = 1;
 }
@@ -537,6 +642,7 @@ void TTerminalBackend::Resume() {
     refresh();
     if (s.mouse)
         s.WriteRaw(kMouseOn);
+    s.WriteRaw(kPasteOn);
     s.resendAll = true;
     // A size change while the child ran comes as cmScreenChanged.
     if (s.QuerySize() != s.size)

@@ -4,9 +4,12 @@
 //
 // - The screen is the terminal's real size; a resize (SIGWINCH) arrives as
 //   evCommand cmScreenChanged and Size() gives the new size.
-// - 16 colours where the terminal has them (8 plus bold otherwise, reverse
-//   and bold on a monochrome one); frames and shadows as UTF-8 line drawing
-//   (ASCII stand-ins when the locale is not UTF-8).
+// - 16 colours where the terminal has them (8 plus bold otherwise, reverse,
+//   bold and underline on a monochrome one, and on any terminal while the
+//   program asks for monochrome showing); a terminal without reverse video
+//   shows a light background in its standout mode (else underlined). Frames
+//   and shadows as UTF-8 line drawing (ASCII stand-ins when the locale is
+//   not UTF-8).
 // - Input bytes are decoded by TKeyDecoder: function and cursor keys, Alt
 //   keys as an Escape prefix within a short delay (ESCDELAY in the
 //   environment, 0..1000 ms, else 40 ms; Escape alone still arrives as
@@ -17,14 +20,20 @@
 //   read only as far as the next event needs, so keys typed ahead of a
 //   child program stay in the terminal for the child.
 // - Flush sends only the cells that changed since the last Flush.
+// - Bracketed paste is on while the program has the terminal: a paste
+//   arrives as evPaste text (see terminal_keys.h), never as keys.
 // - The terminal is always given back in its normal state (modes, cursor,
-//   colours, main screen, mouse reporting off): by the destructor, by
-//   Suspend, at exit(), on std::terminate, and on SIGINT, SIGTERM and SIGHUP
-//   (restored, then the signal is raised again with its default action).
-//   While suspended (a child program owns the terminal) SIGINT is left to
-//   the child. A stop from outside (SIGTSTP) gives the terminal back too;
-//   when continued the program takes it again and cmScreenChanged asks for a
-//   full repaint.
+//   colours, main screen, mouse reporting and bracketed paste off; where the
+//   terminal has no alternate screen, for example a vt100, the screen is
+//   cleared): by the destructor, by Suspend, at exit(), on std::terminate,
+//   and on the signals that end a process by default - SIGINT, SIGTERM,
+//   SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGPIPE,
+//   each unless the program started with it ignored (restored, then the
+//   signal is raised again with its default action). While suspended (a
+//   child program owns the terminal) SIGINT is left to the child. A stop
+//   from outside (SIGTSTP) gives the terminal back too; when continued the
+//   program takes it again (the cursor hidden again where it was hidden) and
+//   cmScreenChanged asks for a full repaint.
 // - Input that ends (the terminal went away) is handled as a hang-up.
 //
 // One terminal back end exists at a time.
@@ -60,8 +69,11 @@ class TTerminalBackend : public TBackend {
     void Resume() override;
     void Beep() override;
 
-    // Colours the terminal shows (16, 8 or 0) and whether it speaks UTF-8.
-    int Colors() const;
+    // Colours the terminal shows (16, 8 or 0), whether it has reverse video,
+    // and whether it speaks UTF-8.
+    int Colors() const override;
+    bool ReverseVideo() const override;
+    void SetMonochrome(bool monochrome) override;
     bool Utf8() const;
 
     struct State;

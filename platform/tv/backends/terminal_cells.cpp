@@ -24,11 +24,12 @@ TTerminalColors MapAttribute(TAttr attr, int colors) {
         out.bold = (fg & 8) != 0;
     } else {
         // Monochrome: a light background reads as reverse video; the PC's
-        // monochrome adapter underlines the blue foreground.
+        // monochrome adapter underlines the blue foreground. Dark grey is
+        // no brighter than the normal text (never bold).
         out.fg = 7;
         out.bg = 0;
         out.reverse = (bg & 7) == 7 || ((bg & 7) != 0 && (fg & 7) == 0);
-        out.bold = (fg & 8) != 0;
+        out.bold = (fg & 8) != 0 && fg != 8;
         out.underline = !out.reverse && (fg & 7) == 1;
     }
     return out;

@@ -30,7 +30,8 @@ int AnsiColor(int pcColor);
 // shows all 16 foregrounds and backgrounds (the high bit of the background
 // gives its bright form); 8 shows bright foregrounds as bold and drops the
 // background's high bit; 0 (monochrome) keeps only light-on-dark versus
-// dark-on-light (reverse), bright (bold) and the PC's underline colour.
+// dark-on-light (reverse), bright (bold; dark grey is not bright) and the
+// PC's underline colour.
 TTerminalColors MapAttribute(TAttr attr, int colors);
 
 // The character shown for a cell: `ch` itself when the terminal speaks

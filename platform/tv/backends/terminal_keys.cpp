@@ -195,12 +195,15 @@ void TKeyDecoder::EmitKey(std::uint16_t keyCode, std::uint16_t shift, char32_t c
 void TKeyDecoder::Decode(bool settle) {
     while (!pending_.empty()) {
         Step step;
-        if (MatchExtra(settle, step)) {
+        if (pasting_) {
+            step = DecodePaste(settle);  // pasted text holds no keys
+        } else if (MatchExtra(settle, step)) {
             if (step == Step::kNeedMore)
                 return;
             continue;
+        } else {
+            step = pending_[0] == kEsc ? DecodeEscape(settle) : DecodeText(settle);
         }
-        step = pending_[0] == kEsc ? DecodeEscape(settle) : DecodeText(settle);
         if (step == Step::kNeedMore)
             return;
     }
@@ -363,7 +366,11 @@ TKeyDecoder::Step TKeyDecoder::DecodeCsi(std::size_t& used) {
     }
 
     ScanCodes codes{};
-    if (final == '~') {
+    if (final == '~' && param(0, 0) == 200) {
+        pasting_ = true;
+        pasteHasText_ = false;
+        pasteStopped_ = false;
+    } else if (final == '~') {
         if (TildeKey(param(0, 0), codes)) {
             std::uint16_t state = ShiftState(param(1, 1));
             EmitKey(CodeFor(codes, state), state);
@@ -392,7 +399,7 @@ TKeyDecoder::Step TKeyDecoder::DecodeText(bool settle) {
         } else if (b >= 1 && b <= 26) {
             EmitKey(b, kbCtrlShift);
         } else if (b >= 0x20) {
-            events_.push_back(CharEvent(b));
+            EmitText(b);
         }
         return Step::kDone;
     }
@@ -431,18 +438,69 @@ TKeyDecoder::Step TKeyDecoder::DecodeText(bool settle) {
     bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
     bool invalid = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
     if (!overlong && !invalid)
-        events_.push_back(CharEvent(cp));
+        EmitText(cp);
     return Step::kDone;
+}
+
+void TKeyDecoder::EmitText(char32_t ch) {
+    if (!pasting_) {
+        events_.push_back(CharEvent(ch));
+        return;
+    }
+    if (ch >= 0x80 && ch < 0xA0)
+        return;
+    if (!pasteStopped_) {
+        events_.push_back(PasteEvent(ch));
+        pasteHasText_ = true;
+    }
+}
+
+TKeyDecoder::Step TKeyDecoder::DecodePaste(bool settle) {
+    static constexpr std::string_view kEnd = "\x1b[201~";
+    const auto b = static_cast<unsigned char>(pending_[0]);
+    if (b == kEsc) {
+        if (pending_.compare(0, kEnd.size(), kEnd) == 0) {
+            pending_.erase(0, kEnd.size());
+            pasting_ = false;
+            return Step::kDone;
+        }
+        if (pending_.size() < kEnd.size() && kEnd.compare(0, pending_.size(), pending_) == 0) {
+            if (!settle)
+                return Step::kNeedMore;
+            // The end never came whole: the paste is over.
+            pending_.clear();
+            pasting_ = false;
+            return Step::kDone;
+        }
+        pending_.erase(0, 1);  // an escape inside pasted text is dropped
+        return Step::kDone;
+    }
+    if (b < 0x20 || b == 0x7F) {
+        pending_.erase(0, 1);
+        if (b == '\r' || b == '\n') {
+            if (pasteHasText_)
+                pasteStopped_ = true;
+        } else if (b == '\t') {
+            EmitText(U' ');
+        }
+        return Step::kDone;
+    }
+    if (b == ' ') {
+        pending_.erase(0, 1);
+        EmitText(U' ');
+        return Step::kDone;
+    }
+    return DecodeText(settle);
 }
 
 void TKeyDecoder::EmitMouse(int code, int x, int y, bool release) {
     TPoint where{std::max(0, x), std::max(0, y)};
     lastMouse_ = where;
     if (code & 64) {
-        if ((code & 3) > 1)
-            return;  // sideways wheel
+        // Buttons 4 and 5 turn the wheel up and down, 6 and 7 sideways.
+        static constexpr std::uint8_t kWheel[4] = {mwUp, mwDown, mwLeft, mwRight};
         TEvent e = MouseEvent(evMouseWheel, where, buttons_);
-        e.mouse.wheel = (code & 1) ? mwDown : mwUp;
+        e.mouse.wheel = kWheel[code & 3];
         events_.push_back(e);
         return;
     }

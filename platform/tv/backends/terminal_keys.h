@@ -16,10 +16,15 @@
 //   Escape and a space kbAltSpace.
 //   Escape alone gives kbEsc once the delay has passed with nothing after it.
 //   Bytes that arrive after the delay are taken as new keys.
+// - Bracketed paste: text between "ESC [ 200 ~" and "ESC [ 201 ~" arrives
+//   as evPaste events, one per character, never as keys: line ends before
+//   any text are skipped and the paste stops at the first line end after
+//   text (the rest is dropped), a Tab is a space, other control characters
+//   and escape sequences inside it are dropped.
 // - Mouse reports in the SGR form ("ESC [ < b ; x ; y M" and "m") and the
 //   older X10 form ("ESC [ M b x y"): presses, releases, drags (motion with a
-//   button held), wheel; a second left press at the same cell within
-//   kDoubleClickMs is a double click. Positions are 0-based cells.
+//   button held), the wheel up, down and sideways (mwLeft, mwRight); a second left press at the
+//   same cell within kDoubleClickMs is a double click. Positions are 0-based cells.
 //
 // The decoder keeps no clock: every call gives the time in milliseconds.
 
@@ -71,6 +76,8 @@ class TKeyDecoder {
     Step DecodeEscape(bool settle);
     Step DecodeCsi(std::size_t& used);
     Step DecodeText(bool settle);
+    Step DecodePaste(bool settle);
+    void EmitText(char32_t ch);
     bool MatchExtra(bool settle, Step& step);
     void EmitMouse(int code, int x, int y, bool release);
     void EmitKey(std::uint16_t keyCode, std::uint16_t shift, char32_t ch = 0);
@@ -87,6 +94,9 @@ class TKeyDecoder {
     std::int64_t now_ = 0;
     std::deque<TEvent> events_;
     std::vector<Extra> extra_;
+    bool pasting_ = false;       // inside a bracketed paste
+    bool pasteHasText_ = false;  // text has come in this paste
+    bool pasteStopped_ = false;  // a line end after text: the rest is dropped
     std::uint8_t buttons_ = 0;
     TPoint lastMouse_;
     TPoint lastClick_{-1, -1};

@@ -76,6 +76,16 @@ const TPalette& THistoryWindow::GetPalette() const {
     return kPalette;
 }
 
+void THistoryWindow::HandleEvent(TEvent& event) {
+    if (event.what == evMouseDown && GetState(sfModal) && !MouseInView(event.mouse.where)) {
+        outsidePress = event;
+        EndModal(cmCancel);
+        ClearEvent(event);
+        return;
+    }
+    TWindow::HandleEvent(event);
+}
+
 // --- THistory ---
 
 THistory::THistory(const TRect& bounds, TInputLine* aLink, std::uint8_t aHistoryId)
@@ -130,6 +140,9 @@ void THistory::Open() {
         link->SelectAll(true);
         link->DrawView();
     }
+    // A press outside the window closed it and goes on to where it landed.
+    if (window->outsidePress && !MouseInView(window->outsidePress->mouse.where))
+        PutEvent(*window->outsidePress);
 }
 
 void THistory::HandleEvent(TEvent& event) {

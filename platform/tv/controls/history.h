@@ -7,8 +7,10 @@
 // gives the line the focus, records its text, and runs a history window over
 // the line (from the row above it, one column wider on each side, up to
 // eight rows tall, within the owner). Enter or a double click there puts
-// the chosen text into the line (cut at its maximum, all selected); Esc
-// leaves the line as it was.
+// the chosen text into the line (cut at its maximum, all selected); Esc, or
+// a press of the mouse outside the window, leaves the line as it was. Such
+// a press then goes on to where it landed (a control of the dialog, say),
+// except on the icon itself, which just closes the window.
 //
 // The line's text is recorded in the list when the line loses the focus and
 // when a button of the dialog is pressed (cmRecordHistory), so a dialog that
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tv/controls/input_line.h"
@@ -48,8 +51,12 @@ class THistoryWindow : public TWindow {
     // The chosen text ("" when the list is empty).
     virtual std::string GetSelection();
     const TPalette& GetPalette() const override;
+    // A press outside the window ends its run with cmCancel and is kept in
+    // outsidePress for the one who ran it.
+    void HandleEvent(TEvent& event) override;
 
     THistoryViewer* viewer = nullptr;
+    std::optional<TEvent> outsidePress;
 };
 
 class THistory : public TView {

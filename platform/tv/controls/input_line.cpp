@@ -121,6 +121,13 @@ void TInputLine::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
+    if (event.what == evPaste) {
+        // Pasted text goes in as typed text.
+        editor_.HandleKey(CharEvent(event.keyDown.charCode).keyDown);
+        Update();
+        ClearEvent(event);
+        return;
+    }
     if (event.what == evKeyDown && editor_.HandleKey(event.keyDown)) {
         Update();
         ClearEvent(event);

@@ -7,7 +7,8 @@
 // Ctrl-Y empties the line; typing replaces the selection. The mouse puts
 // the cursor, drags a selection, selects everything with a double click, and
 // scrolls the text with a press on an end arrow. The whole text is selected
-// when the line takes the focus. A text wider than the line scrolls: "◄" in
+// when the line takes the focus. Pasted text (evPaste) goes in as typed
+// text. A text wider than the line scrolls: "◄" in
 // the first cell and "►" in the last show that there is more on that side;
 // the character at the cursor (a blank after the text's end) always shows
 // between them. A wide character takes two cells and is never shown in half.

@@ -285,6 +285,9 @@ std::uint16_t TMenuBar::OpenAt(int index, bool openSubMenu) {
     };
     selected = index;
     bool open = openSubMenu;
+    // Moving along the bar with a box open keeps boxes open: a command item
+    // passed over is only highlighted, the next submenu opens its box.
+    bool boxesOpen = false;
     std::uint16_t result = 0;
     for (;;) {
         const TMenuItem& item = menu.items[static_cast<std::size_t>(selected)];
@@ -323,8 +326,10 @@ std::uint16_t TMenuBar::OpenAt(int index, bool openSubMenu) {
                 selected = barItem;
             // Moving along the bar onto a command item only highlights it.
             if ((end == BoxEnd::kLeft || end == BoxEnd::kRight) &&
-                !menu.items[static_cast<std::size_t>(selected)].isSubMenu)
+                !menu.items[static_cast<std::size_t>(selected)].isSubMenu) {
                 open = false;
+                boxesOpen = true;
+            }
             continue;
         }
         // The bar is highlighted with no box open.
@@ -334,10 +339,10 @@ std::uint16_t TMenuBar::OpenAt(int index, bool openSubMenu) {
             break;
         if (e.what == evKeyDown) {
             std::uint16_t key = e.keyDown.keyCode;
-            if (key == kbLeft) {
-                selected = step(selected, -1);
-            } else if (key == kbRight) {
-                selected = step(selected, 1);
+            if (key == kbLeft || key == kbRight) {
+                selected = step(selected, key == kbLeft ? -1 : 1);
+                if (boxesOpen && menu.items[static_cast<std::size_t>(selected)].isSubMenu)
+                    open = true;
             } else if (key == kbEnter || key == kbDown) {
                 open = true;
             } else if (key == kbEsc) {

@@ -9,11 +9,11 @@
 // its first item.
 //
 // While open, the bar runs modally: Left and Right move along the bar (the
-// open submenu follows), Up and Down move in the box, Enter chooses, Esc
-// closes the box (and the bar), a letter chooses the item whose hot letter
-// it is. A box opens below the bar when it fits on the screen there, else
-// above it (a bar on the bottom row opens its boxes upwards). A chosen
-// command is put in the event queue as evCommand.
+// open submenu follows; with a box open, a command item on the bar passed
+// over is only highlighted and the boxes stay open beyond it), Up and Down move in the box, Enter
+// chooses, Esc closes the box (and the bar), a letter chooses the item whose hot letter it is. A
+// box opens below the bar when it fits on the screen there, else above it (a bar on the bottom row
+// opens its boxes upwards). A chosen command is put in the event queue as evCommand.
 //
 // Drawing: bar items as " Name " from column 1; normal slot 1, disabled 2,
 // shortcut 3, selected 4, selected disabled 5, selected shortcut 6 (onto

@@ -39,6 +39,19 @@ class TBackend {
 
     // Sounds the terminal's bell; a back end without one does nothing.
     virtual void Beep() {}
+
+    // What the screen can show: its colours (16, 8, or 0 for none) and
+    // whether it has reverse video. The program picks its palette from
+    // these when it starts: colour with colours, else black-and-white, else
+    // (no reverse video either) monochrome.
+    virtual int Colors() const { return 16; }
+    virtual bool ReverseVideo() const { return true; }
+
+    // Shows attributes as a monochrome screen does (light background as
+    // reverse video, bright as bold, the blue foreground as underline), also
+    // where the screen has colours: the program asks for this while its
+    // monochrome palette is in use.
+    virtual void SetMonochrome(bool monochrome) { (void)monochrome; }
 };
 
 }  // namespace tv

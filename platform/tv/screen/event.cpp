@@ -49,6 +49,13 @@ TEvent CharEvent(char32_t ch) {
     return KeyEvent(code, ch);
 }
 
+TEvent PasteEvent(char32_t ch) {
+    TEvent e;
+    e.what = evPaste;
+    e.keyDown.charCode = ch;
+    return e;
+}
+
 TEvent MouseEvent(std::uint16_t what, TPoint where, std::uint8_t buttons, bool doubleClick) {
     TEvent e;
     e.what = what;

@@ -22,11 +22,16 @@ enum : std::uint16_t {
     evMouseAuto = 0x0008,
     evKeyDown = 0x0010,
     evMouseWheel = 0x0020,
+    // One character of text pasted into the terminal (keyDown.charCode; no
+    // key code). Routed like a key, but never a key: only views that take
+    // text (input lines) use it, so a paste never presses a button or picks
+    // a menu item.
+    evPaste = 0x0040,
     evCommand = 0x0100,
     evBroadcast = 0x0200,
 
     evMouse = evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel,
-    evKeyboard = evKeyDown,
+    evKeyboard = evKeyDown | evPaste,
     evMessage = 0xFF00,
 };
 
@@ -36,7 +41,12 @@ enum : std::uint8_t {
     mbRightButton = 0x02,
     mbMiddleButton = 0x04,
 };
-enum : std::uint8_t { mwUp = 1, mwDown = 2 };
+// The wheel: up and down, and the sideways wheel (or tilt) left and right.
+enum : std::uint8_t { mwUp = 1, mwDown = 2, mwLeft = 3, mwRight = 4 };
+// True for the sideways directions.
+inline bool SidewaysWheel(std::uint8_t wheel) {
+    return wheel == mwLeft || wheel == mwRight;
+}
 
 // Shift states (controlKeyState).
 enum : std::uint16_t {
@@ -148,7 +158,7 @@ struct TMouseEvent {
     TPoint where;              // screen position (views convert with MakeLocal)
     std::uint8_t buttons = 0;  // mb* flags held
     bool doubleClick = false;
-    std::uint8_t wheel = 0;  // mwUp / mwDown for evMouseWheel
+    std::uint8_t wheel = 0;  // mwUp, mwDown, mwLeft, mwRight for evMouseWheel
 };
 
 struct TKeyEvent {
@@ -173,6 +183,7 @@ struct TEvent {
 // Builders for tests and back ends.
 TEvent KeyEvent(std::uint16_t keyCode, char32_t ch = 0, std::uint16_t shift = 0);
 TEvent CharEvent(char32_t ch);
+TEvent PasteEvent(char32_t ch);
 TEvent MouseEvent(std::uint16_t what, TPoint where, std::uint8_t buttons = mbLeftButton,
                   bool doubleClick = false);
 TEvent CommandEvent(std::uint16_t command, void* info = nullptr);

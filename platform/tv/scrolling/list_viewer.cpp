@@ -226,7 +226,19 @@ void TListViewer::HandleEvent(TEvent& event) {
             break;
         case evMouseWheel:
             if (MouseInView(event.mouse.where)) {
-                FocusItemNum(focused + (event.mouse.wheel == mwUp ? -kWheelItems : kWheelItems));
+                const std::uint8_t w = event.mouse.wheel;
+                const int step = w == mwUp || w == mwLeft ? -1 : 1;
+                if (!SidewaysWheel(w)) {
+                    FocusItemNum(focused + step * kWheelItems);
+                } else if (numCols > 1) {
+                    FocusItemNum(focused + step * size.y);  // a column
+                } else if (hScrollBar != nullptr) {
+                    hScrollBar->SetValue(hScrollBar->value + step * kWheelItems);
+                    if (hScrollBar->value != indent) {
+                        indent = hScrollBar->value;
+                        DrawView();
+                    }
+                }
                 ClearEvent(event);
             }
             break;

@@ -17,7 +17,9 @@
 //
 // Mouse: a press focuses the item under it and the focus follows the mouse
 // while the button is held (scrolling past the top and bottom); a double
-// click selects the item. A click on one of its bars selects the list.
+// click selects the item. The wheel moves the focus by three items; the
+// sideways wheel by a column (several columns) or scrolls the text three
+// cells sideways (one column, with a horizontal bar). A click on one of its bars selects the list.
 //
 // Selecting an item (SelectItem) broadcasts cmListItemSelected (infoPtr:
 // the list viewer) to its owner.

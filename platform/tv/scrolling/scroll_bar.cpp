@@ -194,7 +194,11 @@ void TScrollBar::HandleEvent(TEvent& event) {
             ClearEvent(event);
             break;
         case evMouseWheel: {
-            const int steps = event.mouse.wheel == mwUp ? -kWheelSteps : kWheelSteps;
+            // The sideways wheel moves only a horizontal bar.
+            if (SidewaysWheel(event.mouse.wheel) && Vertical())
+                break;
+            const std::uint8_t w = event.mouse.wheel;
+            const int steps = w == mwUp || w == mwLeft ? -kWheelSteps : kWheelSteps;
             long long v = static_cast<long long>(value) + static_cast<long long>(steps) * arStep;
             SetValue(static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v));
             ClearEvent(event);

@@ -13,8 +13,9 @@
 // and again for every auto-repeat event (evMouseAuto) while the button is
 // held and the mouse stays on that part (a page zone stops once the thumb
 // has reached the mouse). Pressing the thumb drags it: the value follows the
-// mouse along the bar until the button is released. The wheel moves a
-// vertical bar by three arrow steps.
+// mouse along the bar until the button is released. The wheel moves a bar by
+// three arrow steps (up and left back, down and right on); the sideways
+// wheel moves only a horizontal bar.
 //
 // Keys, only for a bar that handles the keyboard (ofPostProcess, as
 // TWindow::StandardScrollBar with sbHandleKeyboard makes it):

@@ -142,8 +142,12 @@ void TScroller::HandleEvent(TEvent& event) {
         }
         case evMouseWheel:
             if (MouseInView(event.mouse.where)) {
-                const int rows = event.mouse.wheel == mwUp ? -kWheelRows : kWheelRows;
-                ScrollTo(delta.x, delta.y + rows);
+                const std::uint8_t w = event.mouse.wheel;
+                const int step = w == mwUp || w == mwLeft ? -kWheelRows : kWheelRows;
+                if (SidewaysWheel(w))
+                    ScrollTo(delta.x + step, delta.y);
+                else
+                    ScrollTo(delta.x, delta.y + step);
                 ClearEvent(event);
             }
             break;

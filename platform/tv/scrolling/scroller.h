@@ -13,7 +13,7 @@
 // keyboard (sbHandleKeyboard): Up, Down, PgUp, PgDn, Ctrl-PgUp and
 // Ctrl-PgDn to the vertical one, Left, Right, Ctrl-Left, Ctrl-Right, Home
 // and End to the horizontal one (see scroll_bar.h). The mouse wheel over it
-// scrolls it by three rows.
+// scrolls it by three rows, the sideways wheel by three columns.
 //
 // The bars show while the scroller is active and selected (its window is
 // the front one) and hide otherwise.

@@ -39,6 +39,23 @@ TEST(ControlsInput, TypingScrollingAndTheMaximumLength) {
     EXPECT_EQ(f.backend.Row(2), "║  0X              ║");
 }
 
+// Pasted text goes into the focused input line; its line end presses no
+// default button, and with a button focused its letters press nothing.
+TEST(ControlsInput, APasteIsTextAndPressesNoButton) {
+    TScreenFixture f(30, 6);
+    TTestDialog d(TRect(0, 0, 30, 6), "");
+    auto* line = d.Make<TInputLine>(TRect(2, 1, 20, 2), 30);
+    auto* ok = d.Make<TButton>(TRect(2, 3, 12, 5), "~O~K", 201, bfDefault);
+    line->Select();
+    f.backend.PushPaste("one two\nthree\n");
+    EXPECT_NE(f.Run(d), 201);
+    EXPECT_EQ(line->Text(), "one two");
+    ok->Select();
+    f.backend.PushPaste("o");
+    EXPECT_NE(f.Run(d), 201);
+    EXPECT_EQ(line->Text(), "one two");
+}
+
 TEST(ControlsInput, FocusSelectsAllAndTheMouseSetsTheCursor) {
     TScreenFixture f(20, 5);
     TTestDialog d(TRect(0, 0, 20, 5), "");
@@ -174,6 +191,35 @@ class TShownHistory : public THistory {
 
 Rows Shown(int from, int to) {
     return {g_windowShown.begin() + from, g_windowShown.begin() + to};
+}
+
+// A press outside an open history window closes it; on a control the press
+// goes on to it (the button is pressed), elsewhere it is just used up.
+TEST(ControlsInput, APressOutsideTheHistoryWindowClosesItAndReachesTheControl) {
+    TScreenFixture f(30, 12);
+    TTestDialog d(TRect(0, 0, 30, 12), "");
+    auto* line = d.Make<TInputLine>(TRect(2, 1, 20, 2), 20);
+    d.Make<TShownHistory>(TRect(20, 1, 22, 2), line, 5, f.backend);
+    d.Make<TButton>(TRect(2, 9, 12, 11), "O~K~", 201, bfNormal);
+    HistoryAdd(5, "lpt1");
+    line->Select();
+    // On the dialog's empty part: the window goes, typing reaches the line.
+    f.backend.PushKey(kbDown);
+    f.backend.PushClick({25, 10});
+    f.backend.PushText("x");
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(line->Text(), "x");
+    // On the button: the window goes and the button is pressed.
+    f.backend.PushKey(kbDown);
+    f.backend.PushClick({5, 9});
+    EXPECT_EQ(f.Run(d), 201);
+    // On the icon: the window just closes.
+    line->Select();
+    f.backend.PushKey(kbDown);
+    f.backend.PushClick({21, 1});  // the window covers the icon's first cell
+    f.backend.PushText("y");
+    EXPECT_EQ(f.Run(d), cmCancel);
+    EXPECT_EQ(line->Text(), "y");
 }
 
 TEST(ControlsInput, HistoryIsSharedByNumber) {

@@ -180,6 +180,31 @@ TEST_F(ListViewerTest, OneColumnScrollsItsTextSideways) {
     EXPECT_EQ(rows[5], "╚═◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒■▒►═╝");
 }
 
+TEST_F(ListViewerTest, TheSidewaysWheelScrollsTheTextOrMovesByAColumn) {
+    auto d = std::make_unique<TListDialog>(TRect(0, 0, 26, 6), "L");
+    auto* hBar = d->Insert(std::make_unique<TScrollBar>(TRect(2, 5, 24, 6)));
+    auto* wide = d->Insert(std::make_unique<TWide>(TRect(1, 1, 23, 5), hBar));
+    app.desktop->Insert(std::move(d));
+    backend.PushWheel({5, 2}, mwRight);
+    backend.PushWheel({5, 2}, mwRight);
+    backend.PushWheel({5, 2}, mwLeft);
+    Pump();
+    EXPECT_EQ(wide->indent, 3);
+    EXPECT_EQ(hBar->value, 3);
+    EXPECT_EQ(Screen()[1], "║ 3456789abcdefghijklmn  ║");
+    EXPECT_EQ(wide->focused, 0);
+}
+
+TEST_F(ListViewerTest, TheSidewaysWheelMovesAcrossColumns) {
+    Build(2, 11);
+    backend.PushWheel({5, 2}, mwRight);
+    Pump();
+    EXPECT_EQ(list->focused, 4);
+    backend.PushWheel({5, 2}, mwLeft);
+    Pump();
+    EXPECT_EQ(list->focused, 0);
+}
+
 TEST_F(ListViewerTest, EmptyListAndShrinkingRange) {
     Build(1, 0);
     Keys({kbDown, kbEnd, kbSpace});

@@ -198,6 +198,21 @@ TEST_F(ScrollerTest, TheWheelScrollsThreeRowsWithinTheRange) {
     EXPECT_EQ(scroller->delta, (TPoint{0, 1}));
 }
 
+TEST_F(ScrollerTest, TheSidewaysWheelScrollsTheHorizontalBar) {
+    backend.PushWheel({5, 3}, mwRight);
+    backend.PushWheel({5, 3}, mwRight);
+    backend.PushWheel({5, 3}, mwLeft);
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{3, 0}));
+    EXPECT_EQ(h->value, 3);
+    EXPECT_EQ(v->value, 0);
+    // On the horizontal bar itself too; the vertical bar takes none of it.
+    backend.PushWheel({8, 7}, mwRight);
+    backend.PushWheel({19, 3}, mwRight);
+    Pump();
+    EXPECT_EQ(scroller->delta, (TPoint{6, 0}));
+}
+
 TEST_F(ScrollerTest, BarsHideWhileAnotherWindowIsInFront) {
     auto* other =
         app.desktop->Insert(std::make_unique<TWindow>(TRect(22, 0, 24, 2), "", wnNoNumber));

@@ -34,6 +34,9 @@ TEST(TerminalColors, AttributeOnEachKindOfTerminal) {
         {0x01, 0, {7, 0, false, false, true}},
         // Black on green: dark on light.
         {0x20, 0, {7, 0, false, true, false}},
+        // Dark grey (a disabled item) is not bright on monochrome.
+        {0x78, 0, {7, 0, false, true, false}},
+        {0x7F, 0, {7, 0, true, true, false}},
     };
     for (const AttrCase& c : cases)
         EXPECT_EQ(MapAttribute(c.attr, c.colors), c.want)

@@ -224,11 +224,13 @@ TEST(KeyDecoderMouse, SgrClickDragAndRelease) {
 
 TEST(KeyDecoderMouse, SgrRightButtonAndWheel) {
     TKeyDecoder d;
-    d.Feed("\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<64;3;4M\x1b[<65;3;4M\x1b[<66;3;4M", 0);
+    d.Feed("\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<64;3;4M\x1b[<65;3;4M\x1b[<66;3;4M\x1b[<67;3;4M", 0);
     EXPECT_EQ(Mice(d), (std::vector<Mouse>{{evMouseDown, 0, 0, mbRightButton, false, 0},
                                            {evMouseUp, 0, 0, 0, false, 0},
                                            {evMouseWheel, 2, 3, 0, false, mwUp},
-                                           {evMouseWheel, 2, 3, 0, false, mwDown}}));
+                                           {evMouseWheel, 2, 3, 0, false, mwDown},
+                                           {evMouseWheel, 2, 3, 0, false, mwLeft},
+                                           {evMouseWheel, 2, 3, 0, false, mwRight}}));
 }
 
 TEST(KeyDecoderMouse, DoubleClickOnlyWithinTheIntervalAndAtTheSameCell) {
@@ -262,6 +264,45 @@ TEST(KeyDecoderMouse, HugeCoordinatesAreClampedNotOverflowed) {
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].x, 9998);
     EXPECT_EQ(m[0].y, 0);
+}
+
+// A bracketed paste is text: line ends, Tab, Escape and control bytes
+// inside it are no keys; keys before and after it are keys.
+TEST(TerminalKeys, ABracketedPasteIsTextNeverKeys) {
+    struct PasteCase {
+        std::string bytes;
+        std::u32string pasted;
+        std::vector<std::uint16_t> keys;  // the key codes around it
+    };
+    const PasteCase cases[] = {
+        {"\x1b[200~line1\nline2\x1b[201~", U"line1", {}},
+        {"\x1b[200~\r\nab\r\n\x1b[201~", U"ab", {}},
+        {"\x1b[200~a\tb\x1b\x03"
+         "c\x1b[201~",
+         U"a bc",
+         {}},
+        {"\x1b[200~\xc3\xa9 x\x1b[201~\r", U"\u00e9 x", {kbEnter}},
+        {"q\x1b[200~\x1b[Ax\x1b[201~\x1b[A", U"[Ax", {0x0071, kbUp}},
+        {"\x1b[200~\x1bOAz\x1b[201~\x1bOA", U"OAz", {kbDown}},  // an added sequence
+    };
+    for (const PasteCase& c : cases) {
+        TKeyDecoder d;
+        d.AddSequence("\x1bOA", kbDown, 0);
+        // Byte by byte, as the terminal back end reads them.
+        for (char b : c.bytes) d.Feed(std::string(1, b), 0);
+        d.Expire(10'000);
+        std::u32string pasted;
+        std::vector<std::uint16_t> keys;
+        TEvent e;
+        while (d.Pop(e)) {
+            if (e.what == evPaste)
+                pasted += e.keyDown.charCode;
+            else if (e.what == evKeyDown)
+                keys.push_back(e.keyDown.keyCode);
+        }
+        EXPECT_EQ(pasted, c.pasted) << c.bytes;
+        EXPECT_EQ(keys, c.keys) << c.bytes;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "dos/child_program.h"
 #include "tv/backends/memory_backend.h"
@@ -142,6 +143,121 @@ TEST(Program, TinyAndEmptyScreensAreSurvivedAndTheLayoutComesBack) {
     EXPECT_EQ(app.menuBar->GetBounds(), TRect(0, 3, 18, 4));
     EXPECT_EQ(backend.Row(0), "SSSSSSSSSSSSSSSSSS");
     EXPECT_EQ(backend.Row(3), "MMMMMMMMMMMMMMMMMM");
+}
+
+// Windows on a desktop whose screen goes through a run of sizes: each comes
+// back at its own bounds, is inside the desktop at every size where it
+// fits, and a window that filled the desktop keeps filling it.
+TEST(Program, WindowsComeBackAtTheirBoundsAfterAnyRunOfResizes) {
+    struct Case {
+        const char* name;
+        std::vector<TPoint> sizes;
+    };
+    const Case cases[] = {
+        {"tiny then back", {{40, 2}, {80, 25}}},
+        {"down to nothing", {{60, 20}, {40, 10}, {20, 5}, {2, 25}, {1, 1}, {0, 0}, {80, 25}}},
+        {"narrow and tall", {{2, 25}, {80, 25}}},
+        {"small", {{20, 5}, {80, 25}}},
+        {"larger first", {{120, 40}, {30, 12}, {80, 25}}},
+    };
+    for (const Case& c : cases) {
+        TMemoryBackend backend(80, 25);
+        UpsideDownApp app(backend);
+        app.Init();
+        TDesktop& d = *app.desktop;
+        auto* left = d.Insert(std::make_unique<TWindow>(TRect(2, 1, 40, 15), "A", 1));
+        auto* right = d.Insert(std::make_unique<TWindow>(TRect(50, 10, 78, 22), "B", 2));
+        auto* full = d.Insert(std::make_unique<TWindow>(d.GetExtent(), "C", 3));
+        for (TPoint s : c.sizes) {
+            backend.PushResize(s.x, s.y);
+            app.Run();
+            const TPoint ds = d.size;
+            for (TWindow* w : {left, right}) {
+                ASSERT_EQ(w->Owner(), &d) << c.name;
+                EXPECT_GE(w->origin.x, 0) << c.name;
+                EXPECT_GE(w->origin.y, 0) << c.name;
+                if (ds.x >= w->size.x) {
+                    EXPECT_LE(w->origin.x + w->size.x, ds.x) << c.name << " at " << s.x;
+                }
+                if (ds.y >= w->size.y) {
+                    EXPECT_LE(w->origin.y + w->size.y, ds.y) << c.name << " at " << s.y;
+                }
+            }
+            if (ds.x >= 16 && ds.y >= 6) {
+                EXPECT_EQ(full->GetBounds(), d.GetExtent()) << c.name;
+            }
+        }
+        EXPECT_EQ(left->GetBounds(), TRect(2, 1, 40, 15)) << c.name;
+        EXPECT_EQ(right->GetBounds(), TRect(50, 10, 78, 22)) << c.name;
+        EXPECT_EQ(full->GetBounds(), TRect(0, 0, 80, 23)) << c.name;
+    }
+}
+
+TEST(Program, AWindowThatNoLongerFitsIsClampedIntoTheDesktop) {
+    TMemoryBackend backend(30, 12);
+    UpsideDownApp app(backend);
+    app.Init();
+    app.desktop->Insert(std::make_unique<TWindow>(TRect(10, 3, 28, 9), "W", 1));
+    backend.PushResize(22, 8);
+    app.Run();
+    EXPECT_TRUE(SameRows(backend.Rows(), Rows{
+                                             "SSSSSSSSSSSSSSSSSSSSSS",
+                                             "░░░░╔═[■]══ W ═1═[↑]═╗",
+                                             "░░░░║                ║",
+                                             "░░░░║                ║",
+                                             "░░░░║                ║",
+                                             "░░░░║                ║",
+                                             "░░░░╚════════════════╝",
+                                             "MMMMMMMMMMMMMMMMMMMMMM",
+                                         }));
+}
+
+TEST(Program, ZoomAndUnzoomSurviveResizes) {
+    TMemoryBackend backend(80, 25);
+    UpsideDownApp app(backend);
+    app.Init();
+    auto* w = app.desktop->Insert(std::make_unique<TWindow>(TRect(5, 2, 45, 12), "V", 1));
+    auto resize = [&](int x, int y) {
+        backend.PushResize(x, y);
+        app.Run();
+    };
+    // Zoomed, it fills every desktop; unzoomed it goes back to its bounds,
+    // clamped into a smaller desktop, and whole again on a larger one.
+    w->Zoom();
+    resize(40, 2);
+    resize(50, 10);
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 50, 8));
+    w->Zoom();
+    EXPECT_EQ(w->GetBounds(), TRect(5, 0, 45, 8));
+    resize(80, 25);
+    EXPECT_EQ(w->GetBounds(), TRect(5, 2, 45, 12));
+    // Zoomed on a desktop smaller than the window can be, and back: it
+    // fills the desktop, and unzooms to its own bounds.
+    w->Zoom();
+    resize(20, 6);
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 20, 6));
+    resize(80, 25);
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 80, 23));
+    w->Zoom();
+    EXPECT_EQ(w->GetBounds(), TRect(5, 2, 45, 12));
+}
+
+TEST(Program, AWindowBuiltTheDesktopsSizeStaysSoThroughZoomAndResizes) {
+    TMemoryBackend backend(80, 25);
+    UpsideDownApp app(backend);
+    app.Init();
+    auto* w = app.desktop->Insert(std::make_unique<TWindow>(app.desktop->GetExtent(), "V", 1));
+    w->growMode = gfGrowHiX | gfGrowHiY;
+    w->Zoom();
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 80, 23));
+    backend.PushResize(60, 12);
+    app.Run();
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 60, 10));
+    w->Zoom();
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 60, 10));
+    backend.PushResize(80, 25);
+    app.Run();
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 80, 23));
 }
 
 }  // namespace

@@ -19,6 +19,10 @@
 //   16..23  cyan window (same eight slots)
 //   24..31  gray window (same eight slots)
 //   32..63  gray dialog: the 32 dialog slots listed at kDialogSlots below
+// The black-and-white form is for terminals without colours (grey shades,
+// or reverse video and bold), the monochrome form for those without reverse
+// video either (and is shown the monochrome way on any terminal); in all
+// three every hot letter differs from the text it stands in.
 // Colour form, the entries the help window is built on: 13 yellow on blue,
 // 16 light gray on cyan, 17 white on cyan, 18 light green on cyan, 19 and 20
 // cyan on blue, 21 yellow on cyan, 47 black on cyan.

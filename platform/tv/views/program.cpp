@@ -12,6 +12,11 @@ TProgram* TProgram::application = nullptr;
 TProgram::TProgram(TBackend& backend) : TGroup(TRect(TPoint{}, backend.Size())), backend_(backend) {
     application = this;
     state |= sfSelected | sfFocused | sfActive;
+    // The palette the screen can show.
+    if (backend.Colors() > 0)
+        appPalette = apColor;
+    else
+        appPalette = backend.ReverseVideo() ? apBlackWhite : apMonochrome;
     screen_.Resize(size.x, size.y);
     SetScreenBuffer(&screen_);
     // A screen the caller suspended itself stays suspended after the child
@@ -229,6 +234,7 @@ void TProgram::FlushScreen() {
         v = g->current;
     }
     bool visible = v != this && v->GetState(sfCursorVis) && v->GetClipRect().Contains(v->cursor);
+    backend_.SetMonochrome(appPalette == apMonochrome);
     backend_.Flush(screen_, v->MakeGlobal(v->cursor), visible);
 }
 

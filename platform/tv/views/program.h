@@ -78,7 +78,11 @@ class TProgram : public TGroup {
     void BroadcastCommandSetChange();
 
     // --- Screen ---
-    const TPalette& GetPalette() const override;  // by appPalette
+    // By appPalette, which starts as what the back end can show (colour;
+    // black-and-white without colours; monochrome without reverse video
+    // either) and may be changed at any time. While it is apMonochrome the
+    // back end is asked to show attributes the monochrome way (no colours).
+    const TPalette& GetPalette() const override;
     int appPalette = apColor;
     // Repaints every view into the buffer now (and on the next flush).
     void RepaintAll();

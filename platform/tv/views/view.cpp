@@ -84,9 +84,16 @@ void TView::SizeLimits(TPoint& min, TPoint& max) {
 }
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
-    bounds = GetBounds();
     TPoint s = owner_ != nullptr ? owner_->size : TPoint{};
-    TPoint old = s - delta;
+    bounds = GrowBounds(GetBounds(), s - delta, s);
+    TPoint min, max;
+    SizeLimits(min, max);
+    bounds.b.x = bounds.a.x + std::clamp(bounds.Width(), min.x, std::max(min.x, max.x));
+    bounds.b.y = bounds.a.y + std::clamp(bounds.Height(), min.y, std::max(min.y, max.y));
+}
+
+TRect TView::GrowBounds(TRect bounds, TPoint oldOwner, TPoint newOwner) const {
+    const TPoint delta = newOwner - oldOwner;
     auto grow = [&](int& v, int oldSize, int newSize, int d) {
         if ((growMode & gfGrowRel) && oldSize > 0)
             v = (v * newSize + oldSize / 2) / oldSize;
@@ -94,17 +101,14 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
             v += d;
     };
     if (growMode & gfGrowLoX)
-        grow(bounds.a.x, old.x, s.x, delta.x);
+        grow(bounds.a.x, oldOwner.x, newOwner.x, delta.x);
     if (growMode & gfGrowHiX)
-        grow(bounds.b.x, old.x, s.x, delta.x);
+        grow(bounds.b.x, oldOwner.x, newOwner.x, delta.x);
     if (growMode & gfGrowLoY)
-        grow(bounds.a.y, old.y, s.y, delta.y);
+        grow(bounds.a.y, oldOwner.y, newOwner.y, delta.y);
     if (growMode & gfGrowHiY)
-        grow(bounds.b.y, old.y, s.y, delta.y);
-    TPoint min, max;
-    SizeLimits(min, max);
-    bounds.b.x = bounds.a.x + std::clamp(bounds.Width(), min.x, std::max(min.x, max.x));
-    bounds.b.y = bounds.a.y + std::clamp(bounds.Height(), min.y, std::max(min.y, max.y));
+        grow(bounds.b.y, oldOwner.y, newOwner.y, delta.y);
+    return bounds;
 }
 
 TPoint TView::MakeGlobal(TPoint local) const {

@@ -113,6 +113,9 @@ class TView {
     // The new bounds of this view when its owner's size changes by `delta`,
     // by its growth mode.
     virtual void CalcBounds(TRect& bounds, TPoint delta);
+    // `bounds` moved by the growth mode for an owner whose size goes from
+    // oldOwner to newOwner (no size limits applied).
+    TRect GrowBounds(TRect bounds, TPoint oldOwner, TPoint newOwner) const;
 
     // Screen (global) <-> view (local) coordinates, for mouse positions.
     TPoint MakeGlobal(TPoint local) const;

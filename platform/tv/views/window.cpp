@@ -1,12 +1,14 @@
 #include "tv/views/window.h"
 
+#include <algorithm>
+
 namespace tv {
 
 TWindow::TWindow(const TRect& bounds, std::string aTitle, short aNumber)
     : TGroup(bounds), title(std::move(aTitle)), number(aNumber) {
     options |= ofSelectable | ofTopSelect;
     state |= sfShadow;
-    growMode = gfGrowAll | gfGrowRel;
+    growMode = 0;
     zoomRect = GetBounds();
     frame = Make<TFrame>(GetExtent());
 }
@@ -19,12 +21,83 @@ void TWindow::Close() {
 void TWindow::Zoom() {
     TPoint min, max;
     SizeLimits(min, max);
-    if (size != max) {
-        zoomRect = GetBounds();
+    // As large as the owner lets it be (never below the size limits).
+    max = {std::clamp(max.x, min.x, std::max(min.x, max.x)),
+           std::clamp(max.y, min.y, std::max(min.y, max.y))};
+    if (size != max || origin != TPoint{}) {
+        const Placement before = Wanted();
+        zoomRect = before.bounds;
+        zoomOwner_ = before.owner;
+        haveZoomOwner_ = true;
         Locate(TRect(0, 0, max.x, max.y));
     } else {
-        Locate(zoomRect);
+        // Back to where it was before, as far as the owner's size now allows.
+        const TPoint owner = Owner() != nullptr ? Owner()->size : size;
+        // (A window never zoomed before was put at zoomRect in this owner.)
+        const TRect r = Derive({zoomRect, haveZoomOwner_ ? zoomOwner_ : owner, false}, owner);
+        placing_ = true;
+        Locate(r);
+        placing_ = false;
     }
+}
+
+TWindow::Placement TWindow::Wanted() const {
+    const TPoint owner = Owner() != nullptr ? Owner()->size : size;
+    if (haveDerived_ && GetBounds() == derived_)
+        return wanted_;
+    return {GetBounds(), owner, false};
+}
+
+TRect TWindow::Derive(const Placement& wanted, TPoint owner) {
+    TPoint min, max;
+    SizeLimits(min, max);
+    auto fit = [](int length, int lo, int hi) { return std::clamp(length, lo, std::max(lo, hi)); };
+    TRect r;
+    if (wanted.fillsOwner) {
+        r = TRect(0, 0, fit(owner.x, min.x, max.x), fit(owner.y, min.y, max.y));
+    } else if (owner == wanted.owner) {
+        r = wanted.bounds;
+    } else {
+        r = GrowBounds(wanted.bounds, wanted.owner, owner);
+        r.b.x = r.a.x + fit(r.Width(), min.x, max.x);
+        r.b.y = r.a.y + fit(r.Height(), min.y, max.y);
+        // Into the owner where it no longer fits.
+        const int dx = std::max(0, std::min(r.a.x, owner.x - r.Width())) - r.a.x;
+        const int dy = std::max(0, std::min(r.a.y, owner.y - r.Height())) - r.a.y;
+        if (r.b.x > owner.x || r.a.x < 0)
+            r.Move(dx, 0);
+        if (r.b.y > owner.y || r.a.y < 0)
+            r.Move(0, dy);
+    }
+    wanted_ = wanted;
+    derived_ = r;
+    haveDerived_ = true;
+    return r;
+}
+
+void TWindow::CalcBounds(TRect& bounds, TPoint delta) {
+    const TPoint owner = Owner() != nullptr ? Owner()->size : size;
+    Placement wanted = Wanted();
+    if (!(haveDerived_ && GetBounds() == derived_)) {
+        // Put here since the last resize: these are the bounds to keep, in
+        // the owner's size before this change.
+        wanted.owner = owner - delta;
+        TPoint min, max;
+        SizeLimits(min, max);
+        const TPoint full{std::clamp(wanted.owner.x, min.x, std::max(min.x, wanted.owner.x)),
+                          std::clamp(wanted.owner.y, min.y, std::max(min.y, wanted.owner.y))};
+        wanted.fillsOwner = wanted.bounds == TRect(TPoint{}, full);
+    }
+    bounds = Derive(wanted, owner);
+    placing_ = true;
+}
+
+void TWindow::ChangeBounds(const TRect& bounds) {
+    // Bounds given by anything but the owner's resize are the ones to keep.
+    if (!(placing_ && bounds == derived_))
+        haveDerived_ = false;
+    placing_ = false;
+    TGroup::ChangeBounds(bounds);
 }
 
 bool IsZoomed(const TWindow& window) {

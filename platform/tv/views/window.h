@@ -4,9 +4,19 @@
 // desktop).
 //
 // Built with bounds, title and number: flags wfMove | wfGrow | wfClose |
-// wfZoom, options ofSelectable | ofTopSelect, state sfShadow, growMode
-// gfGrowAll | gfGrowRel, the blue window palette, and a TFrame over its
-// whole extent inserted first.
+// wfZoom, options ofSelectable | ofTopSelect, state sfShadow, growMode 0,
+// the blue window palette, and a TFrame over its whole extent inserted
+// first.
+//
+// When its owner (the desktop) changes size, a window keeps the bounds it
+// was last put at (by the program, a move, a resize or a zoom) and takes
+// them again from those every time: moved by its growth mode from the
+// owner's size of that moment, then clamped into the owner where it no
+// longer fits (never smaller than its size limits, never left outside).
+// So a desktop shrunk to nothing and grown back shows every window where it
+// was. A window that filled its owner (zoomed, or built the desktop's size)
+// keeps filling it. Zooming back after a resize gives the bounds from
+// before the zoom, clamped the same way.
 //
 // Commands it handles (evCommand with infoPtr nullptr or this window):
 //   cmClose   closes it (Close), or, while it runs modally, puts cmCancel;
@@ -70,6 +80,8 @@ class TWindow : public TGroup {
     void HandleEvent(TEvent& event) override;
     void SetState(std::uint16_t aState, bool enable) override;
     void SizeLimits(TPoint& min, TPoint& max) override;  // min 16 x 6
+    void CalcBounds(TRect& bounds, TPoint delta) override;
+    void ChangeBounds(const TRect& bounds) override;
     const TPalette& GetPalette() const override;
 
     TFrame* frame = nullptr;
@@ -78,6 +90,23 @@ class TWindow : public TGroup {
     std::uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
     TRect zoomRect;  // where it was before zooming
     int palette = wpBlueWindow;
+
+  private:
+    // The bounds the window was put at, within an owner of wantedOwner_'s
+    // size (or the whole owner), and the bounds last taken from them.
+    struct Placement {
+        TRect bounds;
+        TPoint owner;
+        bool fillsOwner = false;
+    };
+    Placement Wanted() const;
+    TRect Derive(const Placement& wanted, TPoint owner);
+    Placement wanted_;
+    TRect derived_;
+    bool haveDerived_ = false;
+    bool placing_ = false;
+    TPoint zoomOwner_;
+    bool haveZoomOwner_ = false;
 };
 
 // True when the window is zoomed (fills its owner).

@@ -113,18 +113,19 @@ TEST(TextViewer, WindowsKeepTheirOwnTextWhenResizedAndBroughtToTheFront) {
     AppScreen s(40, 12);
     OpenTextViewer(*s.app.desktop, tv::TRect(0, 0, 40, 6), "First", 0, ListOf({"first file"}));
     OpenTextViewer(*s.app.desktop, tv::TRect(0, 6, 40, 12), "Second", 1, ListOf({"second file"}));
+    // The windows keep their bounds on the larger screen.
     s.backend.PushResize(50, 14);
     s.Pump();
     Rows rows = s.Screen();
     EXPECT_TRUE(rows[1].starts_with("│first file   ")) << testing::Picture(rows);
-    EXPECT_TRUE(rows[8].starts_with("║second file   ")) << testing::Picture(rows);
+    EXPECT_TRUE(rows[7].starts_with("║second file   ")) << testing::Picture(rows);
     // A click brings the first window to the front; both still show their
     // own file.
     s.backend.PushClick(tv::TPoint(10, 3));
     s.Pump();
     rows = s.Screen();
     EXPECT_TRUE(rows[1].starts_with("║first file   ")) << testing::Picture(rows);
-    EXPECT_TRUE(rows[8].starts_with("│second file   ")) << testing::Picture(rows);
+    EXPECT_TRUE(rows[7].starts_with("│second file   ")) << testing::Picture(rows);
 }
 
 TEST(TextViewer, TheCloseIconClosesTheWindowAndRepeatedUseLeavesTheSameScreen) {
