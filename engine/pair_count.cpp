@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shared/simd_level.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -61,8 +63,7 @@ __attribute__((target("ssse3"))) std::size_t CountPairsWide(const std::uint8_t* 
 }
 
 bool HasWidePairCount() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
+    return SimdAllows(SimdLevel::Ssse3);
 }
 
 // The clean count of CountPairsWide that also writes the two letters of
@@ -226,8 +227,7 @@ constexpr std::size_t kCheckedRoundsMax = 256;
 }
 
 bool HasCheckedWideCount() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return SimdAllows(SimdLevel::Avx2);
 }
 #endif
 

@@ -9,6 +9,8 @@
 #include <immintrin.h>
 #endif
 
+#include "shared/simd_level.h"
+
 namespace kq::engine {
 
 namespace {
@@ -185,8 +187,7 @@ constexpr std::size_t kMaxFilteredSites = 32;  // 2 a bucket on average
 SiteSearch::VectorLevel g_levelLimit = SiteSearch::VectorLevel::Wide;
 
 bool HaveShuffle() {
-    static const bool have = __builtin_cpu_supports("ssse3");
-    return have && g_levelLimit >= SiteSearch::VectorLevel::Shuffle;
+    return SimdAllows(SimdLevel::Ssse3) && g_levelLimit >= SiteSearch::VectorLevel::Shuffle;
 }
 
 [[gnu::target("ssse3")]] inline __m128i PairCodes(const std::uint8_t* p) {
@@ -243,8 +244,7 @@ bool HaveShuffle() {
 }
 
 bool HaveWideShuffle() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have && g_levelLimit >= SiteSearch::VectorLevel::Wide;
+    return SimdAllows(SimdLevel::Avx2) && g_levelLimit >= SiteSearch::VectorLevel::Wide;
 }
 
 [[gnu::target("avx2")]] inline __m256i WidePairCodes(const std::uint8_t* p) {

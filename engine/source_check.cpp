@@ -17,6 +17,7 @@
 #include "engine/sequence_pass.h"
 #include "engine/text_format.h"
 #include "shared/file_kinds.h"
+#include "shared/simd_level.h"
 
 namespace kq::engine {
 
@@ -69,8 +70,7 @@ std::size_t FindMistakeBytewise(const std::uint8_t* bytes, std::size_t from, std
 }
 
 bool HasWideMistakeScan() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return SimdAllows(SimdLevel::Avx2);
 }
 #endif
 
@@ -86,30 +86,32 @@ std::size_t FindMistake(std::span<const std::uint8_t> bytes, std::size_t from) {
         from = SkipCleanRounds(data, from, size);
 #endif
 #if defined(__SSE2__)
-    // A clean file is the common case: 64 bytes are tested with sixteen
-    // compares and one branch, so the scan runs well ahead of the reads
-    // that feed it.
-    const __m128i a = _mm_set1_epi8('a');
-    const __m128i c = _mm_set1_epi8('c');
-    const __m128i g = _mm_set1_epi8('g');
-    const __m128i t = _mm_set1_epi8('t');
-    const auto clean = [&](std::size_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, c)),
-                            _mm_or_si128(_mm_cmpeq_epi8(v, g), _mm_cmpeq_epi8(v, t)));
-    };
-    while (from + 64 <= size) {
-        const __m128i all = _mm_and_si128(_mm_and_si128(clean(from), clean(from + 16)),
-                                          _mm_and_si128(clean(from + 32), clean(from + 48)));
-        if (_mm_movemask_epi8(all) != 0xFFFF)
-            break;
-        from += 64;
-    }
-    while (from + 16 <= size) {
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(clean(from)));
-        if (mask != 0xFFFFu)
-            return from + static_cast<std::size_t>(std::countr_one(mask));
-        from += 16;
+    if (SimdAllows(SimdLevel::Sse2)) {
+        // A clean file is the common case: 64 bytes are tested with sixteen
+        // compares and one branch, so the scan runs well ahead of the reads
+        // that feed it.
+        const __m128i a = _mm_set1_epi8('a');
+        const __m128i c = _mm_set1_epi8('c');
+        const __m128i g = _mm_set1_epi8('g');
+        const __m128i t = _mm_set1_epi8('t');
+        const auto clean = [&](std::size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, c)),
+                                _mm_or_si128(_mm_cmpeq_epi8(v, g), _mm_cmpeq_epi8(v, t)));
+        };
+        while (from + 64 <= size) {
+            const __m128i all = _mm_and_si128(_mm_and_si128(clean(from), clean(from + 16)),
+                                              _mm_and_si128(clean(from + 32), clean(from + 48)));
+            if (_mm_movemask_epi8(all) != 0xFFFF)
+                break;
+            from += 64;
+        }
+        while (from + 16 <= size) {
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(clean(from)));
+            if (mask != 0xFFFFu)
+                return from + static_cast<std::size_t>(std::countr_one(mask));
+            from += 16;
+        }
     }
 #endif
     return FindMistakeBytewise(data, from, size);

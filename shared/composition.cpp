@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "shared/simd_level.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -44,8 +46,7 @@ void CountByTable(const std::uint8_t* p, std::size_t n, LetterCounts& counts) {
 bool g_allowWide = true;
 
 bool HaveWide() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have && g_allowWide;
+    return SimdAllows(SimdLevel::Avx2) && g_allowWide;
 }
 
 [[gnu::target("avx2")]] inline std::uint64_t LaneSum(__m256i v) {
@@ -138,7 +139,8 @@ void CompositionCounter::Feed(std::span<const std::uint8_t> block) {
 #if defined(__x86_64__)
     if (HaveWide())
         i = CountWide(p, n, counts);
-    i += CountNarrow(p + i, n - i, counts);
+    if (SimdAllows(SimdLevel::Sse2))
+        i += CountNarrow(p + i, n - i, counts);
 #endif
     CountByTable(p + i, n - i, counts);
 

@@ -40,8 +40,9 @@ struct Composition {
 //
 // The figures depend only on the length of the stretch and on how many of
 // its bytes are "a", "c", "g" and "t", so Feed counts just those: 32-byte
-// (AVX2) or 16-byte (SSE2) compares where the processor has them, the rest
-// of a block through a 256-entry table of byte classes; no branch per byte.
+// (AVX2) or 16-byte (SSE2) compares where the processor has them and the
+// vector level allows them (simd_level.h), the rest of a block through a
+// 256-entry table of byte classes; no branch per byte.
 // Result forms the six figures from the counts by the rule above.
 // Measured on 256 MiB from the page cache: 0.02-0.04 s with the compares,
 // against 0.10 s for a count through 256-cell histograms.

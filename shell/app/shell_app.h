@@ -14,8 +14,9 @@
 // other command is left alone. Each command leaves the folder it made
 // current: the engine runs, the editor, the readme, help and protein info
 // the installation root; the options dialogs the options folder; the site
-// lists the database folder; the command interpreter whatever the user left
-// there; the information boxes change nothing.
+// lists the database folder; the command interpreter and the information
+// boxes change nothing (a folder changed inside the interpreter is the
+// interpreter's own: a child process cannot change its parent's folder).
 
 #include <memory>
 #include <string>

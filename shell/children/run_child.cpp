@@ -61,11 +61,13 @@ EnterWaiter SetEnterWaiter(EnterWaiter waiter) {
 void RunChild(tv::TProgram& app, const kq::InstallPaths& paths, const ChildRun& run) {
     SuspendedScreen screen(app);
     try {
-        if (!run.textBefore.empty()) {
-            kq::dos::Console& console = kq::dos::Console::Instance();
+        // The child starts on a cleared plain screen, not under what an
+        // earlier child left there.
+        kq::dos::Console& console = kq::dos::Console::Instance();
+        console.ClearScreen();
+        if (!run.textBefore.empty())
             console.WriteLine(run.textBefore);
-            console.Flush();
-        }
+        console.Flush();
         if (!run.folderBefore.empty())
             kq::dos::ChangeDir(run.folderBefore);
         int code = 0;

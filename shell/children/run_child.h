@@ -3,7 +3,7 @@
 // the command interpreter and the system editor.
 //
 // RunChild, in order: the windowed screen is suspended (the terminal is
-// given back in its normal modes); the text, if any, is written on the
+// given back in its normal modes) and the plain screen cleared; the text, if any, is written on the
 // plain screen with a line end; the folder to make current before, if any,
 // is made current; the child runs and is waited for; for the engine, an
 // exit code other than 0 keeps the plain screen until Enter, so that the

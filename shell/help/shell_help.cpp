@@ -1,6 +1,8 @@
 #include "shell/help/shell_help.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "dos/folders.h"
 #include "tv/help/dos_stream.h"
@@ -17,6 +19,12 @@ const tv::TPalette& TShellHelpWindow::GetPalette() const {
 
 void ShowHelp(tv::TProgram& app, const kq::InstallPaths& paths) {
     dos::ChangeDir(paths.root);
+    // Only a plain file is read: opening a pipe would wait for a writer for
+    // ever. Anything else counts as unreadable, which shows nothing.
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(kHelpFileName, error).type();
+    if (type != std::filesystem::file_type::regular)
+        return;
     auto stream = std::make_unique<tv::TDosStream>(kHelpFileName, tv::stOpenRead);
     auto file = std::make_unique<tv::THelpFile>(std::move(stream));
     if (file->Stream()->status != tv::stOk)

@@ -49,10 +49,10 @@ void ShowAbout(tv::TProgram&) {
 }
 
 void ShowSiteLists(tv::TProgram& app, const kq::InstallPaths& paths) {
+    // The reminder is one plain text, wrapped by the box (not centred).
     tv::MessageBoxRect(tv::TRect(15, 5, 70, 15),
-                       std::string(1, kCentre) +
-                           "To change the restriction sites search list change the \"rslist\" "
-                           "file in database directory",
+                       "To change the restriction sites search list change the \"rslist\" "
+                       "file in database directory",
                        tv::mfInformation | tv::mfOKButton);
     dos::ChangeDir(paths.database);
     auto searched = std::make_unique<LineList>(ReadLinesOrNoAccess("rslist", "\"rslist\""));

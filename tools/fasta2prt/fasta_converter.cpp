@@ -1,5 +1,6 @@
 #include "fasta2prt/fasta_converter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kq::tools {
@@ -42,8 +43,9 @@ constexpr ByteTables kTables = MakeTables();
 
 }  // namespace
 
-void FastaConverter::Feed(std::span<const std::uint8_t> block, std::string& out) {
-    const std::uint8_t* p = block.data();
+std::size_t FastaConverter::Feed(std::span<const std::uint8_t> block, std::string& out) {
+    const std::uint8_t* const begin = block.data();
+    const std::uint8_t* p = begin;
     const std::uint8_t* const end = p + block.size();
     while (p < end) {
         if (atLineStart_) {
@@ -52,18 +54,47 @@ void FastaConverter::Feed(std::span<const std::uint8_t> block, std::string& out)
                 continue;
             }
             inHeader_ = *p == '>' || *p == ';';
+            inRecordHeader_ = *p == '>';
             atLineStart_ = false;
+            if (inRecordHeader_) {
+                // The record so far ends here: its last run is reported
+                // before the caller hears of the next record.
+                if (runOpen_ && reporter_)
+                    reporter_(run_);
+                runOpen_ = false;
+                header_.clear();
+                ++p;
+            }
         }
         const std::uint8_t* q = p;
         while (q < end && !(kTables.flags[*q] & kLineEnd)) ++q;
-        if (!inHeader_)
+        if (!inHeader_) {
             Convert(p, q, out);
+        } else if (inRecordHeader_) {
+            const std::size_t room = kMaxHeader - header_.size();
+            header_.append(reinterpret_cast<const char*>(p),
+                           std::min(room, static_cast<std::size_t>(q - p)));
+        }
         if (q < end) {
             atLineStart_ = true;
             ++q;
+            if (inRecordHeader_) {
+                inRecordHeader_ = false;
+                headerEnded_ = true;
+                return static_cast<std::size_t>(q - begin);
+            }
         }
         p = q;
     }
+    return block.size();
+}
+
+void FastaConverter::StartRecord() {
+    length_ = 0;
+    foreign_ = 0;
+    runOpen_ = false;
+    headerEnded_ = false;
+    header_.clear();
 }
 
 // One piece of a sequence line: lowercased and compacted without a branch
@@ -108,6 +139,20 @@ void FastaConverter::Finish() {
     if (runOpen_ && reporter_)
         reporter_(run_);
     runOpen_ = false;
+    if (inRecordHeader_ && !atLineStart_) {
+        inRecordHeader_ = false;
+        headerEnded_ = true;
+    }
+    atLineStart_ = true;
+}
+
+std::string_view FirstWord(std::string_view header) {
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\v' || ch == '\f'; };
+    std::size_t from = 0;
+    while (from < header.size() && blank(header[from])) ++from;
+    std::size_t to = from;
+    while (to < header.size() && !blank(header[to])) ++to;
+    return header.substr(from, to - from);
 }
 
 std::string DescribeRun(const ForeignRun& run) {

@@ -3,7 +3,8 @@
 //
 // The rule, byte by byte:
 // - a line that begins with ">" (a record's header) or ";" (a comment) is
-//   dropped whole; several records are joined into one sequence;
+//   dropped whole; Feed stops at the end of each header line, so that the
+//   caller can give every record its own file;
 // - line ends (CR LF, LF or a lone CR), blanks, tabs, vertical tabs and form
 //   feeds are dropped;
 // - every other byte is kept, capital letters lowercased;
@@ -14,12 +15,14 @@
 //   once, as its first and last position.
 //
 // Blocks of any size may be fed; the result does not depend on where the
-// input is cut.
+// input is cut. Positions count from the start of the input, or of the
+// record after StartRecord.
 
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kq::tools {
 
@@ -37,10 +40,24 @@ class FastaConverter {
 
     explicit FastaConverter(Reporter reporter) : reporter_(std::move(reporter)) {}
 
-    // Converts `block`, appending the sequence bytes it gives to `out`.
-    void Feed(std::span<const std::uint8_t> block, std::string& out);
-    // Reports the run still open at the end of the input.
+    // Converts `block` from its start, appending the sequence bytes it gives
+    // to `out`, up to the end of the block or just past the line end of a
+    // header line, whichever comes first. Returns how many bytes it took;
+    // when fewer than the block's, HeaderEnded() is true.
+    std::size_t Feed(std::span<const std::uint8_t> block, std::string& out);
+    // Reports the run still open at the end of the input; a header line
+    // without a line end at the end of the input ends there.
     void Finish();
+
+    // A header line has ended since the last StartRecord: Header() holds
+    // its text after ">" (cut to kMaxHeader bytes).
+    bool HeaderEnded() const { return headerEnded_; }
+    const std::string& Header() const { return header_; }
+    // The bytes that follow are a new record: positions and the count of
+    // foreign bytes start again, the header is forgotten.
+    void StartRecord();
+
+    static constexpr std::size_t kMaxHeader = 4096;
 
     // Positions written so far, and how many of them are not a, c, g or t.
     std::int64_t Length() const { return length_; }
@@ -57,7 +74,14 @@ class FastaConverter {
     std::int64_t foreign_ = 0;
     bool runOpen_ = false;
     ForeignRun run_;
+    bool inRecordHeader_ = false;  // the header line is a record's (">")
+    bool headerEnded_ = false;
+    std::string header_;
 };
+
+// The first word of a header's text: from its first byte that is not a
+// blank (space, tab, vertical tab, form feed) to the next blank.
+std::string_view FirstWord(std::string_view header);
 
 // "position 12: n", "positions 100-199: n"; a byte that is not a visible
 // character shows as "byte 26".

@@ -7,6 +7,8 @@
 //   KQ_DIFF_SEED   the seed of the first case of each kind; with
 //                  KQ_DIFF_CASES=1 and --gtest_filter it makes one printed
 //                  case again
+//   KQ_SIMD        passed on to the engine: the widest vector level its
+//                  kernels may use (avx2, ssse3, sse2, scalar)
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,18 @@ void RunCases(CaseKind kind, const char* title, std::uint64_t fixedSeed, double 
     if (!tally.empty())
         report += "differences by kind:\n" + tally;
     EXPECT_EQ(differing, 0u) << differing << " of " << cases << " cases differ; " << report;
+}
+
+// A cap the engine would not understand would run every case at the full
+// level while claiming another.
+TEST(EngineDifferential, VectorLevelCapNamesALevel) {
+    const char* cap = std::getenv("KQ_SIMD");
+    if (cap == nullptr)
+        return;
+    const std::string name = cap;
+    EXPECT_TRUE(name == "avx2" || name == "ssse3" || name == "sse2" || name == "scalar")
+        << "KQ_SIMD=" << name;
+    std::cout << "[ vector level ] at most " << name << "\n";
 }
 
 TEST(EngineDifferential, ProteinAnalysis) {

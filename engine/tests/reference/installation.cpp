@@ -59,6 +59,10 @@ std::optional<Folder> ReadBack(const fs::path& folder) {
 }
 
 bool Inherited(const char* entry) {
+    // The cap on the kernels' vector level is the one setting of ours a run
+    // takes from the test's own environment.
+    if (std::strncmp(entry, "KQ_SIMD=", 8) == 0)
+        return true;
     static const char* const kOwn[] = {"KQ", "NO_COLOR=", "COMSPEC=", "TMPDIR="};
     for (const char* prefix : kOwn) {
         if (std::strncmp(entry, prefix, std::strlen(prefix)) == 0)

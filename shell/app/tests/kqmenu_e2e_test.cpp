@@ -182,6 +182,28 @@ TEST_F(Kqmenu, AFailingEngineRunKeepsThePlainScreenUntilEnter) {
     Quit();
 }
 
+TEST_F(Kqmenu, EachChildStartsOnAClearedPlainScreen) {
+    WriteScript(root_ / "program", "echo 'engine output'\nexit 2\n");
+    WriteScript(folder_ / "shell", "echo 'shell ready'\nread line\n");
+    Start();
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Press Enter to return to KQ V6.01"));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
+    // "Dos call": its line stands on the top row, the engine's lines are gone.
+    S().SendKeys({"M-d"});
+    ASSERT_TRUE(S().WaitForText("Dos call"));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForText("shell ready"));
+    const auto rows = S().Capture();
+    EXPECT_EQ(rows[0], "Type \"exit\" to return to KQ V6.01") << S().Dump();
+    EXPECT_EQ(rows[1], "shell ready");
+    EXPECT_EQ(S().Dump().find("engine output"), std::string::npos) << S().Dump();
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
+    Quit();
+}
+
 TEST_F(Kqmenu, OptionsDialogsUpdateDefaultAndCancel) {
     Start();
     const fs::path options = root_ / "options" / "options";
@@ -353,7 +375,9 @@ TEST_F(Kqmenu, ASmallerScreenTakesQuitByMouse) {
         "the status line and the menu bar at 60 x 20"));
     S().Click(48, 19);  // "Quit" on the bar
     ASSERT_TRUE(S().WaitForText("KQ V6.01 program will now stop its"));
-    S().SendKeys({"Escape"});
+    // The closing box stands centred on the desktop; its close icon ends it.
+    ASSERT_NE(S().Capture()[5].find("╔═[■]══════════ Warning"), std::string::npos) << S().Dump();
+    S().Click(13, 5);  // its close icon
     EXPECT_EQ(S().WaitForExit(), 0);
     EXPECT_TRUE(S().TerminalRestored());
 }

@@ -1,6 +1,8 @@
 #include "shell/help/shell_help.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -102,6 +104,25 @@ TEST_F(ShellHelp, AMissingFileShowsNothingAndEveryUseLeavesNoDescriptorOpen) {
     s.backend.PushKey(tv::kbEsc);
     ShowHelp(s.app, tree.paths);
     EXPECT_EQ(s.Shown(1, 2, 20, 3), (Rows{"║ Changed.         "}));
+}
+
+TEST_F(ShellHelp, AHelpFileThatIsAPipeOrAFolderShowsNothingAndNeverWaits) {
+    const Rows before = s.Screen();
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    alarm(10);  // a reader stuck waiting for a writer ends the test instead of hanging it
+    s.backend.PushKey(tv::kbEsc);  // not taken: no window runs
+    ShowHelp(s.app, tree.paths);
+    alarm(0);
+    EXPECT_EQ(s.backend.Pending(), 1u);
+    s.backend.ClearScript();
+    EXPECT_EQ(s.Screen(), before);
+    std::filesystem::remove(file);
+
+    std::filesystem::create_directory(file);
+    s.backend.PushKey(tv::kbEsc);
+    ShowHelp(s.app, tree.paths);
+    EXPECT_EQ(s.backend.Pending(), 1u);
+    EXPECT_EQ(dos::CurrentDir(), tree.paths.root);
 }
 
 TEST_F(ShellHelp, OnASmallDesktopTheWindowTakesTheDesktopsSize) {

@@ -58,7 +58,8 @@ TEST_F(InformationWindows, SiteListsShowTheSearchListAndTheSiteFilesInBase) {
     const Rows box = s.Shown(15, 5, 70, 15);
     EXPECT_EQ(box[0], "╔═[■]════════════════ Information ════════════════════╗");
     EXPECT_EQ(box[2], "║  To change the restriction sites search list change ║");
-    EXPECT_EQ(box[3], "║       the \"rslist\" file in database directory       ║");
+    // One plain text, wrapped and not centred.
+    EXPECT_EQ(box[3], "║  the \"rslist\" file in database directory            ║");
     EXPECT_EQ(dos::CurrentDir(), tree.paths.database);
 
     auto windows = s.Windows();
