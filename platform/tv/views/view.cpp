@@ -84,12 +84,20 @@ void TView::SizeLimits(TPoint& min, TPoint& max) {
 }
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
-    TPoint s = owner_ != nullptr ? owner_->size : TPoint{};
-    bounds = GrowBounds(GetBounds(), s - delta, s);
+    const TPoint s = owner_ != nullptr ? owner_->size : TPoint{};
+    if (!(haveGrown_ && GetBounds() == grownBounds_)) {
+        // Put here since the last resize: these are the bounds to keep, in
+        // the owner's size before this change.
+        keptBounds_ = GetBounds();
+        keptOwner_ = s - delta;
+    }
+    bounds = GrowBounds(keptBounds_, keptOwner_, s);
     TPoint min, max;
     SizeLimits(min, max);
     bounds.b.x = bounds.a.x + std::clamp(bounds.Width(), min.x, std::max(min.x, max.x));
     bounds.b.y = bounds.a.y + std::clamp(bounds.Height(), min.y, std::max(min.y, max.y));
+    grownBounds_ = bounds;
+    haveGrown_ = true;
 }
 
 TRect TView::GrowBounds(TRect bounds, TPoint oldOwner, TPoint newOwner) const {
