@@ -828,6 +828,23 @@ TEST_F(ShellDialogs, GeneralOptionsComeBackWholeAfterTheScreenShrinksAndGrows) {
         {{40, 12}, {0, 0}, {80, 25}},
         {{79, 24}, {3, 40}, {120, 50}, {1, 1}, {80, 25}},
     };
+    // While small, the controls are cut at the frame, which stays whole.
+    keys().PushResize(40, 12);
+    Run(g.d);
+    EXPECT_TRUE(SameRows(screen.Screen(), {
+                                              "                                        ",
+                                              "╔═[■]══════ Options KQ V6.01 ══════════╗",
+                                              "║    Amino acids analysis options:     ║",
+                                              "║          [ ] Save amino acids results║",
+                                              "║                                      ║",
+                                              "║          (•) 1 letter code           ║",
+                                              "║          ( ) 3 letters code,         ║",
+                                              "║          ( ) whole names             ║",
+                                              "║                                      ║",
+                                              "║          3 Print o                   ║",
+                                              "╚══════════════════════════════════════╝",
+                                              "                                        ",
+                                          }));
     for (const auto& sizes : runs) {
         for (TPoint s : sizes) {
             keys().PushResize(s.x, s.y);

@@ -118,6 +118,9 @@ class TView {
     // the view exactly where it was. The width and height are clamped to the
     // size limits (never below 0) for the owner's size of the moment only.
     virtual void CalcBounds(TRect& bounds, TPoint delta);
+    // The bounds the view was last put at and its owner's size then (the
+    // bounds of now and the owner's size of now when it was put since).
+    void KeptBounds(TRect& bounds, TPoint& ownerSize) const;
     // `bounds` moved by the growth mode for an owner whose size goes from
     // oldOwner to newOwner (no size limits applied).
     TRect GrowBounds(TRect bounds, TPoint oldOwner, TPoint newOwner) const;

@@ -114,6 +114,19 @@ void TWindow::ChangeBounds(const TRect& bounds) {
     TGroup::ChangeBounds(bounds);
 }
 
+TRect TWindow::ChildClip(const TView& child) const {
+    if (frame == nullptr || &child == frame)
+        return GetExtent();
+    TRect kept;
+    TPoint keptOwner;
+    child.KeptBounds(kept, keptOwner);
+    TRect inside(1, 1, keptOwner.x - 1, keptOwner.y - 1);
+    if (kept.a.x < inside.a.x || kept.a.y < inside.a.y || kept.b.x > inside.b.x ||
+        kept.b.y > inside.b.y)
+        return GetExtent();
+    return TRect(1, 1, std::max(1, size.x - 1), std::max(1, size.y - 1));
+}
+
 bool IsZoomed(const TWindow& window) {
     return window.Owner() != nullptr && window.origin == TPoint{} &&
            window.size == window.Owner()->size;

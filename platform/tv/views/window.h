@@ -85,6 +85,10 @@ class TWindow : public TGroup {
     void SizeLimits(TPoint& min, TPoint& max) override;  // min 16 x 6
     void CalcBounds(TRect& bounds, TPoint delta) override;
     void ChangeBounds(const TRect& bounds) override;
+    // A child put inside the frame is drawn inside the frame, also while the
+    // window is too small for it; the frame and views put on it (scroll
+    // bars) get the whole window.
+    TRect ChildClip(const TView& child) const override;
     const TPalette& GetPalette() const override;
 
     TFrame* frame = nullptr;
