@@ -1,6 +1,15 @@
 #include "installer/startup_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
 #include "dos/folders.h"
+#include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 #include "dos/text_file.h"
 
@@ -8,6 +17,56 @@ namespace kq::installer {
 namespace {
 
 constexpr std::string_view kKqdMark = "SET KQD";
+
+// Appending changes at most this many bytes of what is there: the cut at
+// an end-of-file mark looks no further back.
+constexpr off_t kChangedTail = 128;
+
+// What the start-up file held before the line is appended, enough to put
+// it back when appending stops half-way (a disk that fills up in the
+// middle of the line): then the file keeps neither a part of the line nor
+// a cut end-of-file mark, and a file that was not there is not left
+// behind.
+class StartupFileBackup {
+  public:
+    explicit StartupFileBackup(std::string_view name) : name_(name) {
+        struct stat status {};
+        if (::lstat(name_.c_str(), &status) != 0) {
+            missing_ = errno == ENOENT;
+            return;
+        }
+        dos::posix::UniqueFd fd(dos::posix::Open(name_, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+        if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+            return;
+        size_ = status.st_size;
+        tail_.resize(static_cast<std::size_t>(std::min(size_, kChangedTail)));
+        const off_t from = size_ - static_cast<off_t>(tail_.size());
+        known_ = dos::posix::PreadFull(fd.Get(), tail_.data(), tail_.size(), from) ==
+                 static_cast<ssize_t>(tail_.size());
+    }
+
+    // Best effort: the failure that called for it is the one reported.
+    void Restore() const noexcept {
+        if (missing_) {
+            ::unlink(name_.c_str());
+            return;
+        }
+        if (!known_)
+            return;
+        dos::posix::UniqueFd fd(dos::posix::Open(name_, O_WRONLY | O_NONBLOCK | O_NOCTTY));
+        if (!fd.Valid() || ::ftruncate(fd.Get(), size_) != 0)
+            return;
+        const off_t from = size_ - static_cast<off_t>(tail_.size());
+        [[maybe_unused]] const ssize_t n = ::pwrite(fd.Get(), tail_.data(), tail_.size(), from);
+    }
+
+  private:
+    std::string name_;
+    bool missing_ = false;
+    bool known_ = false;
+    off_t size_ = 0;
+    std::string tail_;
+};
 
 // Creates every missing folder of `path`, the first missing one first.
 void MakeFolderChain(std::string_view path) {
@@ -47,11 +106,17 @@ bool HasInstallationLine(std::string_view path) {
 void AppendStartupLine(std::string_view driveFolder, std::string_view line) {
     MakeFolderChain(driveFolder);
     dos::ChangeDir(driveFolder);
-    dos::TextFile file = dos::FileExists(kStartupFileName)
-                             ? dos::TextFile::Append(kStartupFileName)
-                             : dos::TextFile::Create(kStartupFileName);
-    file.WriteLine(line);
-    file.Close();
+    const StartupFileBackup backup(kStartupFileName);
+    try {
+        dos::TextFile file = dos::FileExists(kStartupFileName)
+                                 ? dos::TextFile::Append(kStartupFileName)
+                                 : dos::TextFile::Create(kStartupFileName);
+        file.WriteLine(line);
+        file.Close();
+    } catch (const dos::RuntimeError&) {
+        backup.Restore();
+        throw;
+    }
 }
 
 }  // namespace kq::installer

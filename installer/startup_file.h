@@ -7,7 +7,8 @@
 // empty one; appending creates it, and the folders on its way. A start-up
 // file that exists but cannot be read or written fails through
 // kq::dos::RuntimeError (5 no permission or a folder, 100 a read error,
-// 101 a write error) and is left as it was.
+// 101 a write error) and is left as it was, also when a disk fills up in
+// the middle of the line (a start-up file that was missing stays missing).
 
 #include <string>
 #include <string_view>

@@ -3,9 +3,12 @@
 #include "installer/startup_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "child_process.h"
@@ -98,6 +101,39 @@ TEST(StartupFile, AFileThatCannotBeWrittenStaysAsItWas) {
         GTEST_SKIP() << "no user to give up root to";
     EXPECT_EQ(number, 5);
     EXPECT_EQ(ReadBytes(folder / "autoexec.bat"), "PATH=/bin\x1a");
+}
+
+TEST(StartupFile, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
+    // The file size limit stands in for a disk that fills up in the middle
+    // of the line: part of it would be written, the rest refused.
+    struct Case {
+        std::optional<std::string> before;  // none: no start-up file yet
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        {std::string("PATH=/bin\r\n\x1a"), 16},
+        {std::string("PATH=/bin"), 10},
+        {std::string("PATH=/bin\r\n"), 14},
+        {std::nullopt, 4},
+    };
+    for (const Case& c : cases) {
+        kq::testing::TestFolder folder;
+        const fs::path file = folder / "autoexec.bat";
+        if (c.before)
+            WriteBytes(file, *c.before);
+        const int number = testing::ErrorNumberInChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.limit, c.limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            AppendStartupLine(folder.Path().string(), InstallationLine("/bio"));
+        });
+        const std::string shown = c.before.value_or("(none)");
+        EXPECT_EQ(number, 101) << shown;
+        if (c.before)
+            EXPECT_EQ(ReadBytes(file), *c.before) << shown;
+        else
+            EXPECT_FALSE(fs::exists(file));
+    }
 }
 
 }  // namespace

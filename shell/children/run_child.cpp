@@ -80,6 +80,11 @@ void RunChild(tv::TProgram& app, const kq::InstallPaths& paths, const ChildRun& 
         }
         if (run.rootAfter)
             kq::dos::ChangeDir(paths.root);
+        // What the child left on the plain screen has been read (a failed
+        // engine run waited for Enter): the screen left behind when kqmenu
+        // ends is a clear one, not the last child's last lines.
+        console.ClearScreen();
+        console.Flush();
     } catch (...) {
         // The program ends: its screen stays given back.
         screen.Abandon();

@@ -182,7 +182,7 @@ TEST_F(Kqmenu, AFailingEngineRunKeepsThePlainScreenUntilEnter) {
     Quit();
 }
 
-TEST_F(Kqmenu, EachChildStartsOnAClearedPlainScreen) {
+TEST_F(Kqmenu, EachChildStartsAndEndsOnAClearedPlainScreen) {
     WriteScript(root_ / "program", "echo 'engine output'\nexit 2\n");
     WriteScript(folder_ / "shell", "echo 'shell ready'\nread line\n");
     Start();
@@ -202,6 +202,8 @@ TEST_F(Kqmenu, EachChildStartsOnAClearedPlainScreen) {
     S().SendKeys({"Enter"});
     ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
     Quit();
+    // The plain screen kqmenu leaves behind holds nothing of its children.
+    EXPECT_EQ(S().Dump().find("shell ready"), std::string::npos) << S().Dump();
 }
 
 TEST_F(Kqmenu, OptionsDialogsUpdateDefaultAndCancel) {
