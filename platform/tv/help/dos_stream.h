@@ -29,8 +29,9 @@ class TDosStream {
     static constexpr std::size_t kMaxSize = 4u << 20;
 
     // Opens `name` for reading (`mode` stOpenRead) and reads it whole.
-    // Another mode gives stInitError; a folder, a file that cannot be
-    // opened or read, or one above kMaxSize gives stError.
+    // Another mode gives stInitError; anything but a regular file (a
+    // folder, a pipe, a device: opened without waiting, never read), a file
+    // that cannot be opened or read, or one above kMaxSize gives stError.
     TDosStream(std::string_view name, std::uint16_t mode);
 
     int status = stOk;

@@ -810,5 +810,147 @@ TEST(SmallScreen, TheDialogsRunClippedWithoutHarm) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// The screen shrinking and growing under an open dialog
+
+// The general options dialog (static texts and labels follow the dialog's
+// right edge) is drawn exactly as before after any run of screen sizes that
+// ends at the first one.
+TEST_F(ShellDialogs, GeneralOptionsComeBackWholeAfterTheScreenShrinksAndGrows) {
+    GeneralOptions g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    Run(g.d);
+    const Rows before = screen.Screen();
+    std::vector<TRect> bounds;
+    for (TView* v : g.d.Children()) bounds.push_back(v->GetBounds());
+    const std::vector<std::vector<TPoint>> runs = {
+        {{40, 12}, {80, 25}},
+        {{40, 12}, {0, 0}, {80, 25}},
+        {{79, 24}, {3, 40}, {120, 50}, {1, 1}, {80, 25}},
+    };
+    // While small, the controls are cut at the frame, which stays whole.
+    keys().PushResize(40, 12);
+    Run(g.d);
+    EXPECT_TRUE(SameRows(screen.Screen(), {
+                                              "                                        ",
+                                              "╔═[■]══════ Options KQ V6.01 ══════════╗",
+                                              "║    Amino acids analysis options:     ║",
+                                              "║          [ ] Save amino acids results║",
+                                              "║                                      ║",
+                                              "║          (•) 1 letter code           ║",
+                                              "║          ( ) 3 letters code,         ║",
+                                              "║          ( ) whole names             ║",
+                                              "║                                      ║",
+                                              "║          3 Print o                   ║",
+                                              "╚══════════════════════════════════════╝",
+                                              "                                        ",
+                                          }));
+    for (const auto& sizes : runs) {
+        for (TPoint s : sizes) {
+            keys().PushResize(s.x, s.y);
+            Run(g.d);
+            // While small, nothing is wider than the dialog or negative.
+            for (TView* v : g.d.Children()) {
+                EXPECT_GE(v->size.x, 0);
+                EXPECT_GE(v->size.y, 0);
+                EXPECT_LE(v->size.x, g.d.size.x);
+            }
+        }
+        EXPECT_TRUE(SameRows(screen.Screen(), before)) << sizes.size();
+        std::vector<TRect> now;
+        for (TView* v : g.d.Children()) now.push_back(v->GetBounds());
+        EXPECT_EQ(now, bounds);
+    }
+}
+
+// A window with a viewer, scroll bars and a corner view following it: each
+// is back at its own bounds once the window is back at its size, however
+// small it was made in between.
+TEST(GrowModes, ChildrenComeBackAtTheirBoundsWhenTheOwnerIsBackAtItsSize) {
+    TWindow w(TRect(0, 0, 30, 10), "W", 1);
+    struct Child {
+        std::uint8_t mode;
+        TRect r;
+    };
+    const Child kids[] = {
+        {gfGrowHiX | gfGrowHiY, TRect(1, 1, 29, 9)},               // viewer
+        {gfGrowLoX | gfGrowHiX | gfGrowHiY, TRect(29, 1, 30, 9)},  // vertical bar
+        {gfGrowLoY | gfGrowHiX | gfGrowHiY, TRect(2, 9, 28, 10)},  // horizontal bar
+        {gfGrowAll, TRect(20, 6, 28, 8)},                          // corner
+        {gfGrowHiX, TRect(10, 2, 25, 3)},                          // label
+        {gfGrowAll | gfGrowRel, TRect(3, 3, 27, 7)},               // in proportion
+        {0, TRect(40, 1, 50, 2)},                                  // outside
+    };
+    std::vector<TView*> views;
+    for (const Child& k : kids) {
+        views.push_back(w.Make<TView>(k.r));
+        views.back()->growMode = k.mode;
+    }
+    const std::vector<std::vector<TPoint>> runs = {
+        {{16, 6}, {30, 10}},
+        {{0, 0}, {30, 10}},
+        {{5, 40}, {100, 2}, {17, 7}, {30, 10}},
+    };
+    for (const auto& sizes : runs) {
+        for (TPoint s : sizes) {
+            w.ChangeBounds(TRect(0, 0, s.x, s.y));
+            for (TView* v : views) {
+                EXPECT_GE(v->size.x, 0);
+                EXPECT_GE(v->size.y, 0);
+            }
+        }
+        for (std::size_t i = 0; i < views.size(); ++i)
+            EXPECT_EQ(views[i]->GetBounds(), kids[i].r) << i << " after " << sizes.size();
+    }
+    // Put somewhere else while the window is small, a view keeps its new
+    // place from then on.
+    w.ChangeBounds(TRect(0, 0, 20, 8));
+    views[0]->ChangeBounds(TRect(2, 2, 10, 5));
+    w.ChangeBounds(TRect(0, 0, 30, 10));
+    EXPECT_EQ(views[0]->GetBounds(), TRect(2, 2, 20, 7));
+    w.ChangeBounds(TRect(0, 0, 20, 8));
+    EXPECT_EQ(views[0]->GetBounds(), TRect(2, 2, 10, 5));
+}
+
+// A box that stood centred when it opened stays centred on every desktop
+// it fits in, stays inside the desktop where it does not, and is drawn as
+// before once the screen is back at its size; a box moved off the centre
+// keeps its own place.
+TEST_F(ShellDialogs, ACentredBoxStaysCentredWhileTheScreenIsResized) {
+    std::unique_ptr<TDialog> box =
+        MakeMessageBox(StandardMessageBoxRect(app().desktop->GetExtent()), "File not found!!!!!",
+                       mfError | mfOKButton);
+    TDialog& d = *box;
+    Run(d);
+    const Rows before = screen.Screen();
+    const TRect opened = d.GetBounds();
+    const TPoint sizes[] = {{60, 20}, {41, 12}, {30, 8}, {120, 50}, {0, 0}, {80, 25}};
+    for (TPoint s : sizes) {
+        keys().PushResize(s.x, s.y);
+        Run(d);
+        const TPoint ds = app().desktop->size;
+        if (ds.x >= d.size.x) {
+            EXPECT_EQ(d.origin.x, (ds.x - d.size.x) / 2) << s.x;
+        } else {
+            EXPECT_EQ(d.origin.x, 0) << s.x;
+        }
+        if (ds.y >= d.size.y) {
+            EXPECT_EQ(d.origin.y, (ds.y - d.size.y) / 2) << s.y;
+        } else {
+            EXPECT_EQ(d.origin.y, 0) << s.y;
+        }
+    }
+    EXPECT_EQ(d.GetBounds(), opened);
+    EXPECT_TRUE(SameRows(screen.Screen(), before));
+    // Moved by the user: no longer centred, it keeps its place.
+    d.MoveTo(2, 3);
+    keys().PushResize(60, 20);
+    Run(d);
+    EXPECT_EQ(d.GetBounds(), TRect(2, 3, 42, 12));
+    keys().PushResize(80, 25);
+    Run(d);
+    EXPECT_EQ(d.GetBounds(), TRect(2, 3, 42, 12));
+}
+
 }  // namespace
 }  // namespace tv

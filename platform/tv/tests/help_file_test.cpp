@@ -1,6 +1,7 @@
 #include "tv/help/help_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -148,6 +149,25 @@ TEST(HelpFile, StreamMissingOrPresent) {
 
     THelpFile folder(std::make_unique<TDosStream>(dir.string(), stOpenRead));
     EXPECT_NE(folder.Stream()->status, stOk);
+}
+
+// A pipe with no writer, or a device, named as the help file: the stream
+// opens without waiting and treats it as unreadable; an empty regular file
+// reads as empty.
+TEST(HelpFile, StreamRefusesAnythingButARegularFileWithoutBlocking) {
+    testing::TTempFolder temp("kq_help_fifo_test");
+    const std::string fifo = temp.Path() + "/help.hlp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+        TDosStream s(name, stOpenRead);
+        EXPECT_EQ(s.status, stError) << name;
+        EXPECT_TRUE(s.Contents().empty()) << name;
+    }
+    const std::string empty = temp.Path() + "/empty.hlp";
+    { std::ofstream(empty).flush(); }
+    TDosStream e(empty, stOpenRead);
+    EXPECT_EQ(e.status, stOk);
+    EXPECT_TRUE(e.Contents().empty());
 }
 
 TEST(HelpFile, GallerySampleParses) {

@@ -7,6 +7,7 @@ TDialog::TDialog(const TRect& bounds, std::string aTitle)
     growMode = 0;
     flags = wfMove | wfClose;
     palette = wpGrayWindow;
+    keepsCentred = true;
 }
 
 const TPalette& TDialog::GetPalette() const {

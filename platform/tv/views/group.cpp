@@ -291,6 +291,10 @@ void TGroup::Draw() {
     }
 }
 
+TRect TGroup::ChildClip(const TView&) const {
+    return GetExtent();
+}
+
 void TGroup::Redraw() {
     DrawView();
 }

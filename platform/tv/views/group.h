@@ -73,6 +73,10 @@ class TGroup : public TView {
     // Index in Tab order, -1 when not a child.
     int IndexOf(const TView* view) const;
 
+    // The part of the group a child is drawn in and takes the mouse in
+    // (group coordinates). Default: the whole extent.
+    virtual TRect ChildClip(const TView& child) const;
+
     // --- Focus ---
     TView* current = nullptr;  // the selected child
     void SetCurrent(TView* view);

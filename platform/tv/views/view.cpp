@@ -38,15 +38,29 @@ TRect TView::GetExtent() const {
 }
 
 TRect TView::GetClipRect() const {
-    // The view's extent in global coordinates, cut by every owner.
+    // The view's extent in global coordinates, cut by every owner (by the
+    // part of it each owner gives the view on the way up).
     TPoint g = MakeGlobal({0, 0});
     TRect clip(g, g + size);
-    for (const TGroup* o = owner_; o != nullptr; o = o->Owner()) {
+    const TView* v = this;
+    for (const TGroup* o = owner_; o != nullptr; v = o, o = o->Owner()) {
         TPoint og = o->MakeGlobal({0, 0});
-        clip.Intersect(TRect(og, og + o->size));
+        TRect part = o->ChildClip(*v);
+        part.Move(og.x, og.y);
+        clip.Intersect(part);
     }
     clip.Move(-g.x, -g.y);
     return clip;
+}
+
+void TView::KeptBounds(TRect& bounds, TPoint& ownerSize) const {
+    if (haveGrown_ && GetBounds() == grownBounds_) {
+        bounds = keptBounds_;
+        ownerSize = keptOwner_;
+    } else {
+        bounds = GetBounds();
+        ownerSize = owner_ != nullptr ? owner_->size : TPoint{};
+    }
 }
 
 void TView::SetBounds(const TRect& bounds) {
@@ -84,12 +98,20 @@ void TView::SizeLimits(TPoint& min, TPoint& max) {
 }
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
-    TPoint s = owner_ != nullptr ? owner_->size : TPoint{};
-    bounds = GrowBounds(GetBounds(), s - delta, s);
+    const TPoint s = owner_ != nullptr ? owner_->size : TPoint{};
+    if (!(haveGrown_ && GetBounds() == grownBounds_)) {
+        // Put here since the last resize: these are the bounds to keep, in
+        // the owner's size before this change.
+        keptBounds_ = GetBounds();
+        keptOwner_ = s - delta;
+    }
+    bounds = GrowBounds(keptBounds_, keptOwner_, s);
     TPoint min, max;
     SizeLimits(min, max);
     bounds.b.x = bounds.a.x + std::clamp(bounds.Width(), min.x, std::max(min.x, max.x));
     bounds.b.y = bounds.a.y + std::clamp(bounds.Height(), min.y, std::max(min.y, max.y));
+    grownBounds_ = bounds;
+    haveGrown_ = true;
 }
 
 TRect TView::GrowBounds(TRect bounds, TPoint oldOwner, TPoint newOwner) const {

@@ -111,8 +111,16 @@ class TView {
     // owner's size, or a huge size with no owner).
     virtual void SizeLimits(TPoint& min, TPoint& max);
     // The new bounds of this view when its owner's size changes by `delta`,
-    // by its growth mode.
+    // by its growth mode. The view keeps the bounds it was last put at (by
+    // anything but its owner's resize) with the owner's size of that moment,
+    // and takes its bounds from those every time, so that no clamping while
+    // the owner is small is ever carried on: an owner back at that size puts
+    // the view exactly where it was. The width and height are clamped to the
+    // size limits (never below 0) for the owner's size of the moment only.
     virtual void CalcBounds(TRect& bounds, TPoint delta);
+    // The bounds the view was last put at and its owner's size then (the
+    // bounds of now and the owner's size of now when it was put since).
+    void KeptBounds(TRect& bounds, TPoint& ownerSize) const;
     // `bounds` moved by the growth mode for an owner whose size goes from
     // oldOwner to newOwner (no size limits applied).
     TRect GrowBounds(TRect bounds, TPoint oldOwner, TPoint newOwner) const;
@@ -248,6 +256,14 @@ class TView {
   protected:
     friend class TGroup;
     TGroup* owner_ = nullptr;
+
+  private:
+    // The bounds the view was put at, in an owner of keptOwner_'s size, and
+    // the bounds CalcBounds last gave from them.
+    TRect keptBounds_;
+    TPoint keptOwner_;
+    TRect grownBounds_;
+    bool haveGrown_ = false;
 };
 
 // Sends an event to `receiver` at once (HandleEvent). When some view

@@ -41,11 +41,21 @@ void TWindow::Zoom() {
     }
 }
 
+TWindow::Placement TWindow::PutAt(const TRect& bounds, TPoint owner) const {
+    Placement p{bounds, owner, false};
+    const bool centring = keepsCentred || (options & ofCentered) != 0;
+    p.centredX = centring && (growMode & (gfGrowLoX | gfGrowHiX)) == 0 &&
+                 bounds.a.x == (owner.x - bounds.Width()) / 2;
+    p.centredY = centring && (growMode & (gfGrowLoY | gfGrowHiY)) == 0 &&
+                 bounds.a.y == (owner.y - bounds.Height()) / 2;
+    return p;
+}
+
 TWindow::Placement TWindow::Wanted() const {
     const TPoint owner = Owner() != nullptr ? Owner()->size : size;
     if (haveDerived_ && GetBounds() == derived_)
         return wanted_;
-    return {GetBounds(), owner, false};
+    return PutAt(GetBounds(), owner);
 }
 
 TRect TWindow::Derive(const Placement& wanted, TPoint owner) {
@@ -61,6 +71,10 @@ TRect TWindow::Derive(const Placement& wanted, TPoint owner) {
         r = GrowBounds(wanted.bounds, wanted.owner, owner);
         r.b.x = r.a.x + fit(r.Width(), min.x, max.x);
         r.b.y = r.a.y + fit(r.Height(), min.y, max.y);
+        if (wanted.centredX)
+            r.Move((owner.x - r.Width()) / 2 - r.a.x, 0);
+        if (wanted.centredY)
+            r.Move(0, (owner.y - r.Height()) / 2 - r.a.y);
         // Into the owner where it no longer fits.
         const int dx = std::max(0, std::min(r.a.x, owner.x - r.Width())) - r.a.x;
         const int dy = std::max(0, std::min(r.a.y, owner.y - r.Height())) - r.a.y;
@@ -81,7 +95,7 @@ void TWindow::CalcBounds(TRect& bounds, TPoint delta) {
     if (!(haveDerived_ && GetBounds() == derived_)) {
         // Put here since the last resize: these are the bounds to keep, in
         // the owner's size before this change.
-        wanted.owner = owner - delta;
+        wanted = PutAt(GetBounds(), owner - delta);
         TPoint min, max;
         SizeLimits(min, max);
         const TPoint full{std::clamp(wanted.owner.x, min.x, std::max(min.x, wanted.owner.x)),
@@ -98,6 +112,19 @@ void TWindow::ChangeBounds(const TRect& bounds) {
         haveDerived_ = false;
     placing_ = false;
     TGroup::ChangeBounds(bounds);
+}
+
+TRect TWindow::ChildClip(const TView& child) const {
+    if (frame == nullptr || &child == frame)
+        return GetExtent();
+    TRect kept;
+    TPoint keptOwner;
+    child.KeptBounds(kept, keptOwner);
+    TRect inside(1, 1, keptOwner.x - 1, keptOwner.y - 1);
+    if (kept.a.x < inside.a.x || kept.a.y < inside.a.y || kept.b.x > inside.b.x ||
+        kept.b.y > inside.b.y)
+        return GetExtent();
+    return TRect(1, 1, std::max(1, size.x - 1), std::max(1, size.y - 1));
 }
 
 bool IsZoomed(const TWindow& window) {

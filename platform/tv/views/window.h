@@ -16,7 +16,10 @@
 // So a desktop shrunk to nothing and grown back shows every window where it
 // was. A window that filled its owner (zoomed, or built the desktop's size)
 // keeps filling it. Zooming back after a resize gives the bounds from
-// before the zoom, clamped the same way.
+// before the zoom, clamped the same way. A window that keeps its centre
+// (keepsCentred: every dialog, and windows centred when inserted) and stood
+// centred in its owner when it was put there stays centred on every size
+// (clamped into the owner where it no longer fits).
 //
 // Commands it handles (evCommand with infoPtr nullptr or this window):
 //   cmClose   closes it (Close), or, while it runs modally, puts cmCancel;
@@ -82,6 +85,10 @@ class TWindow : public TGroup {
     void SizeLimits(TPoint& min, TPoint& max) override;  // min 16 x 6
     void CalcBounds(TRect& bounds, TPoint delta) override;
     void ChangeBounds(const TRect& bounds) override;
+    // A child put inside the frame is drawn inside the frame, also while the
+    // window is too small for it; the frame and views put on it (scroll
+    // bars) get the whole window.
+    TRect ChildClip(const TView& child) const override;
     const TPalette& GetPalette() const override;
 
     TFrame* frame = nullptr;
@@ -90,6 +97,8 @@ class TWindow : public TGroup {
     std::uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
     TRect zoomRect;  // where it was before zooming
     int palette = wpBlueWindow;
+    // Centred once, centred on every size of the owner (see above).
+    bool keepsCentred = false;
 
   private:
     // The bounds the window was put at, within an owner of wantedOwner_'s
@@ -98,7 +107,11 @@ class TWindow : public TGroup {
         TRect bounds;
         TPoint owner;
         bool fillsOwner = false;
+        bool centredX = false;  // stood centred across the owner
+        bool centredY = false;  // stood centred down the owner
     };
+    // The placement of `bounds` put in an owner of `owner`'s size.
+    Placement PutAt(const TRect& bounds, TPoint owner) const;
     Placement Wanted() const;
     TRect Derive(const Placement& wanted, TPoint owner);
     Placement wanted_;

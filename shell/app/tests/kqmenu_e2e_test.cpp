@@ -364,6 +364,30 @@ TEST_F(Kqmenu, ASmallerScreenTakesQuitByMouse) {
     EXPECT_TRUE(S().TerminalRestored());
 }
 
+// The general options dialog on a terminal made small and then big again
+// is drawn exactly as before: labels, texts and frame whole.
+TEST_F(Kqmenu, GeneralOptionsComeBackWholeAfterTheTerminalShrinksAndGrows) {
+    Start();
+    S().SendKeys({"M-o"});
+    ASSERT_TRUE(S().WaitForText("General Options"));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForText("2 Results output:"));
+    const std::vector<std::string> before = S().Capture();
+    S().Resize(40, 12);
+    ASSERT_TRUE(S().WaitUntil(
+        [](const std::vector<std::string>& rows) {
+            return rows.size() == 12 && rows[0].rfind(" Help F1", 0) == 0;
+        },
+        "the status line at 40 x 12"));
+    S().Resize(80, 25);
+    ASSERT_TRUE(S().WaitUntil([&](const std::vector<std::string>& rows) { return rows == before; },
+                              "the dialog as it was at 80 x 25"))
+        << S().Dump();
+    S().SendKeys({"Escape"});
+    ASSERT_TRUE(S().WaitForTextGone("Options KQ V6.01"));
+    Quit();
+}
+
 TEST_F(Kqmenu, SignalsAndAMissingUpdateLogGiveTheTerminalBack) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         Start();
