@@ -88,6 +88,37 @@ TEST_F(Archive, ItsShaLineChecks) {
     EXPECT_EQ(status, 0);
 }
 
+TEST(ArchivePacking, EveryEntryIsReadableByAllWhateverTheBuildsUmask) {
+    // A tree made under umask 077: owner-only files and folders.
+    kq::testing::TestFolder folder;
+    const fs::path dist = folder.Path() / "dist";
+    for (const char* sub : {"kqgen", "ruziv/database", "ruziv/options", "ruziv/updates"})
+        fs::create_directories(dist / sub);
+    kq::testing::WriteBytes(dist / "install", "#!/bin/sh\n");
+    kq::testing::WriteBytes(dist / "kqgen/readme.txt", "text\r\n");
+    ::chmod((dist / "install").c_str(), 0700);
+    ::chmod((dist / "kqgen/readme.txt").c_str(), 0600);
+    for (const char* sub : {"kqgen", "ruziv", "ruziv/database", "ruziv/options", "ruziv/updates"})
+        ::chmod((dist / sub).c_str(), 0700);
+    const fs::path archive = folder.Path() / "kq-test.tar.gz";
+    int status = 0;
+    Output("bash " + Quoted(KQ_MAKE_ARCHIVE) + " " + Quoted(dist) + " " + Quoted(archive), &status);
+    ASSERT_EQ(status, 0);
+    std::istringstream listing(Output("tar -tvzf " + Quoted(archive)));
+    std::string line;
+    int entries = 0;
+    while (std::getline(listing, line)) {
+        ++entries;
+        const std::string mode = line.substr(0, 10);
+        EXPECT_EQ(mode.substr(4, 1) + mode.substr(7, 1), "rr") << line;
+        EXPECT_EQ(mode.substr(5, 1) + mode.substr(8, 1), "--") << line;
+        if (mode[0] == 'd' || line.find("/install") != std::string::npos) {
+            EXPECT_EQ(mode.substr(3, 1) + mode.substr(6, 1) + mode.substr(9, 1), "xxx") << line;
+        }
+    }
+    EXPECT_EQ(entries, 7);  // install, readme.txt and five folders
+}
+
 #ifndef KQ_SANITIZED
 TEST_F(Archive, IsUnderFiveMebibytes) {
     EXPECT_LT(fs::file_size(kArchive), 5u * 1024 * 1024);
