@@ -6,9 +6,7 @@
 
 namespace tv {
 
-TStaticText::TStaticText(const TRect& bounds, std::string_view text) : TView(bounds), text_(text) {
-    growMode |= gfGrowHiX;
-}
+TStaticText::TStaticText(const TRect& bounds, std::string_view text) : TView(bounds), text_(text) {}
 
 void TStaticText::Draw() {
     const TAttr color = static_cast<TAttr>(GetColor(1) & 0xFF);

@@ -72,7 +72,10 @@ std::unique_ptr<TDialog> MakeMessageBox(const TRect& r, std::string_view text,
                                         std::uint16_t options) {
     auto dialog = std::make_unique<TDialog>(r, Title(options));
     const TMessageBoxLayout layout = LayoutMessageBox(dialog->size, options);
-    dialog->Insert(std::make_unique<TStaticText>(layout.text, text));
+    // The box's text follows the box's right edge, so a box narrowed by a
+    // small screen wraps its text anew.
+    TStaticText* message = dialog->Insert(std::make_unique<TStaticText>(layout.text, text));
+    message->growMode = gfGrowHiX;
     TButton* first = nullptr;
     std::size_t next = 0;
     for (const auto& kind : kButtons) {

@@ -813,9 +813,10 @@ TEST(SmallScreen, TheDialogsRunClippedWithoutHarm) {
 // ---------------------------------------------------------------------------
 // The screen shrinking and growing under an open dialog
 
-// The general options dialog (static texts and labels follow the dialog's
-// right edge) is drawn exactly as before after any run of screen sizes that
-// ends at the first one.
+// The general options dialog is drawn exactly as before after any run of
+// screen sizes that ends at the first one. While it is small, its labels and
+// static texts keep their place and width: one that fits inside the frame is
+// shown whole, the rest is cut at the frame.
 TEST_F(ShellDialogs, GeneralOptionsComeBackWholeAfterTheScreenShrinksAndGrows) {
     GeneralOptions g;
     g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
@@ -828,20 +829,21 @@ TEST_F(ShellDialogs, GeneralOptionsComeBackWholeAfterTheScreenShrinksAndGrows) {
         {{40, 12}, {0, 0}, {80, 25}},
         {{79, 24}, {3, 40}, {120, 50}, {1, 1}, {80, 25}},
     };
-    // While small, the controls are cut at the frame, which stays whole.
+    // While small, the controls are cut at the frame, which stays whole;
+    // "1 Result save/print:" and "3 Print options:" fit and are whole.
     keys().PushResize(40, 12);
     Run(g.d);
     EXPECT_TRUE(SameRows(screen.Screen(), {
                                               "                                        ",
                                               "╔═[■]══════ Options KQ V6.01 ══════════╗",
-                                              "║    Amino acids analysis options:     ║",
+                                              "║     Amino acids analysis options:    ║",
                                               "║          [ ] Save amino acids results║",
-                                              "║                                      ║",
+                                              "║         1 Result save/print:         ║",
                                               "║          (•) 1 letter code           ║",
                                               "║          ( ) 3 letters code,         ║",
                                               "║          ( ) whole names             ║",
                                               "║                                      ║",
-                                              "║          3 Print o                   ║",
+                                              "║          3 Print options:            ║",
                                               "╚══════════════════════════════════════╝",
                                               "                                        ",
                                           }));
