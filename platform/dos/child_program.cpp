@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -105,6 +106,58 @@ class IgnoreTerminalSignals {
     struct sigaction savedQuit_ {};
 };
 
+// While a child runs, an ending signal sent to this program alone (kill
+// -TERM, kill -HUP) is passed on to the child before this program takes it,
+// so no child is left behind on the terminal. Ctrl-C and a hang-up of the
+// terminal reach the child directly.
+constexpr int kPassedOn[] = {SIGTERM, SIGHUP};
+volatile sig_atomic_t gRunningChild = 0;
+struct sigaction gBeforePassingOn[std::size(kPassedOn)];
+
+extern "C" void PassOnToTheChild(int signal) {
+    const int savedErrno = errno;
+    if (gRunningChild > 0)
+        ::kill(static_cast<pid_t>(gRunningChild), signal);
+    for (std::size_t i = 0; i < std::size(kPassedOn); ++i)
+        if (kPassedOn[i] == signal)
+            ::sigaction(signal, &gBeforePassingOn[i], nullptr);
+    // Taken with the handling it had before, once this handler returns.
+    ::raise(signal);
+    errno = savedErrno;
+}
+
+class PassOnEndingSignals {
+  public:
+    explicit PassOnEndingSignals(pid_t child) {
+        gRunningChild = child;
+        struct sigaction passOn {};
+        passOn.sa_handler = PassOnToTheChild;
+        sigemptyset(&passOn.sa_mask);
+        passOn.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < std::size(kPassedOn); ++i) {
+            struct sigaction before {};
+            // A signal the program ignores stays ignored.
+            installed_[i] =
+                ::sigaction(kPassedOn[i], nullptr, &before) == 0 && before.sa_handler != SIG_IGN;
+            if (installed_[i]) {
+                gBeforePassingOn[i] = before;
+                ::sigaction(kPassedOn[i], &passOn, nullptr);
+            }
+        }
+    }
+    ~PassOnEndingSignals() {
+        for (std::size_t i = 0; i < std::size(kPassedOn); ++i)
+            if (installed_[i])
+                ::sigaction(kPassedOn[i], &gBeforePassingOn[i], nullptr);
+        gRunningChild = 0;
+    }
+    PassOnEndingSignals(const PassOnEndingSignals&) = delete;
+    PassOnEndingSignals& operator=(const PassOnEndingSignals&) = delete;
+
+  private:
+    bool installed_[std::size(kPassedOn)] = {};
+};
+
 int Spawn(const std::string& program, const std::vector<std::string>& args) {
     const auto [path, searchPath] = Resolve(program);
     std::vector<std::string> words;
@@ -129,9 +182,12 @@ int Spawn(const std::string& program, const std::vector<std::string>& args) {
         ::_exit(127);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return 127;
+    {
+        PassOnEndingSignals passingOn(pid);
+        while (::waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR)
+                return 127;
+        }
     }
     if (WIFEXITED(status))
         return WEXITSTATUS(status);

@@ -5,7 +5,9 @@
 #include "dos/child_program.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -47,6 +49,24 @@ TEST(RunProgram, HooksSurroundTheRun) {
     SetChildHooks({});
     EXPECT_EQ(calls, (std::vector<std::string>{"suspend", "resume", "suspend", "resume"}));
     EXPECT_EQ(ReadBytes("ran"), "ran\n");
+}
+
+// kill -TERM or kill -HUP sent to the waiting program alone also reaches its
+// child: the program still ends by the signal, and no child is left behind.
+TEST(RunProgram, AnEndingSignalSentWhileAChildRunsIsPassedOnToIt) {
+    for (const int sig : {SIGTERM, SIGHUP}) {
+        TestFolder folder;
+        const std::string name = sig == SIGTERM ? "TERM" : "HUP";
+        // The child signals its parent, then waits up to 10 s for the signal
+        // to come on to it.
+        const std::string script = "trap 'echo " + name + " > got; exit 0' " + name + "; kill -" +
+                                   name +
+                                   " $PPID; i=0; while [ $i -lt 200 ]; do sleep 0.05; "
+                                   "i=$((i+1)); done";
+        EXPECT_EXIT(RunProgram("/bin/sh", {"-c", script}), ::testing::KilledBySignal(sig), "");
+        for (int i = 0; i < 400 && ReadBytes("got").empty(); ++i) ::usleep(25'000);
+        EXPECT_EQ(ReadBytes("got"), name + "\n");
+    }
 }
 
 TEST(RunProgram, ExeNameIsTheProgramInTheCurrentFolder) {
