@@ -150,6 +150,9 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view aTitle,
     Make<THistory>(TRect(31, 3, 34, 4), fileName, histId);
 
     TScrollBar* bar = Make<TScrollBar>(TRect(3, 14, 34, 15));
+    // The list's bar stays right under the list, also while a small screen
+    // cuts the dialog (the list keeps its bounds too).
+    bar->growMode = 0;
     fileList = Make<TFileList>(TRect(3, 6, 34, 14), bar);
     Make<TLabel>(TRect(2, 5, 8, 6), "~F~iles", fileList);
 

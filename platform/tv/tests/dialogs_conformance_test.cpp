@@ -633,6 +633,22 @@ TEST_F(ShellDialogs, FileChoicesStandCentredWithOpenAndCancel) {
     }
 }
 
+// On a screen too low for the file choice, the list's scroll bar stays right
+// under the list instead of moving up under it.
+TEST_F(ShellDialogs, TheFileListsBarStaysUnderTheListOnALowScreen) {
+    testing::TTempCurrentFolder folder("kq_conformance");
+    std::ofstream(folder.Path() + "/lambda.prt") << "gaattc";
+    TFileDialog d("*.prt", "Choose protein file:", "Name of file:", fdOpenButton, 0);
+    keys().PushResize(60, 20);
+    keys().PushKey(kbEsc);
+    EXPECT_EQ(Run(d), cmCancel);
+    const Rows rows = Desk(d.GetBounds());
+    ASSERT_GT(rows.size(), 14u);
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        EXPECT_EQ(rows[y].find("◄■"), y == 14 ? 2 + std::string("║").size() : std::string::npos)
+            << y << ": " << rows[y];
+}
+
 // ---------------------------------------------------------------------------
 // Boxes after an options file is written, and the install information
 
