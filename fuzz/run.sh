@@ -47,7 +47,10 @@ seed_text() {  # seed_text TARGET NAME TEXT
     printf '%b' "$3" >"$build/corpus/$1/seed-$2"
 }
 lambda_lines="$build/lambda-bases"
-grep -v '^>' "$sources/lambda.fasta" | head -n 60 | tr -d '\n' | tr 'ACGT' 'acgt' >"$lambda_lines"
+# awk reads the whole file: `head` would end the pipe early, and the writer's
+# SIGPIPE fails the script under pipefail whenever it is still writing then.
+awk '!/^>/ { if (n++ < 60) print }' "$sources/lambda.fasta" | tr -d '\n' | tr 'ACGT' 'acgt' \
+    >"$lambda_lines"
 
 for f in options advopt; do seed options_number_fuzz "$f" "" "$laid_out/options/$f"; done
 seed_text options_number_fuzz default '0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n'
