@@ -170,37 +170,42 @@ std::string ResultBoxText(const CounterState& s) {
            "Cytosine: " + Figure(c.cytosine);
 }
 
+namespace {
+
+// The base counts both files end their counts with, in the same words.
+void AddBaseCounts(std::vector<std::string>& lines, const kq::Composition& c) {
+    lines.insert(lines.end(), {"-----", "Base counts:", "  Adenine: " + Figure(c.adenine),
+                               "  Guanine: " + Figure(c.guanine), "  Thymine: " + Figure(c.thymine),
+                               "  Cytosine: " + Figure(c.cytosine)});
+}
+
+}  // namespace
+
 std::vector<std::string> SaveFileLines(const CounterState& s) {
     const kq::Composition& c = s.result;
-    return {"Protein file: " + ProteinName(s.sequencePath),
-            std::string(kq::StrandHeading(static_cast<std::int16_t>(s.strandKind))),
-            "Counts from " + Figure(s.from) + " and " + Figure(s.to) + " nucleotides",
-            "Total number of nucleotides: " + Figure(c.total),
-            "Molar mass: " + Figure(c.mass) + " g/mol",
-            "-----",
-            "Base counts:",
-            "  Adenine: " + Figure(c.adenine),
-            "  Guanine: " + Figure(c.guanine),
-            "  Thymine: " + Figure(c.thymine),
-            "  Cytosine: " + Figure(c.cytosine)};
+    std::vector<std::string> lines = {
+        "Protein file: " + ProteinName(s.sequencePath),
+        std::string(kq::StrandHeading(static_cast<std::int16_t>(s.strandKind))),
+        "Counts from " + Figure(s.from) + " and " + Figure(s.to) + " nucleotides",
+        "Total number of nucleotides: " + Figure(c.total),
+        "Molar mass: " + Figure(c.mass) + " g/mol"};
+    AddBaseCounts(lines, c);
+    return lines;
 }
 
 std::vector<std::string> DailyBlockLines(const CounterState& s) {
     const kq::Composition& c = s.result;
     const std::string rule(25, '-');
-    return {rule,
-            "Protein file: " + ProteinName(s.sequencePath),
-            std::string(kq::StrandHeading(static_cast<std::int16_t>(s.strandKind))),
-            "Molar mass counts from " + Figure(s.from) + " to " + Figure(s.to) + " nucleotides",
-            "Total number of nucleotides: " + Figure(c.total),
-            "Molar mass = " + Figure(c.mass) + " g/mol",
-            "-----",
-            "Base counts:",
-            "  Adenine: " + Figure(c.adenine),
-            "  Guanine: " + Figure(c.guanine),
-            "  Thymine: " + Figure(c.thymine),
-            "  Cytosine: " + Figure(c.cytosine),
-            rule};
+    std::vector<std::string> lines = {
+        rule,
+        "Protein file: " + ProteinName(s.sequencePath),
+        std::string(kq::StrandHeading(static_cast<std::int16_t>(s.strandKind))),
+        "Molar mass counts from " + Figure(s.from) + " to " + Figure(s.to) + " nucleotides",
+        "Total number of nucleotides: " + Figure(c.total),
+        "Molar mass = " + Figure(c.mass) + " g/mol"};
+    AddBaseCounts(lines, c);
+    lines.push_back(rule);
+    return lines;
 }
 
 bool ChooseSequenceFile(tv::TProgram& app, const kq::InstallPaths& paths, CounterState& state) {
