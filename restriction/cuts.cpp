@@ -1,5 +1,8 @@
 #include "restriction/cuts.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace kq::restriction {
 
 namespace {
@@ -27,8 +30,15 @@ HitCuts CutsOfHit(const Enzyme& enzyme, std::uint64_t siteLength, const SiteHit&
                   std::uint64_t length, bool circular) {
     HitCuts out;
     const auto l = static_cast<std::int64_t>(length);
-    for (int i = 0; i < enzyme.cutCount && i < 2; ++i) {
-        Cut cut = RawCut(enzyme.cuts[static_cast<std::size_t>(i)], siteLength, hit);
+    std::array<Cut, 2> raw{};
+    const int count = std::min(enzyme.cutCount, 2);
+    for (int i = 0; i < count; ++i)
+        raw[static_cast<std::size_t>(i)] =
+            RawCut(enzyme.cuts[static_cast<std::size_t>(i)], siteLength, hit);
+    if (count == 2 && raw[1].top < raw[0].top)
+        std::swap(raw[0], raw[1]);
+    for (int i = 0; i < count; ++i) {
+        Cut cut = raw[static_cast<std::size_t>(i)];
         if (circular) {
             if (l == 0)
                 continue;

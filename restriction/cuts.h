@@ -28,8 +28,8 @@ struct HitCuts {
     std::array<Cut, 2> cuts{};
 };
 
-// The cuts of a hit of `enzyme` in a record of `length` bases, in the order
-// of the enzyme's cut pairs (a hit on strand - mirrors them), those that do
+// The cuts of a hit of `enzyme` in a record of `length` bases, left to right
+// by their top-strand positions before any round on a circle, those that do
 // not count left out. Enzymes with no known cut give none.
 HitCuts CutsOfHit(const Enzyme& enzyme, std::uint64_t siteLength, const SiteHit& hit,
                   std::uint64_t length, bool circular);

@@ -186,13 +186,14 @@ void SiteScanner::ScanEnds(const std::uint8_t* bytes, std::size_t size, std::siz
             c[i] = static_cast<std::uint8_t>(two[i] << 6 | two[i + 1] << 4 | two[i + 2] << 2 |
                                              two[i + 3]);
         for (std::size_t i = 0; i < n; ++i) {
-            std::uint64_t m = t0[c[i]];
+            const std::uint8_t* here = c + i;
+            std::uint64_t m = t0[here[0]];
             if constexpr (Windows >= 2)
-                m &= t1[c[i - 4]];
+                m &= t1[here[-4]];
             if constexpr (Windows >= 3)
-                m &= t2[c[i - 8]];
+                m &= t2[here[-8]];
             if constexpr (Windows >= 4)
-                m &= t3[c[i - 12]];
+                m &= t3[here[-12]];
             if (m != 0) [[unlikely]]
                 Verify(m, bytes, chunk + i, offset, ownFrom, ownTo, out);
         }

@@ -73,8 +73,9 @@ class SiteScanner {
               std::uint64_t ownTo, std::vector<SiteHit>& out) const;
 
     // One block of a record: the first block has offset 0, every later one
-    // begins with the Overlap() bytes that ended the block before (so its
-    // offset is the previous offset + size - Overlap()). A block reports the
+    // begins with the Overlap() bytes before its new ones (all bytes before
+    // them when there are fewer), so its offset is max(0, the previous
+    // block's end - Overlap()). A block reports the
     // hits that start in it before its last Overlap() bytes; the record's
     // `last` block reports all the rest. For a circular record, pass the
     // record's first min(length, Overlap()) bytes as `circularHead` with the

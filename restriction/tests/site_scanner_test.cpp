@@ -131,7 +131,8 @@ TEST(SiteScanner, EqualsThePlainSearchOnRandomRecords) {
 }
 
 // Blocks of `size` new bytes each, every block after the first led by the
-// Overlap() bytes before it, as a pipeline cuts a record.
+// Overlap() bytes before it (all of them when there are fewer), as a
+// pipeline cuts a record.
 std::vector<SiteHit> ScanInBlocks(const SiteScanner& scanner, const std::string& sequence,
                                   std::size_t size, bool circular) {
     std::vector<SiteHit> hits;
@@ -139,7 +140,7 @@ std::vector<SiteHit> ScanInBlocks(const SiteScanner& scanner, const std::string&
     const std::string head = sequence.substr(0, std::min(overlap, sequence.size()));
     std::size_t begin = 0;  // first new byte
     do {
-        const std::size_t from = begin == 0 ? 0 : begin - overlap;
+        const std::size_t from = begin >= overlap ? begin - overlap : 0;
         const std::size_t end = std::min(sequence.size(), begin + size);
         const bool last = end == sequence.size();
         scanner.ScanBlock(Bytes(sequence).subspan(from, end - from), from, last, hits,
@@ -156,8 +157,7 @@ TEST(SiteScanner, BlocksGiveTheWholeScanAtEverySplit) {
         const SiteScanner scanner(sites);
         for (const bool circular : {false, true}) {
             const auto whole = scanner.ScanRecord(Bytes(sequence), circular);
-            for (std::size_t size = std::max<std::size_t>(1, scanner.Overlap()); size <= sequence.size() + 1;
-                 ++size)
+            for (std::size_t size = 1; size <= sequence.size() + 1; ++size)
                 ASSERT_EQ(ScanInBlocks(scanner, sequence, size, circular), whole)
                     << "blocks of " << size << (circular ? " circular" : " linear");
         }
