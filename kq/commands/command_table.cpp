@@ -5,11 +5,17 @@
 namespace kq::cli {
 
 extern const Command kCompositionCommand;
+extern const Command kSitesCommand;
+extern const Command kDigestCommand;
+extern const Command kEnzymesCommand;
 
 namespace {
 
 const Command* const kCommands[] = {
     &kCompositionCommand,
+    &kSitesCommand,
+    &kDigestCommand,
+    &kEnzymesCommand,
 };
 
 }  // namespace
