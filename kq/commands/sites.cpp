@@ -152,9 +152,11 @@ class SitesJob final : public PipelineJob {
         const Enzyme& e = enzymes_[hit.site];
         const auto k = static_cast<std::int64_t>(known);
         for (int i = 0; i < e.cutCount; ++i) {
-            const std::int64_t top =
-                restriction::RawCut(e.cuts[static_cast<std::size_t>(i)], e.site.size(), hit).top;
-            if (circular ? (top < 1 || top > k) : (top > 0 && top > k - 1))
+            const restriction::Cut cut =
+                restriction::RawCut(e.cuts[static_cast<std::size_t>(i)], e.site.size(), hit);
+            // On a circle both strands' positions are taken round.
+            if (circular ? (cut.top < 1 || cut.top > k || cut.bottom < 1 || cut.bottom > k)
+                         : (cut.top > 0 && cut.top > k - 1))
                 return false;
         }
         return true;
