@@ -7,6 +7,8 @@ namespace kq::cli {
 extern const Command kCompositionCommand;
 extern const Command kSitesCommand;
 extern const Command kDigestCommand;
+extern const Command kTranslateCommand;
+extern const Command kCheckCommand;
 extern const Command kEnzymesCommand;
 
 namespace {
@@ -15,6 +17,8 @@ const Command* const kCommands[] = {
     &kCompositionCommand,
     &kSitesCommand,
     &kDigestCommand,
+    &kTranslateCommand,
+    &kCheckCommand,
     &kEnzymesCommand,
 };
 
