@@ -12,8 +12,10 @@
 // kept until its end, when each enzyme's count is known.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,42 @@ using restriction::SiteHit;
 using restriction::SiteScanner;
 using restriction::Strand;
 
+// Row buffers go back to the job after Reduce and are taken again by the
+// next Map: a block's rows are some 300 KB, and fresh buffers each block
+// cost page faults (a fifth of the run's time with 20 six-cutters).
+class BufferPool {
+  public:
+    std::string Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.empty())
+            return {};
+        std::string s = std::move(free_.back());
+        free_.pop_back();
+        return s;
+    }
+    void Give(std::string s) {
+        s.clear();
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.size() < 64)
+            free_.push_back(std::move(s));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> free_;
+};
+
+void AppendField(std::string& out, std::string_view text) {
+    out.append(text);
+    out += '\t';
+}
+
+void AppendNumber(std::string& out, std::uint64_t value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    out += '\t';
+}
+
 struct SiteRows final : BlockResult {
     std::string text;  // the rows decided in the block
     // Hits whose cut columns wait for the record's length, each with the
@@ -57,6 +95,7 @@ class SitesJob final : public PipelineJob {
           scanner_(SitesOf(enzymes_)),
           rows_(rows),
           bed_(call.OutputFormat() == Format::Bed),
+          tsv_(call.OutputFormat() == Format::Tsv),
           circularAll_(call.Has("circular")),
           maxCuts_(call.Number("max-cuts", 0, INT64_MAX, -1)),
           minCuts_(call.Number("min-cuts", 0, INT64_MAX, -1)) {}
@@ -65,6 +104,7 @@ class SitesJob final : public PipelineJob {
 
     std::unique_ptr<BlockResult> Map(const Block& block) const override {
         auto result = std::make_unique<SiteRows>();
+        result->text = pool_.Take();
         std::vector<SiteHit> hits;
         scanner_.ScanBlock(block.bytes, block.start, false, hits);
         if (Filtering()) {
@@ -73,6 +113,8 @@ class SitesJob final : public PipelineJob {
         }
         const bool circular = Circular(block.record);
         const std::uint64_t known = block.start + block.bytes.size();
+        // Rows are about 60 bytes: room for them at once, not by doubling.
+        result->text.reserve(hits.size() * 64);
         for (const SiteHit& hit : hits) {
             if (Decided(hit, known, circular))
                 FormatHit(block.record, hit, known, circular, false, result->text);
@@ -96,6 +138,7 @@ class SitesJob final : public PipelineJob {
         }
         if (held_.empty() && rows.waiting.empty()) {
             rows_.Put(rows.text);
+            pool_.Give(std::move(rows.text));
             return;
         }
         std::size_t from = 0;
@@ -190,29 +233,58 @@ class SitesJob final : public PipelineJob {
         const std::uint64_t size = e.site.size();
         const char* strand = hit.strand == Strand::Forward ? "+" : "-";
         if (bed_) {
-            const Cell cells[] = {Cell::Of(record.id), Cell::Of(hit.start), Cell::Of(hit.start + size),
-                                  Cell::Of(e.name), Cell::Of("."), Cell::Of(strand)};
-            rows_.FormatRow(cells, out);
+            // TSV and BED rows are written here rather than through the row
+            // writer's cells, which took a third of the run with 20
+            // six-cutters: ids are words and names and sites letters, so
+            // there is nothing a TSV field must not hold.
+            AppendField(out, record.id);
+            AppendNumber(out, hit.start);
+            AppendNumber(out, hit.start + size);
+            AppendField(out, e.name);
+            out += ".\t";
+            out += strand;
+            out += '\n';
             return;
         }
         std::uint64_t end = hit.start + size;
         if (acrossOrigin && end > length)
             end -= length;
         const restriction::HitCuts cuts = restriction::CutsOfHit(e, size, hit, length, circular);
-        std::string top, bottom;
-        for (int i = 0; i < cuts.count; ++i) {
-            if (i > 0) {
-                top += ',';
-                bottom += ',';
+        // The cut lists in small buffers of their own (no allocation a row).
+        char top[48] = ".", bottom[48] = ".";
+        std::size_t topSize = 1, bottomSize = 1;
+        if (cuts.count > 0) {
+            topSize = bottomSize = 0;
+            for (int i = 0; i < cuts.count; ++i) {
+                const restriction::Cut& c = cuts.cuts[static_cast<std::size_t>(i)];
+                if (i > 0) {
+                    top[topSize++] = ',';
+                    bottom[bottomSize++] = ',';
+                }
+                topSize = static_cast<std::size_t>(
+                    std::to_chars(top + topSize, top + sizeof top, c.top).ptr - top);
+                bottomSize = static_cast<std::size_t>(
+                    std::to_chars(bottom + bottomSize, bottom + sizeof bottom, c.bottom).ptr - bottom);
             }
-            top += std::to_string(cuts.cuts[static_cast<std::size_t>(i)].top);
-            bottom += std::to_string(cuts.cuts[static_cast<std::size_t>(i)].bottom);
         }
-        if (cuts.count == 0)
-            top = bottom = ".";
+        if (tsv_) {
+            AppendField(out, record.id);
+            AppendField(out, e.name);
+            AppendField(out, e.site);
+            AppendNumber(out, hit.start + 1);
+            AppendNumber(out, end);
+            out += strand;
+            out += '\t';
+            out.append(top, topSize);
+            out += '\t';
+            out.append(bottom, bottomSize);
+            out += '\n';
+            return;
+        }
         const Cell cells[] = {Cell::Of(record.id), Cell::Of(e.name), Cell::Of(e.site),
                               Cell::Of(hit.start + 1), Cell::Of(end), Cell::Of(strand),
-                              Cell::Of(top), Cell::Of(bottom)};
+                              Cell::Of(std::string_view(top, topSize)),
+                              Cell::Of(std::string_view(bottom, bottomSize))};
         rows_.FormatRow(cells, out);
     }
 
@@ -220,12 +292,14 @@ class SitesJob final : public PipelineJob {
     SiteScanner scanner_;
     RowWriter& rows_;
     bool bed_;
+    bool tsv_;
     bool circularAll_;
     std::int64_t maxCuts_;
     std::int64_t minCuts_;
     bool circular_ = false;
     std::vector<Held> held_;
     std::vector<SiteHit> recordHits_;
+    mutable BufferPool pool_;
 };
 
 int Run(const Invocation& call) {
