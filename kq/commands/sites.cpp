@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -63,16 +64,37 @@ class BufferPool {
     std::vector<std::string> free_;
 };
 
-void AppendField(std::string& out, std::string_view text) {
-    out.append(text);
-    out += '\t';
-}
+// A row of TSV or BED put together in a fixed buffer, then appended to the
+// block's text at once (a std::string append a field cost 50 ns a row).
+class RowBuffer {
+  public:
+    void Field(std::string_view text) {
+        if (text.size() > sizeof bytes_ - size_ - 32) {  // a very long id
+            spill_.append(bytes_, size_);
+            spill_.append(text);
+            size_ = 0;
+        } else {
+            std::memcpy(bytes_ + size_, text.data(), text.size());
+            size_ += text.size();
+        }
+        bytes_[size_++] = '\t';
+    }
+    void Number(std::int64_t value) {
+        size_ = static_cast<std::size_t>(std::to_chars(bytes_ + size_, bytes_ + sizeof bytes_, value).ptr - bytes_);
+    }
+    void Char(char c) { bytes_[size_++] = c; }
+    void AppendTo(std::string& out) {
+        bytes_[size_ - 1] = '\n';  // the last field's tab
+        if (!spill_.empty())
+            out.append(spill_);
+        out.append(bytes_, size_);
+    }
 
-void AppendNumber(std::string& out, std::uint64_t value) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-    out += '\t';
-}
+  private:
+    char bytes_[512];
+    std::size_t size_ = 0;
+    std::string spill_;
+};
 
 struct SiteRows final : BlockResult {
     std::string text;  // the rows decided in the block
@@ -237,55 +259,71 @@ class SitesJob final : public PipelineJob {
             // writer's cells, which took a third of the run with 20
             // six-cutters: ids are words and names and sites letters, so
             // there is nothing a TSV field must not hold.
-            AppendField(out, record.id);
-            AppendNumber(out, hit.start);
-            AppendNumber(out, hit.start + size);
-            AppendField(out, e.name);
-            out += ".\t";
-            out += strand;
-            out += '\n';
+            RowBuffer row;
+            row.Field(record.id);
+            row.Number(static_cast<std::int64_t>(hit.start));
+            row.Char('\t');
+            row.Number(static_cast<std::int64_t>(hit.start + size));
+            row.Char('\t');
+            row.Field(e.name);
+            row.Field(".");
+            row.Field(strand);
+            row.AppendTo(out);
             return;
         }
         std::uint64_t end = hit.start + size;
         if (acrossOrigin && end > length)
             end -= length;
         const restriction::HitCuts cuts = restriction::CutsOfHit(e, size, hit, length, circular);
-        // The cut lists in small buffers of their own (no allocation a row).
-        char top[48] = ".", bottom[48] = ".";
-        std::size_t topSize = 1, bottomSize = 1;
-        if (cuts.count > 0) {
-            topSize = bottomSize = 0;
-            for (int i = 0; i < cuts.count; ++i) {
-                const restriction::Cut& c = cuts.cuts[static_cast<std::size_t>(i)];
-                if (i > 0) {
-                    top[topSize++] = ',';
-                    bottom[bottomSize++] = ',';
-                }
-                topSize = static_cast<std::size_t>(
-                    std::to_chars(top + topSize, top + sizeof top, c.top).ptr - top);
-                bottomSize = static_cast<std::size_t>(
-                    std::to_chars(bottom + bottomSize, bottom + sizeof bottom, c.bottom).ptr - bottom);
-            }
-        }
         if (tsv_) {
-            AppendField(out, record.id);
-            AppendField(out, e.name);
-            AppendField(out, e.site);
-            AppendNumber(out, hit.start + 1);
-            AppendNumber(out, end);
-            out += strand;
-            out += '\t';
-            out.append(top, topSize);
-            out += '\t';
-            out.append(bottom, bottomSize);
-            out += '\n';
+            RowBuffer row;
+            row.Field(record.id);
+            row.Field(e.name);
+            row.Field(e.site);
+            row.Number(static_cast<std::int64_t>(hit.start + 1));
+            row.Char('\t');
+            row.Number(static_cast<std::int64_t>(end));
+            row.Char('\t');
+            row.Field(strand);
+            CutColumns(cuts, row);
+            row.AppendTo(out);
             return;
         }
+        const std::string top = CutList(cuts, &restriction::Cut::top);
+        const std::string bottom = CutList(cuts, &restriction::Cut::bottom);
         const Cell cells[] = {Cell::Of(record.id), Cell::Of(e.name), Cell::Of(e.site),
                               Cell::Of(hit.start + 1), Cell::Of(end), Cell::Of(strand),
-                              Cell::Of(std::string_view(top, topSize)),
-                              Cell::Of(std::string_view(bottom, bottomSize))};
+                              Cell::Of(top), Cell::Of(bottom)};
         rows_.FormatRow(cells, out);
+    }
+
+    // One cut column for text and JSON: "20,53", "." for no cut.
+    static std::string CutList(const restriction::HitCuts& cuts, std::int64_t restriction::Cut::*strand) {
+        std::string text = cuts.count == 0 ? "." : "";
+        for (int i = 0; i < cuts.count; ++i)
+            text += (i > 0 ? "," : "") + std::to_string(cuts.cuts[static_cast<std::size_t>(i)].*strand);
+        return text;
+    }
+
+    // The two cut columns of a TSV row: "20,53\t15,48\t", ".\t.\t" for no cut.
+    static void CutColumns(const restriction::HitCuts& cuts, RowBuffer& row) {
+        if (cuts.count == 0) {
+            row.Field(".");
+            row.Field(".");
+            return;
+        }
+        for (int i = 0; i < cuts.count; ++i) {
+            if (i > 0)
+                row.Char(',');
+            row.Number(cuts.cuts[static_cast<std::size_t>(i)].top);
+        }
+        row.Char('\t');
+        for (int i = 0; i < cuts.count; ++i) {
+            if (i > 0)
+                row.Char(',');
+            row.Number(cuts.cuts[static_cast<std::size_t>(i)].bottom);
+        }
+        row.Char('\t');
     }
 
     std::vector<Enzyme> enzymes_;
