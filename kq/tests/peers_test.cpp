@@ -63,10 +63,10 @@ std::string RandomFasta(bool ambiguous) {
 }
 
 TEST(PeersTest, TranslateEqualsBiopython) {
+    kq::testing::TestFolder folder;
     const std::string python = BiopythonPython();
     if (python.empty())
         GTEST_SKIP() << "no python3 with Biopython (Debian: python3-biopython)";
-    kq::testing::TestFolder folder;
     kq::testing::WriteBytes("random.fa", RandomFasta(true));
     const std::string script = std::string(KQ_SOURCE_DIR) + "/kq/tests/peers/translate_biopython.py";
     struct Case {
