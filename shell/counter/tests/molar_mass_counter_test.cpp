@@ -258,7 +258,7 @@ TEST(MolarMassCounter, DialogLayouts) {
                   "║       ( ) Single strand sequence                 ║\n"
                   "║       (•) Double (original DNA) sequnece         ║\n"
                   "║                                                  ║\n"
-                  "║             Calculate>>>▄         Cancel    ▄    ║\n"
+                  "║            Calculate>>> ▄         Cancel    ▄    ║\n"
                   "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║\n"
                   "╚══════════════════════════════════════════════════╝\n");
     }
