@@ -223,8 +223,10 @@ TEST(Program, AWindowOpenedOnASmallScreenStandsAsIfOpenedAtTheFinalSize) {
         std::function<std::unique_ptr<TWindow>(const TDesktop&)> make;
     };
     const Kind kinds[] = {
-        {"window", [](const TDesktop&) { return std::make_unique<TWindow>(TRect(2, 1, 40, 15), "A", 1); }},
-        {"dialog", [](const TDesktop&) { return std::make_unique<TDialog>(TRect(11, 5, 63, 18), "D"); }},
+        {"window",
+         [](const TDesktop&) { return std::make_unique<TWindow>(TRect(2, 1, 40, 15), "A", 1); }},
+        {"dialog",
+         [](const TDesktop&) { return std::make_unique<TDialog>(TRect(11, 5, 63, 18), "D"); }},
         {"centred dialog",
          [](const TDesktop&) {
              auto d = std::make_unique<TDialog>(TRect(0, 0, 52, 13), "C");
@@ -235,12 +237,9 @@ TEST(Program, AWindowOpenedOnASmallScreenStandsAsIfOpenedAtTheFinalSize) {
          [](const TDesktop& d) { return std::make_unique<TWindow>(d.GetExtent(), "F", 2); }},
     };
     const std::vector<TPoint> runs[] = {
-        {{40, 12}},
-        {{40, 12}, {132, 43}},
-        {{20, 5}, {80, 25}},
-        {{40, 12}, {20, 5}, {60, 14}},
-        {{80, 25}, {40, 12}},
-        {{10, 4}, {132, 43}, {40, 12}},
+        {{40, 12}},           {{40, 12}, {132, 43}},
+        {{20, 5}, {80, 25}},  {{40, 12}, {20, 5}, {60, 14}},
+        {{80, 25}, {40, 12}}, {{10, 4}, {132, 43}, {40, 12}},
     };
     for (const Kind& kind : kinds) {
         for (const auto& sizes : runs) {
