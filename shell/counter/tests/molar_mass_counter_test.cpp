@@ -18,7 +18,7 @@ using testing::InstallTree;
 
 TEST(MolarMassCounter, CountsTheStretchFromToByTheStrandKind) {
     struct Case {
-        std::int32_t from, to;
+        std::int64_t from, to;
         std::uint16_t strand;
         kq::Composition expected;  // total, adenine, thymine, guanine, cytosine, mass
     } cases[] = {
@@ -29,6 +29,9 @@ TEST(MolarMassCounter, CountsTheStretchFromToByTheStrandKind) {
         {5, 4, 1, {0, 0, 0, 0, 0, 36}},
         {7, 9, 0, {0, 0, 0, 0, 0, 18}},  // From beyond the end
         {6, 6, 1, {1, 0, 0, 1, 1, 672}},
+        {1, INT64_MAX, 0, {6, 2, 2, 1, 1, 1952}},              // the largest To
+        {INT64_MAX, INT64_MAX, 0, {0, 0, 0, 0, 0, 18}},        // the largest From
+        {3, INT64_MIN, 0, {0, 0, 0, 0, 0, 18}},                // the smallest To
     };
     InstallTree tree;
     for (const auto& c : cases) {
@@ -45,7 +48,7 @@ TEST(MolarMassCounter, StreamsAStretchAcrossManyBlocks) {
     bytes[kq::dos::RecordFile::kBlockSize] = 'g';
     InstallTree::Write(tree.paths.database + "/big.prt", bytes);
     kq::dos::RecordFile file = kq::dos::RecordFile::OpenRead(tree.paths.database + "/big.prt");
-    const std::int32_t from = static_cast<std::int32_t>(kq::dos::RecordFile::kBlockSize) - 1;
+    const std::int64_t from = static_cast<std::int64_t>(kq::dos::RecordFile::kBlockSize) - 1;
     const kq::Composition c = CountStretch(file, from, from + 2 * (1 << 20), 0);
     EXPECT_EQ(c.total, 2 * (1 << 20) + 1);
     EXPECT_EQ(c.guanine, 1);
@@ -57,12 +60,15 @@ TEST(MolarMassCounter, ChecksTheLimitsAndNamesTheProblem) {
         const char* from;
         const char* to;
         const char* warning;  // "" accepted
-        std::int32_t f, t;
+        std::int64_t f, t;
     } cases[] = {
         {"1", "6", "", 1, 6},
         {" 2 ", "+4", "", 2, 4},
         {"3", "-1", "", 3, -1},
         {"1", "2147483647", "", 1, 2147483647},
+        {"2147483648", "4294967297", "", 2147483648, 4294967297},
+        {"1", "9223372036854775807", "", 1, INT64_MAX},
+        {"3", "-9223372036854775808", "", 3, INT64_MIN},
         {"", "6", "From is empty", 0, 0},
         {"1", "  ", "To is empty", 0, 0},
         {"x", "6", "From is not a whole number", 0, 0},
@@ -71,8 +77,8 @@ TEST(MolarMassCounter, ChecksTheLimitsAndNamesTheProblem) {
         {"1", "-", "To is not a whole number", 0, 0},
         {"0", "6", "From must be 1 or more", 0, 0},
         {"-3", "6", "From must be 1 or more", 0, 0},
-        {"1", "2147483648", "To is too large", 0, 0},
-        {"99999999999", "6", "From is too large", 0, 0},
+        {"1", "9223372036854775808", "To is too large", 0, 0},
+        {"99999999999999999999", "6", "From is too large", 0, 0},
     };
     for (const auto& c : cases) {
         std::string warning;
