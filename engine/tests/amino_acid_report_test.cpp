@@ -90,7 +90,7 @@ TEST(AminoAcidReport, EveryLabelInTableOrderAndOnlyCountsAboveZero) {
     AminoAcidTotals totals;
     for (std::size_t i = 1; i <= 21; ++i) totals.counts.residueCount[i] = static_cast<int>(i * 10);
     totals.counts.residueCount[2] = 0;
-    totals.counts.residueCount[3] = -5;  // a wrapped counter is not above 0
+    totals.counts.residueCount[3] = -5;  // a count not above 0 gets no line
     totals.counts.tripletCount = -7;
     totals.counts.proteinMass = -2147483647 - 1;
     totals.bridgeCount = -3;

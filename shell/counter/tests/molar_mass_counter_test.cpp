@@ -2,6 +2,9 @@
 // result box, the save file and the daily block, and the failure box.
 #include "shell/counter/molar_mass_counter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +12,8 @@
 #include "dos/date.h"
 #include "dos/record_file.h"
 #include "shared/daily_result_file.h"
+#include "shared/file_kinds.h"
+#include "testing/runtime_error_of.h"
 #include "shell/app/tests/install_fixture.h"
 
 namespace kq::shell {
@@ -268,6 +273,145 @@ TEST(MolarMassCounter, DialogLayouts) {
                   "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║\n"
                   "╚══════════════════════════════════════════════════╝\n");
     }
+}
+
+TEST(MolarMassCounter, SaveNamesThatNameNoFileOfTheResultsFolderAreRefused) {
+    const struct {
+        std::string name;
+        const char* problem;  // "" accepted
+    } cases[] = {
+        {"", ""},
+        {"run1", ""},
+        {"run 1.x", ""},
+        {"...", ""},
+        {"x/y", "The save name holds a \"/\""},
+        {"/tmp/x", "The save name holds a \"/\""},
+        {".", "The save name cannot be \".\""},
+        {"..", "The save name cannot be \"..\""},
+        {std::string("a\0b", 3), "The save name holds a NUL byte"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveNameProblem(c.name).value_or(""), c.problem) << c.name;
+}
+
+TEST(MolarMassCounter, ABadSaveNameGetsAWarningAndTheDialogAgainWithWhatWasTyped) {
+    CounterFixture f;
+    f.backend.PushText("gaattc\r");
+    f.backend.PushText("x/y");
+    f.backend.PushClick(kNext);
+    f.backend.PushKey(tv::kbEsc);  // closes the warning
+    f.backend.PushKey(tv::kbEnd);  // the name comes back (selected): keep it
+    f.backend.PushKey(tv::kbBack);
+    f.backend.PushKey(tv::kbBack);  // "x/y" becomes "x"
+    f.backend.PushText("z");
+    f.backend.PushClick(kNext);
+    f.backend.PushText("1\t6");
+    f.backend.PushClick(kCalculate);
+    f.Run();
+    EXPECT_EQ(f.state.saveName, "xz");
+    EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/xz.txt").substr(0, 22),
+              "Protein file: gaattc\r\n");
+    EXPECT_FALSE(std::filesystem::exists(f.tree.paths.results + "/x"));
+}
+
+TEST(MolarMassCounter, TheWarningNamesTheSaveNameProblem) {
+    CounterFixture f;
+    f.backend.PushText("gaattc\r");
+    f.backend.PushText("..");
+    f.backend.PushClick(kNext);
+    f.Run();  // the script ends in the warning box
+    EXPECT_NE(f.Text(20, 8, 60, 17).find("The save name cannot be \"..\""), std::string::npos)
+        << f.backend.Dump();
+}
+
+TEST(MolarMassCounter, NoWorkFileIsWrittenSoALinkNamedTempIsNeverFollowed) {
+    CounterFixture f;
+    const std::string victim = f.tree.paths.root + "/victim";
+    InstallTree::Write(victim, "precious\r\n");
+    std::filesystem::create_symlink(victim, f.tree.paths.root + "/temp");
+    f.backend.PushText("gaattc\r");
+    f.backend.PushClick(kNext);
+    f.backend.PushText(" 2 \t 4 ");
+    f.backend.PushClick(kCalculate);
+    f.Run();
+    EXPECT_EQ(f.state.result, (kq::Composition{3, 2, 1, 0, 0, 347 + 347 + 338 - 36}));
+    EXPECT_EQ(InstallTree::Read(victim), "precious\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(f.tree.paths.root + "/temp"));
+}
+
+TEST(MolarMassCounter, TheSaveFileIsTheRunsOwnAndReplacesTheOldOneWhole) {
+    CounterFixture f;
+    InstallTree::Write(f.tree.paths.results + "/run1.txt", "an older count\r\n");
+    f.backend.PushText("gaattc\r");
+    f.backend.PushText("run1");
+    f.backend.PushClick(kNext);
+    f.backend.PushText("1\t6");
+    f.backend.PushClick(kCalculate);
+    // Another front end writing the same save file at this moment.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(f.tree.paths.results);
+    std::optional<kq::OutputFile> other = kq::CreateCounterSaveFile("run1");
+    std::filesystem::current_path(here);
+    EXPECT_EQ(kq::testing::RuntimeErrorOf([&] { f.Run(); }),
+              "Runtime error 5: file in use: run1.txt");
+    EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/run1.txt"), "an older count\r\n");
+    other->WriteLine("the other count");
+    other->Close();
+    other.reset();
+    EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/run1.txt"), "the other count\r\n");
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(f.tree.paths.results))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"run1.txt"});
+}
+
+TEST(MolarMassCounter, AStretchPast2To31PositionsWithFromAndToBeyond2To31IsExact) {
+    // A sparse file of 2^32 + 16 bytes (tmpfs where there is one: its holes
+    // read at memory speed): gaattc at positions 2^31 + 1 and 2^32 + 1,
+    // zero bytes elsewhere. From 2^31 + 1, To past the end.
+    CounterFixture f;
+    const std::int64_t size = (std::int64_t{1} << 32) + 16;
+    std::string shm = "/dev/shm/kq-counter-XXXXXX";
+    int fd = ::mkstemp(shm.data());
+    if (fd >= 0 && ::ftruncate(fd, size) == 0) {
+        std::filesystem::create_symlink(shm, f.tree.paths.database + "/big.prt");
+    } else {
+        if (fd >= 0)
+            ::close(fd);
+        shm.clear();
+        fd = ::open((f.tree.paths.database + "/big.prt").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+    }
+    ASSERT_EQ(::pwrite(fd, "gaattc", 6, std::int64_t{1} << 31), 6);
+    ASSERT_EQ(::pwrite(fd, "gaattc", 6, std::int64_t{1} << 32), 6);
+    ::close(fd);
+    f.backend.PushText("big.prt\r");
+    f.backend.PushText("big");
+    f.backend.PushClick(kNext);
+    f.backend.PushText("2147483649\t4294967400\t");
+    f.backend.PushKey(tv::kbDown);  // double strand
+    f.backend.PushClick(kCalculate);
+    f.Run();
+    if (!shm.empty())
+        ::unlink(shm.c_str());
+    const std::int64_t total = size - (std::int64_t{1} << 31);
+    const std::int64_t mass = 2 * (4 * 685 + 2 * 672) - 36 * (total - 1);
+    EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/big.txt"),
+              "Protein file: big\r\nCounts for double strand DNA\r\n"
+              "Counts from 2147483649 and 4294967400 nucleotides\r\n"
+              "Total number of nucleotides: 2147483664\r\n"
+              "Molar mass: " +
+                  std::to_string(mass) +
+                  " g/mol\r\n-----\r\nBase counts:\r\n  Adenine: 8\r\n"
+                  "  Guanine: 4\r\n  Thymine: 8\r\n  Cytosine: 4\r\n");
+    EXPECT_NE(InstallTree::Read(f.daily).find("Molar mass counts from 2147483649 to 4294967400 "
+                                              "nucleotides\r\nTotal number of nucleotides: "
+                                              "2147483664\r\nMolar mass = " +
+                                              std::to_string(mass) + " g/mol\r\n"),
+              std::string::npos);
+    EXPECT_NE(f.Text(10, 5, 60, 18).find("Molar mass: " + std::to_string(mass) + " g/mol"),
+              std::string::npos)
+        << f.backend.Dump();
 }
 
 }  // namespace
