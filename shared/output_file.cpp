@@ -298,8 +298,10 @@ OutputFile::OutputFile(OutputFile&&) noexcept = default;
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
-        if (impl_ && impl_->kind == Impl::Kind::kReplace)
+        if (impl_ && impl_->kind == Impl::Kind::kReplace) {
             impl_->Abandon();
+            impl_.reset();
+        }
         try {
             Close();
         } catch (...) {

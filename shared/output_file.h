@@ -46,7 +46,8 @@ class OutputFile {
   public:
     OutputFile();
     // Unclosed: the file is closed as by Close, but a failure is not
-    // reported (an appended block still reaches the file whole).
+    // reported (an appended block still reaches the file whole); a replaced
+    // file is abandoned instead, and the old file stays as it was.
     ~OutputFile();
     OutputFile(OutputFile&&) noexcept;
     OutputFile& operator=(OutputFile&&) noexcept;
