@@ -171,8 +171,8 @@ Composition CompositionCounter::Result() const {
         result.thymine = count(t_);
         result.guanine = count(g_);
         result.cytosine = count(c_);
-        result.mass = 347 * mass(a_) + 348 * mass(g_) + 338 * mass(t_) + 324 * mass(c_) -
-                      18 * links;
+        result.mass =
+            347 * mass(a_) + 348 * mass(g_) + 338 * mass(t_) + 324 * mass(c_) - 18 * links;
     }
     return result;
 }

@@ -8,8 +8,8 @@ std::string MassText(Mass mass) {
     __extension__ typedef unsigned __int128 Magnitude;
     const bool negative = mass < 0;
     // The magnitude in unsigned arithmetic, so the most negative value too.
-    Magnitude left = negative ? Magnitude{0} - static_cast<Magnitude>(mass)
-                              : static_cast<Magnitude>(mass);
+    Magnitude left =
+        negative ? Magnitude{0} - static_cast<Magnitude>(mass) : static_cast<Magnitude>(mass);
     std::string digits;
     do {
         digits.push_back(static_cast<char>('0' + static_cast<int>(left % 10)));

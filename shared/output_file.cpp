@@ -114,7 +114,7 @@ struct OutputFile::Impl {
     bool streaming = false;  // the lock is held: lines go to the file's end
 
     // Replaced files only.
-    std::string temporary;  // the temporary file's path; "" once renamed or removed
+    std::string temporary;   // the temporary file's path; "" once renamed or removed
     posix::UniqueFd locked;  // the old file, locked, for a run's own file
     bool failed = false;     // a write failed: Close removes the temporary file
 

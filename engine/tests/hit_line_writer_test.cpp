@@ -60,10 +60,13 @@ TEST(HitLineWriter, EveryChannelGetsTheSameLinesWithItsOwnLineEnd) {
     writer.Add(42);
     writer.Flush();
     const std::vector<std::string> lines = {
-        "       EcoRI: 1 position", "       EcoRI: 1234 position",
-        "TwelveLetter: 7 position", "AVeryLongName15: 2147483648 position",
+        "       EcoRI: 1 position",
+        "       EcoRI: 1234 position",
+        "TwelveLetter: 7 position",
+        "AVeryLongName15: 2147483648 position",
         "AVeryLongName15: 18446744073709551615 position",
-        "            : 3 position", name255 + ": 42 position",
+        "            : 3 position",
+        name255 + ": 42 position",
     };
     std::string lf, crlf;
     for (const std::string& line : lines) {

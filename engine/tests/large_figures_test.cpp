@@ -2,9 +2,8 @@
 // position is written exactly. Sizes that are the point are sparse files
 // (holes read as zero bytes), so no test writes gigabytes.
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -72,13 +71,12 @@ TEST(LargeFigures, ADoubleStrandMassPast2To31IsExact) {
     const auto n = static_cast<std::int64_t>(sequence.size());
     const std::int64_t mass = 685 * at + 672 * gc - 36 * (n - 1);
     ASSERT_GT(mass, std::int64_t{1} << 31);
-    EXPECT_NE(kq.Daily().find(Lines({"Counts for double strand DNA",
-                                     "Molar mass: " + std::to_string(mass) + " g/mol",
-                                     "Total number of nucleotides: " + std::to_string(n),
-                                     "Base count:", "     Adenine: " + std::to_string(at),
-                                     "     Thymine: " + std::to_string(at),
-                                     "     Guanine: " + std::to_string(gc),
-                                     "     Cytosine: " + std::to_string(gc), "-----"})),
+    EXPECT_NE(kq.Daily().find(Lines(
+                  {"Counts for double strand DNA", "Molar mass: " + std::to_string(mass) + " g/mol",
+                   "Total number of nucleotides: " + std::to_string(n),
+                   "Base count:", "     Adenine: " + std::to_string(at),
+                   "     Thymine: " + std::to_string(at), "     Guanine: " + std::to_string(gc),
+                   "     Cytosine: " + std::to_string(gc), "-----"})),
               std::string::npos)
         << kq.Daily();
 }
@@ -96,15 +94,12 @@ TEST(LargeFigures, SitesPast2To31And2To32AreFoundAtTheirExactPositions) {
     const auto run = kq.Run({"1"}, "big\n\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::int64_t mass = 2 * (347 * 2 + 338 * 2 + 348 + 324) - 18 * (size - 1);
-    const std::string block = Lines({"Counts for single strand DNA",
-                                     "Molar mass: " + std::to_string(mass) + " g/mol",
-                                     "Total number of nucleotides: 4294967312", "Base count:",
-                                     "     Adenine: 4", "     Thymine: 4", "     Guanine: 2",
-                                     "     Cytosine: 2", "-----",
-                                     "Results for \"EcoRI\" restriction site:",
-                                     "       EcoRI: 2147483649 position",
-                                     "       EcoRI: 4294967297 position",
-                                     "-------------------------"});
+    const std::string block =
+        Lines({"Counts for single strand DNA", "Molar mass: " + std::to_string(mass) + " g/mol",
+               "Total number of nucleotides: 4294967312", "Base count:", "     Adenine: 4",
+               "     Thymine: 4", "     Guanine: 2", "     Cytosine: 2", "-----",
+               "Results for \"EcoRI\" restriction site:", "       EcoRI: 2147483649 position",
+               "       EcoRI: 4294967297 position", "-------------------------"});
     EXPECT_NE(kq.Daily().find(block), std::string::npos) << kq.Daily();
     EXPECT_NE(run.out.find("Molar mass: " + std::to_string(mass) + " g/mol\n"), std::string::npos);
     EXPECT_NE(run.out.find("       EcoRI: 4294967297 position\n"), std::string::npos);
@@ -121,12 +116,12 @@ TEST(LargeFigures, AProteinMassPast2To31AndBridgesPast16BitsAreExact) {
     kq.Put("database/trp.prt", sequence);
     kq.Put("options/advopt", Lines({"1", "0", "0", "0", "0"}));
     ASSERT_EQ(kq.Run({"2"}, "trp\n\n").exitCode, 0);
-    EXPECT_NE(kq.Daily().find(Lines({"Number of amino acids residues: 10700000",
-                                     "Molar mass of protein: 2177300000 g/mol",
-                                     "----- Amino acids count: -----", " Methionine = 100000",
-                                     " Tryptophan = 10600000", "- Advanced: -",
-                                     "Number of disulfide bridges: 50000"})),
-              std::string::npos)
+    EXPECT_NE(
+        kq.Daily().find(Lines(
+            {"Number of amino acids residues: 10700000", "Molar mass of protein: 2177300000 g/mol",
+             "----- Amino acids count: -----", " Methionine = 100000", " Tryptophan = 10600000",
+             "- Advanced: -", "Number of disulfide bridges: 50000"})),
+        std::string::npos)
         << kq.Daily();
 }
 
@@ -138,8 +133,8 @@ TEST(LargeFigures, FortyThousandMistakesAreCountedWhole) {
     EXPECT_NE(run.out.find("Check succeded:\n  NUMBER OF MISTAKES: 40000\n"), std::string::npos);
     std::string expected;
     for (int position = 1; position <= 40'000; ++position)
-        expected += Lines({"MISTAKE: in " + std::to_string(position) + " position",
-                           "   MISTAKE:      n"});
+        expected +=
+            Lines({"MISTAKE: in " + std::to_string(position) + " position", "   MISTAKE:      n"});
     expected += Lines({"  NUMBER OF MISTAKES: 40000"});
     EXPECT_EQ(kq.Get("results/n.mis"), expected);
 }

@@ -3,7 +3,6 @@
 #include "shared/output_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>

@@ -38,7 +38,7 @@ std::string Trimmed(const std::string& text) {
 // A whole number of 64 bits, or the problem with it. Blanks and line ends
 // (every character of code 32 or less) before and after it are skipped.
 std::optional<kq::Count> ParseWhole(const std::string& name, const std::string& text,
-                                       std::string& warning) {
+                                    std::string& warning) {
     std::string t = Trimmed(text);
     if (t.empty()) {
         warning = name + " is empty";

@@ -753,8 +753,7 @@ class Engine {
             ScreenLine(RightAligned("NO MISTAKES", 12));
         } else {
             ChangeTo(Dir::kResults);
-            const std::string count =
-                RightAligned("NUMBER OF MISTAKES: ", 22) + Number(mistakes);
+            const std::string count = RightAligned("NUMBER OF MISTAKES: ", 22) + Number(mistakes);
             ScreenLine(count);
             PutLine(*mistakesFile, count, "\r\n");
         }

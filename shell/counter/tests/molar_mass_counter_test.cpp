@@ -3,9 +3,8 @@
 #include "shell/counter/molar_mass_counter.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -13,8 +12,8 @@
 #include "dos/record_file.h"
 #include "shared/daily_result_file.h"
 #include "shared/file_kinds.h"
-#include "testing/runtime_error_of.h"
 #include "shell/app/tests/install_fixture.h"
+#include "testing/runtime_error_of.h"
 
 namespace kq::shell {
 namespace {
@@ -34,9 +33,9 @@ TEST(MolarMassCounter, CountsTheStretchFromToByTheStrandKind) {
         {5, 4, 1, {0, 0, 0, 0, 0, 36}},
         {7, 9, 0, {0, 0, 0, 0, 0, 18}},  // From beyond the end
         {6, 6, 1, {1, 0, 0, 1, 1, 672}},
-        {1, INT64_MAX, 0, {6, 2, 2, 1, 1, 1952}},              // the largest To
-        {INT64_MAX, INT64_MAX, 0, {0, 0, 0, 0, 0, 18}},        // the largest From
-        {3, INT64_MIN, 0, {0, 0, 0, 0, 0, 18}},                // the smallest To
+        {1, INT64_MAX, 0, {6, 2, 2, 1, 1, 1952}},        // the largest To
+        {INT64_MAX, INT64_MAX, 0, {0, 0, 0, 0, 0, 18}},  // the largest From
+        {3, INT64_MIN, 0, {0, 0, 0, 0, 0, 18}},          // the smallest To
     };
     InstallTree tree;
     for (const auto& c : cases) {
