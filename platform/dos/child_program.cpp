@@ -126,6 +126,36 @@ extern "C" void PassOnToTheChild(int signal) {
     errno = savedErrno;
 }
 
+// Holds back kill -TERM and kill -HUP from before the fork until the
+// passing on has begun: one sent in that moment would end this program and
+// leave the new child behind.
+class PassedOnSignalsHeld {
+  public:
+    PassedOnSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kPassedOn) sigaddset(&held, signal);
+        ::sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~PassedOnSignalsHeld() { Release(); }
+    PassedOnSignalsHeld(const PassedOnSignalsHeld&) = delete;
+    PassedOnSignalsHeld& operator=(const PassedOnSignalsHeld&) = delete;
+
+    // A signal held back arrives now.
+    void Release() {
+        if (released_)
+            return;
+        released_ = true;
+        ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+    }
+
+  private:
+    sigset_t before_;
+    bool released_ = false;
+};
+
+ForkObserver gForkObserver = nullptr;
+
 class PassOnEndingSignals {
   public:
     explicit PassOnEndingSignals(pid_t child) {
@@ -169,6 +199,7 @@ int Spawn(const std::string& program, const std::vector<std::string>& args) {
     argv.push_back(nullptr);
 
     IgnoreTerminalSignals ignoring;
+    PassedOnSignalsHeld held;
     const pid_t pid = ::fork();
     if (pid < 0)
         return 127;
@@ -181,9 +212,12 @@ int Spawn(const std::string& program, const std::vector<std::string>& args) {
         }
         ::_exit(127);
     }
+    if (gForkObserver != nullptr)
+        gForkObserver(pid);
     int status = 0;
     {
         PassOnEndingSignals passingOn(pid);
+        held.Release();
         while (::waitpid(pid, &status, 0) < 0) {
             if (errno != EINTR)
                 return 127;
@@ -197,6 +231,10 @@ int Spawn(const std::string& program, const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+void SetForkObserverForTesting(ForkObserver observer) {
+    gForkObserver = observer;
+}
 
 void SetChildHooks(ChildHooks hooks) {
     Hooks() = std::move(hooks);
