@@ -218,9 +218,9 @@ TEST(TerminalBackendSignals, GiveTheTerminalBackAndEndTheProgram) {
 TEST(TerminalBackendSignals, EveryEndingSignalGivesTheTerminalBack) {
     if (!TmuxSession::Available())
         GTEST_SKIP() << "tmux is missing";
-    for (int sig : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGPIPE, SIGTRAP, SIGSYS,
-                    SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
-                    SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+    for (int sig : {SIGQUIT,   SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,   SIGPIPE,
+                    SIGTRAP,   SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1,   SIGUSR2,  SIGALRM,
+                    SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
         TmuxSession::Options options = ProbeOptions();
         options.command = {"/bin/sh", "-c", "ulimit -c 0; exec \"$1\"", "sh", KQ_TERMINAL_PROBE};
         TmuxSession session(options);

@@ -325,9 +325,9 @@ std::string XtermSession::Dump() const {
     } while (Clock::now() < deadline);
     std::string screen;
     for (const std::string& row : rows) screen += row + "\n";
-    return ::testing::AssertionFailure() << "\"" << text << (shown ? "\" not shown" : "\" still shown")
-                                         << "; the screen:\n"
-                                         << screen;
+    return ::testing::AssertionFailure()
+           << "\"" << text << (shown ? "\" not shown" : "\" still shown") << "; the screen:\n"
+           << screen;
 }
 
 }  // namespace kq::e2e

@@ -77,7 +77,8 @@ TEST(EndingSignals, HeldFilesAreRemovedForgottenOnesStay) {
 TEST(EndingSignals, NoMoreThanTheirRoomIsHeld) {
     std::vector<std::unique_ptr<RemovedIfEndedBySignal>> held;
     for (std::size_t i = 0; i < kMaxRemovedFiles; ++i) {
-        held.push_back(std::make_unique<RemovedIfEndedBySignal>("/nonexistent/" + std::to_string(i)));
+        held.push_back(
+            std::make_unique<RemovedIfEndedBySignal>("/nonexistent/" + std::to_string(i)));
         EXPECT_TRUE(held.back()->Held()) << i;
     }
     EXPECT_FALSE(RemovedIfEndedBySignal("/nonexistent/more").Held());

@@ -44,8 +44,8 @@ TEST(KqmenuInXterm, AltOpensTheMenusAndXtermsOwnFormComesBackOutside) {
     const fs::path inChild = folder / "child-key";
     const fs::path afterEnd = folder / "shell-key";
     {
-        std::ofstream(folder / "interpreter")
-            << "#!/bin/sh\n" << RecordNextKey("CHILD READS", inChild) << "\n";
+        std::ofstream(folder / "interpreter") << "#!/bin/sh\n"
+                                              << RecordNextKey("CHILD READS", inChild) << "\n";
         ::chmod((folder / "interpreter").c_str(), 0755);
     }
     XtermSession::Options options;
