@@ -45,7 +45,7 @@ HitLineWriter::HitLineWriter(std::span<LineSink* const> channels) {
 HitLineWriter::~HitLineWriter() = default;
 
 void HitLineWriter::Begin(std::string_view name) {
-    name = name.substr(0, 256);
+    name = name.substr(0, kLongestName);
     const std::size_t blanks = name.size() < 12 ? 12 - name.size() : 0;
     prefix_.fill(' ');
     std::memcpy(prefix_.data() + blanks, name.data(), name.size());

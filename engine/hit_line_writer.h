@@ -41,7 +41,11 @@ class HitLineWriter {
     HitLineWriter(const HitLineWriter&) = delete;
     HitLineWriter& operator=(const HitLineWriter&) = delete;
 
-    // Starts the lines of the site `name` (up to 255 characters).
+    // The longest name a line holds: a site name of 255 characters with
+    // every byte escaped.
+    static constexpr std::size_t kLongestName = 4 * 256;
+
+    // Starts the lines of the site `name` (up to kLongestName characters).
     void Begin(std::string_view name);
 
     // One hit line at `position` (1-based; printed modulo 2^32 as a signed
@@ -77,7 +81,8 @@ class HitLineWriter {
     static constexpr std::size_t kShortPrefix = 32;
     static constexpr std::size_t kDigitsCopy = 16;  // "-2147483648" has 11
     static constexpr std::size_t kDigitsEnd = 24;
-    static constexpr std::size_t kSlack = 512;  // room past kChunkBytes for one line
+    // Room past kChunkBytes for one line.
+    static constexpr std::size_t kSlack = kLongestName + 2 + kDigitsCopy + 16 + 64;
 
     struct Form {
         std::string lineEnd;
@@ -118,7 +123,7 @@ class HitLineWriter {
 
     std::vector<Form> forms_;
     std::size_t longest_ = 0;  // the form with the longest line end fills first
-    std::array<char, 256 + 2 + kShortPrefix> prefix_{};
+    std::array<char, kLongestName + 2 + kShortPrefix> prefix_{};
     std::size_t prefixLength_ = 0;
     // Digits end at kDigitsEnd; kDigitsCopy bytes from their start stay
     // inside the array.

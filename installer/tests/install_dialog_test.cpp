@@ -142,7 +142,7 @@ TEST_F(InstallDialog, EndsWithTheCommandOfTheFocusedButton) {
     EXPECT_EQ(Run(), tv::cmCancel);
 }
 
-TEST_F(InstallDialog, GivesBackBothTextsCutAt79ForTheSteps) {
+TEST_F(InstallDialog, GivesBackBothTextsWholeForTheSteps) {
     const std::string longText(130, 'd');
     backend.PushKey(tv::kbTab);
     backend.PushText(longText);
@@ -154,8 +154,8 @@ TEST_F(InstallDialog, GivesBackBothTextsCutAt79ForTheSteps) {
     ASSERT_EQ(record.size(), 2u);
     EXPECT_EQ(std::get<std::string>(record[0]), std::string(120, 'd'));
     const FolderTexts texts = FolderTextsOf(record);
-    EXPECT_EQ(texts.distribution, std::string(79, 'd'));
-    EXPECT_EQ(texts.installation, "/opt/bio ");  // as typed, blank kept
+    EXPECT_EQ(texts.distribution, std::string(120, 'd'));  // never cut further
+    EXPECT_EQ(texts.installation, "/opt/bio ");            // as typed, blank kept
 }
 
 TEST_F(InstallDialog, BothLinesShareHistoryListZero) {

@@ -184,7 +184,7 @@ void AddBaseCounts(std::vector<std::string>& lines, const kq::Composition& c) {
 std::vector<std::string> SaveFileLines(const CounterState& s) {
     const kq::Composition& c = s.result;
     std::vector<std::string> lines = {
-        "Protein file: " + ProteinName(s.sequencePath),
+        "Protein file: " + kq::dos::EscapedControls(ProteinName(s.sequencePath)),
         std::string(kq::StrandHeading(static_cast<std::int16_t>(s.strandKind))),
         "Counts from " + Figure(s.from) + " and " + Figure(s.to) + " nucleotides",
         "Total number of nucleotides: " + Figure(c.total),
@@ -198,7 +198,7 @@ std::vector<std::string> DailyBlockLines(const CounterState& s) {
     const std::string rule(25, '-');
     std::vector<std::string> lines = {
         rule,
-        "Protein file: " + ProteinName(s.sequencePath),
+        "Protein file: " + kq::dos::EscapedControls(ProteinName(s.sequencePath)),
         std::string(kq::StrandHeading(static_cast<std::int16_t>(s.strandKind))),
         "Molar mass counts from " + Figure(s.from) + " to " + Figure(s.to) + " nucleotides",
         "Total number of nucleotides: " + Figure(c.total),

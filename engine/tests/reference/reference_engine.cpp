@@ -45,6 +45,77 @@ std::int16_t As16(std::uint16_t value) {
 
 constexpr std::string_view kLongRule = "-------------------------";
 
+// The code point of the well-formed UTF-8 character at `at` and its length
+// in bytes; length 0 when no such character starts there (a lone byte, a
+// cut or overlong sequence, a surrogate, a value past U+10FFFF).
+std::pair<std::uint32_t, std::size_t> Utf8At(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    std::uint32_t least = 0;
+    if (lead >= 0xC0 && lead < 0xE0) {
+        length = 2, code = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3, code = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF8) {
+        length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+        return {0, 0};
+    }
+    if (at + length > text.size())
+        return {0, 0};
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if (next < 0x80 || next > 0xBF)
+            return {0, 0};
+        code = code * 64 + (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {0, 0};
+    return {code, length};
+}
+
+void PutEscape(std::string& out, unsigned char byte) {
+    const char* const letters = "abtnvfr";
+    out.push_back('\\');
+    if (byte >= 7 && byte <= 13) {
+        out.push_back(letters[byte - 7]);
+        return;
+    }
+    out.push_back(static_cast<char>('0' + byte / 64));
+    out.push_back(static_cast<char>('0' + byte / 8 % 8));
+    out.push_back(static_cast<char>('0' + byte % 8));
+}
+
+// A name as the engine writes it to the screen and to its files: each
+// control byte (below 32, 127, a C1 control in UTF-8 or a byte 128 to 159
+// that belongs to no UTF-8 character) as "\a" ... "\r" or three octal
+// digits; every other byte as it is.
+std::string Shown(std::string_view name) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const auto [code, length] = Utf8At(name, i);
+        if (length > 0) {
+            for (std::size_t k = 0; k < length; ++k) {
+                if (code <= 0x9F)
+                    PutEscape(out, static_cast<unsigned char>(name[i + k]));
+                else
+                    out.push_back(name[i + k]);
+            }
+            i += length;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 32 || byte == 127 || (byte >= 128 && byte <= 159))
+            PutEscape(out, byte);
+        else
+            out.push_back(name[i]);
+        ++i;
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // A text file being read: lines end with CR LF, LF or a lone CR; the
 // end-of-file mark (character 26) ends the file.
@@ -266,15 +337,10 @@ class Engine {
         return "results";
     }
 
-    // Whether the folder path fits in 79 characters.
-    bool Reachable(Dir dir) const {
-        const std::size_t path = in_.rootLength + (in_.trailingSeparator ? 1 : 0) + 1 +
-                                 std::string_view(FolderName(dir)).size();
-        return in_.rootLength == 0 || path <= 79;
-    }
-
+    // The root is used whole, whatever its length: every folder path is
+    // the root, a separator and the folder's name.
     void ChangeTo(Dir dir) {
-        if (!FolderOf(dir) || !Reachable(dir))
+        if (!FolderOf(dir))
             throw Failure{kPathNotFound, FolderName(dir)};
         current_ = dir;
     }
@@ -316,7 +382,7 @@ class Engine {
     // A line from the keyboard, echoed as a pipe shows it.
     std::string Keyboard(const std::string& typed) {
         std::string line = typed.substr(0, 255);
-        ScreenLine(line);
+        ScreenLine(Shown(line));
         return line;
     }
 
@@ -412,7 +478,7 @@ class Engine {
         for (const auto& [name, size] : entries) {
             if (name.size() < 4 || name.compare(name.size() - 4, 4, ".prt") != 0)
                 continue;
-            ScreenLine(RightAligned(name, 12) + RightAligned("|", 5) +
+            ScreenLine(RightAligned(Shown(name), 12) + RightAligned("|", 5) +
                        RightAligned(Number(static_cast<std::int64_t>(size)), 7) + " bp");
         }
         Screen("Your entiry: ");
@@ -445,10 +511,10 @@ class Engine {
         if (ProteinPrinting() && printToLpt1_ == 0)
             printFile_ = &Create(portName_);
         ProteinPrint(kLongRule);
-        ProteinPrint("Protein: " + name_);
+        ProteinPrint("Protein: " + Shown(name_));
         ChangeTo(Dir::kResults);
         Daily(kLongRule);
-        Daily("Protein: " + name_);
+        Daily("Protein: " + Shown(name_));
         ChangeTo(Dir::kDatabase);
 
         RecordReader sequence(OpenForReading(name_ + ".prt"));
@@ -535,7 +601,8 @@ class Engine {
         std::uint16_t hits = 0;
         while (!siteList.AtEnd()) {
             const std::string siteName = siteList.ReadLine(255);
-            const std::string headingLine = "Results for \"" + siteName + "\" restriction site:";
+            const std::string headingLine =
+                "Results for \"" + Shown(siteName) + "\" restriction site:";
             ChangeTo(Dir::kResults);
             Daily(headingLine);
             if (disablePrecounts_ == 0) {
@@ -552,7 +619,7 @@ class Engine {
                 ProteinPrint(headingLine);
             }
             ChangeTo(Dir::kDatabase);
-            ScreenLine("Searching for restriction site \"" + siteName + "\"");
+            ScreenLine("Searching for restriction site \"" + Shown(siteName) + "\"");
             std::string site;
             {
                 TextReader siteFile(OpenForReading(siteName + ".rs"));
@@ -573,7 +640,7 @@ class Engine {
                 sequence.Seek(p);
                 if (window == site) {
                     const std::string hit =
-                        RightAligned(siteName, 12) + ": " + Number(p) + " position";
+                        RightAligned(Shown(siteName), 12) + ": " + Number(p) + " position";
                     ScreenLine(hit);
                     ChangeTo(Dir::kResults);
                     Daily(hit);
@@ -619,7 +686,7 @@ class Engine {
         if (first <= 1)
             PutLine(out, kLongRule, end);
         if (first <= 2)
-            PutLine(out, "Amino acids counter results for protein \"" + name_ + "\":", end);
+            PutLine(out, "Amino acids counter results for protein \"" + Shown(name_) + "\":", end);
         if (first <= 3)
             PutLine(out, "-----", end);
         PutLine(out, "Number of amino acids residues: " + Number(As32(triplets)), end);
@@ -647,11 +714,12 @@ class Engine {
         const bool toFile = printing && printToLpt1_ == 0;
         if (toLpt1) {
             PrinterLine(kLongRule);
-            PrinterLine("Amino acids analysis for " + name_ + " protein");
+            PrinterLine("Amino acids analysis for " + Shown(name_) + " protein");
         } else if (toFile) {
             printFile_ = &Create(portName_);
             PutLine(*printFile_, kLongRule, "\r\n");
-            PutLine(*printFile_, "Amino acids analysis for \"" + name_ + "\" protein", "\r\n");
+            PutLine(*printFile_, "Amino acids analysis for \"" + Shown(name_) + "\" protein",
+                    "\r\n");
         }
         std::string* proteinFile = nullptr;
         if (saveAmino_ == 1) {

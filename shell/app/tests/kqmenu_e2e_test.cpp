@@ -169,6 +169,33 @@ TEST_F(Kqmenu, AFailingEngineRunKeepsThePlainScreenUntilEnter) {
     Quit();
 }
 
+TEST_F(Kqmenu, AnEngineKilledAtItsPromptIsSaidSoOnALineOfItsOwn) {
+    WriteScript(root_ / "program", "printf 'Your entiry: '\nkill -KILL $$\n");
+    Start();
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Press Enter to return to KQ V6.01"));
+    const auto rows = S().Capture();
+    EXPECT_EQ(rows[0], "Your entiry:") << S().Dump();
+    EXPECT_EQ(rows[1], "The analysis was ended by signal 9 (Killed).") << S().Dump();
+    EXPECT_EQ(rows[2], "Press Enter to return to KQ V6.01") << S().Dump();
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
+    Quit();
+}
+
+TEST_F(Kqmenu, AnEngineThatCannotStartIsNamedInABox) {
+    fs::remove(root_ / "program");
+    Start();
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Cannot start ./program: no such"));
+    EXPECT_TRUE(S().WaitForText("file"));
+    EXPECT_EQ(S().Capture()[0], kStatusLine);  // over the windowed screen
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForTextGone("Cannot start"));
+    EXPECT_TRUE(S().Running());
+    Quit();
+}
+
 TEST_F(Kqmenu, EachChildStartsAndEndsOnAClearedPlainScreen) {
     WriteScript(root_ / "program", "echo 'engine output'\nexit 2\n");
     WriteScript(folder_ / "shell", "echo 'shell ready'\nread line\n");

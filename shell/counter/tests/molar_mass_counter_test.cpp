@@ -93,6 +93,14 @@ TEST(MolarMassCounter, ProteinNameIsTheNamePartOfThePath) {
     EXPECT_EQ(ProteinName("/kq/x.y/noext"), "noext");
 }
 
+TEST(MolarMassCounter, ANameWithControlBytesStaysOnItsLineInBothFiles) {
+    CounterState state;
+    state.sequencePath = "/kq/database/a\r\nb\033[31m\\c.prt";
+    const std::string shown = "Protein file: a\\r\\nb\\033[31m\\c";
+    EXPECT_EQ(SaveFileLines(state).at(0), shown);
+    EXPECT_EQ(DailyBlockLines(state).at(1), shown);
+}
+
 struct CounterFixture {
     CounterFixture() : backend(80, 25), app(backend) {
         app.Init();
