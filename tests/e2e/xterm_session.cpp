@@ -25,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
+// The key xterm is told to print its screen on; no program here uses it.
+constexpr char kPrintKey[] = "shift+ctrl+F12";
 
 bool OnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -195,8 +197,8 @@ XtermSession::XtermSession(const Options& options) : height_(options.height) {
     }
     display_ = std::stoi(number);
 
-    // xterm with its stock settings; the shell it runs first tells which
-    // terminal the command has.
+    // xterm with its stock settings but for the print command and its key;
+    // the shell it runs first leaves a sign that the command has started.
     std::string script = "tty > " + Quote(ttyPath_) + "; ";
     if (!options.workingFolder.empty())
         script += "cd " + Quote(options.workingFolder) + " || exit 1; ";
@@ -211,6 +213,8 @@ XtermSession::XtermSession(const Options& options) : height_(options.height) {
         "XTerm*printerAutoClose: true",
         "-xrm",
         "XTerm*printAttributes: 0",
+        "-xrm",
+        "XTerm*VT100.translations: #override Shift Ctrl <Key>F12: print()",
         "-e",
         "/bin/sh",
         "-c",
@@ -262,19 +266,10 @@ void XtermSession::Keys(const std::vector<std::string>& keys) const {
 std::vector<std::string> XtermSession::Capture() const {
     if (!started_)
         return {};
-    std::string tty = ReadFile(ttyPath_);
-    tty = tty.substr(0, tty.find('\n'));
     std::remove(printPath_.c_str());
-    // The print-screen request goes to xterm as output of the program's
-    // terminal; the program itself never sees it.
-    const int fd = ::open(tty.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    static constexpr char kPrintScreen[] = "\x1b[i";
-    const ssize_t written = ::write(fd, kPrintScreen, sizeof kPrintScreen - 1);
-    ::close(fd);
-    if (written != static_cast<ssize_t>(sizeof kPrintScreen - 1))
-        return {};
+    // xterm prints its screen on a key of its own: the program never sees
+    // the key, and nothing is written between the program's bytes.
+    Run({"xdotool", "key", kPrintKey}, Environment(XEnvironment()));
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (Clock::now() < deadline) {
         std::this_thread::sleep_for(kPollInterval);

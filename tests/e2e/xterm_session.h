@@ -3,13 +3,13 @@
 // end-to-end tests that only a real xterm shows, for example how it sends
 // Alt + a letter. Keys are typed with xdotool as a keyboard would type
 // them; the screen is read back as text through xterm's own print-screen
-// (the program's terminal is sent "ESC [ i", and xterm hands its screen to
-// a print command that writes a file).
+// (on a key of its own, Shift-Ctrl-F12, that the program never sees, xterm
+// hands its screen to a print command that writes a file).
 //
 // Each session has its own X server (Xvfb picks a free display) and xterm,
 // both ended by the destructor; only these two processes are ever signalled.
 // xterm runs with its stock settings (no resources set but the print
-// command), TERM as xterm sets it, in a UTF-8 locale.
+// command and its key), TERM as xterm sets it, in a UTF-8 locale.
 //
 //   if (auto why = kq::e2e::XtermSession::Unavailable(); !why.empty())
 //       GTEST_SKIP() << why;
@@ -74,7 +74,7 @@ class XtermSession {
 
   private:
     std::string folder_;
-    std::string ttyPath_;    // written by the command's shell: its terminal
+    std::string ttyPath_;    // written by the command's shell once it runs
     std::string printPath_;  // written by xterm's print command
     int height_ = 0;
     int display_ = -1;
