@@ -404,21 +404,24 @@ TTerminalBackend::TTerminalBackend(Options options) {
 
     gSignals.haveSaved = ::tcgetattr(STDIN_FILENO, &gSignals.saved) == 0;
 
+    // The terminal type is looked at before the screen is set up (newterm
+    // keeps memory of a type it could not set up). One that cannot address
+    // the cursor (TERM=dumb) would show only its bottom row while keys are
+    // taken.
+    int typeError = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &typeError) != OK)
+        throw std::runtime_error("unknown terminal type");
+    const bool addressable = !CapString("cup").empty();
+    del_curterm(cur_term);
+    if (!addressable) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error("the terminal \"" + std::string(term != nullptr ? term : "") +
+                                 "\" cannot address the cursor");
+    }
     state->screen = newterm(nullptr, stdout, stdin);
     if (state->screen == nullptr)
         throw std::runtime_error("unknown terminal type");
     set_term(state->screen);
-    if (CapString("cup").empty()) {
-        // A terminal that cannot address the cursor (TERM=dumb) would show
-        // only its bottom row while keys are taken.
-        const char* term = std::getenv("TERM");
-        const std::string name = term != nullptr ? term : termname();
-        delscreen(state->screen);
-        state->screen = nullptr;
-        if (gSignals.haveSaved)
-            ::tcsetattr(STDIN_FILENO, TCSANOW, &gSignals.saved);
-        throw std::runtime_error("the terminal \"" + name + "\" cannot address the cursor");
-    }
     raw();
     noecho();
     nonl();
