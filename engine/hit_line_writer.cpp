@@ -67,7 +67,7 @@ void HitLineWriter::Flush() {
 }
 
 std::string HitLineWriter::PositionText(std::uint64_t position) {
-    std::array<char, 16> text{};
+    std::array<char, kDigitsEnd> text{};
     char* const end = text.data() + text.size();
     char* const begin = WriteDecimal(end, position);
     return std::string(begin, end);
