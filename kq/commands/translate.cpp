@@ -10,11 +10,20 @@
 // that cross into it); the reverse frames are known only once the record's
 // length is, so a block gives all three and the record's end picks them.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dos/posix_io.h"
 #include "kq/command.h"
 #include "kq/errors.h"
 #include "kq/formats/table.h"
@@ -44,7 +53,78 @@ constexpr OptionSpec kOptions[] = {
 struct Proteins final : BlockResult {
     std::array<std::string, 3> forward;  // by phase: triplets starting at positions = phase (mod 3)
     std::array<std::string, 3> reverse;  // the same triplets' reverse readings, last triplet first
+    bool spilled = false;                // the held frames went to the record's files (LongRecordFiles)
 };
+
+// The files of a long record's held frames, written by the workers at the
+// place each residue has in its frame: a forward frame as its FASTA lines
+// (residue i at i + i / width), a reverse frame one byte a residue in the
+// order of the triplets (the record's end is written first, so it is read
+// back from its end). Unnamed files in $TMPDIR (else /tmp).
+class LongRecordFiles {
+  public:
+    LongRecordFiles() { fds_.fill(-1); }
+    ~LongRecordFiles() {
+        for (const int fd : fds_)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    LongRecordFiles(const LongRecordFiles&) = delete;
+    LongRecordFiles& operator=(const LongRecordFiles&) = delete;
+
+    // File 0..2: forward phases, 3..5: reverse phases.
+    int Get(std::size_t which) {
+        std::lock_guard lock(mutex_);
+        if (fds_[which] < 0) {
+            const char* folder = std::getenv("TMPDIR");
+            std::string path =
+                std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/kq-XXXXXX";
+            fds_[which] = ::mkstemp(path.data());
+            if (fds_[which] < 0)
+                throw Failure("temporary file: cannot make one: " + std::string(std::strerror(errno)));
+            ::unlink(path.c_str());
+        }
+        return fds_[which];
+    }
+    static void WriteAt(int fd, std::string_view text, std::uint64_t offset) {
+        if (!text.empty() &&
+            ::pwrite(fd, text.data(), text.size(), static_cast<off_t>(offset)) != static_cast<ssize_t>(text.size()))
+            throw Failure("temporary file: write failed: " + std::string(std::strerror(errno)));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::array<int, 6> fds_;
+};
+
+// The long records in hand, by record number (records of one input are
+// numbered from 1; inputs run one after another).
+class LongRecords {
+  public:
+    std::shared_ptr<LongRecordFiles> Get(std::uint64_t record) {
+        std::lock_guard lock(mutex_);
+        auto& files = files_[record];
+        if (files == nullptr)
+            files = std::make_shared<LongRecordFiles>();
+        return files;
+    }
+    std::shared_ptr<LongRecordFiles> Take(std::uint64_t record) {
+        std::lock_guard lock(mutex_);
+        auto it = files_.find(record);
+        if (it == files_.end())
+            return nullptr;
+        auto files = std::move(it->second);
+        files_.erase(it);
+        return files;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::uint64_t, std::shared_ptr<LongRecordFiles>> files_;
+};
+
+// A record's blocks from this offset on write their held frames to files.
+constexpr std::uint64_t kLongRecord = 1u << 20;
 
 using Histogram = std::array<std::uint64_t, 128>;
 
@@ -85,6 +165,30 @@ class FastaLines {
             }
         }
         output_.Write(lines_);
+    }
+    // The same for `text` read from its end to its start.
+    void AddReversed(std::string_view text) {
+        if (width_ == 0) {
+            lines_.assign(text.rbegin(), text.rend());
+            output_.Write(lines_);
+            column_ += text.size();
+            return;
+        }
+        lines_.resize(text.size() + text.size() / width_ + 1);
+        char* o = lines_.data();
+        const char* p = text.data() + text.size();
+        std::size_t left = text.size();
+        while (left > 0) {
+            const std::size_t n = std::min(width_ - column_, left);
+            for (std::size_t i = 0; i < n; ++i) *o++ = *--p;
+            left -= n;
+            column_ += n;
+            if (column_ == width_) {
+                *o++ = '\n';
+                column_ = 0;
+            }
+        }
+        output_.Write(std::string_view(lines_.data(), static_cast<std::size_t>(o - lines_.data())));
     }
     // Text already cut into lines at this width (the forward frames, cut on
     // the workers): written as it is, the column followed.
@@ -128,6 +232,7 @@ class TranslateJob final : public PipelineJob {
         }
         if (!settings.report && settings.frames.front() > 0)
             streamed_ = settings.frames.front();
+        spillAllowed_ = !settings.report && !settings.toStop;
     }
 
     std::unique_ptr<BlockResult> Map(const Block& block) const override {
@@ -141,6 +246,12 @@ class TranslateJob final : public PipelineJob {
         const std::uint64_t end = block.start + size;
         // Triplets whose last byte is one of the block's own.
         const std::uint64_t from = block.OwnStart() - std::min<std::uint64_t>(block.carried, 2);
+        const bool spill = spillAllowed_ && block.OwnStart() >= kLongRecord;
+        std::shared_ptr<LongRecordFiles> files;
+        if (spill) {
+            files = longRecords_.Get(block.record.number);
+            proteins->spilled = true;
+        }
         for (std::size_t phase = 0; phase < 3; ++phase) {
             if (!forwardNeeded_[phase] && !reverseNeeded_)
                 continue;
@@ -149,12 +260,27 @@ class TranslateJob final : public PipelineJob {
                 continue;
             const std::size_t count = static_cast<std::size_t>((end - first) / 3);
             const std::uint16_t* at = codes.data() + (first - block.start);
-            if (forwardNeeded_[phase])
-                ForwardLines(at, count, (first - phase) / 3, proteins->forward[phase]);
+            const std::uint64_t index = (first - phase) / 3;
+            const bool held = static_cast<int>(phase) + 1 != streamed_;
+            if (forwardNeeded_[phase]) {
+                ForwardLines(at, count, index, proteins->forward[phase]);
+                if (spill && held) {
+                    const std::size_t width = settings_.width;
+                    LongRecordFiles::WriteAt(files->Get(phase), proteins->forward[phase],
+                                             width == 0 ? index : index + index / width);
+                    proteins->forward[phase].clear();
+                }
+            }
             if (reverseNeeded_) {
                 std::string& out = proteins->reverse[phase];
                 out.resize(count);
-                for (std::size_t i = 0; i < count; ++i) out[i] = lookup_.ReverseOf(at[3 * (count - 1 - i)]);
+                if (spill) {
+                    for (std::size_t i = 0; i < count; ++i) out[i] = lookup_.ReverseOf(at[3 * i]);
+                    LongRecordFiles::WriteAt(files->Get(3 + phase), out, index);
+                    out.clear();
+                } else {
+                    for (std::size_t i = 0; i < count; ++i) out[i] = lookup_.ReverseOf(at[3 * (count - 1 - i)]);
+                }
             }
         }
         return proteins;
@@ -168,12 +294,15 @@ class TranslateJob final : public PipelineJob {
             forwardCounts_[p] = {};
             reverseCounts_[p] = {};
         }
+        spilledFrom_ = 0;
         if (streamed_ != 0)
             lines_.Header(HeaderOf(record, streamed_));
     }
 
-    void Reduce(const Block&, BlockResult* result) override {
+    void Reduce(const Block& block, BlockResult* result) override {
         auto& proteins = static_cast<Proteins&>(*result);
+        if (proteins.spilled && spilledFrom_ == 0)
+            spilledFrom_ = block.OwnStart();
         for (std::size_t p = 0; p < 3; ++p) {
             if (forwardNeeded_[p] && !forwardStopped_[p]) {
                 std::string_view text = proteins.forward[p];
@@ -187,13 +316,14 @@ class TranslateJob final : public PipelineJob {
                     Count(text, forwardCounts_[p]);
                 } else if (static_cast<int>(p) + 1 == streamed_) {
                     lines_.AddWrapped(text);
-                } else {
+                } else if (!proteins.spilled) {
                     forwardStore_[p].Append(text);
                 }
             }
             if (reverseNeeded_) {
                 const std::string_view text = proteins.reverse[p];
-                if (!settings_.report) {
+                if (proteins.spilled) {
+                } else if (!settings_.report) {
                     reverseStore_[p].Append(text);
                 } else if (const std::size_t stop = settings_.toStop ? text.find('*') : std::string_view::npos;
                            stop != std::string_view::npos) {
@@ -211,6 +341,7 @@ class TranslateJob final : public PipelineJob {
     void EndRecord(const input::Record& record, const RecordEnd& end) override {
         if (streamed_ != 0)
             lines_.End();
+        const std::shared_ptr<LongRecordFiles> files = longRecords_.Take(record.number);
         for (const int frame : settings_.frames) {
             if (frame == streamed_)
                 continue;
@@ -221,7 +352,9 @@ class TranslateJob final : public PipelineJob {
             }
             lines_.Header(HeaderOf(record, frame));
             const bool toStop = settings_.toStop;
-            if (frame > 0) {
+            if (files != nullptr) {
+                WriteLongFrame(*files, frame, phase, end.length);
+            } else if (frame > 0) {
                 forwardStore_[phase].Visit(false, [&](std::string_view text) {
                     lines_.AddWrapped(text);
                     return true;
@@ -238,6 +371,48 @@ class TranslateJob final : public PipelineJob {
     }
 
   private:
+    // A held frame of a long record: the residues of the blocks before
+    // spilledFrom_ from the frame's store, the rest from its file.
+    void WriteLongFrame(LongRecordFiles& files, int frame, std::size_t phase, std::uint64_t length) {
+        const std::uint64_t total = length >= phase ? (length - phase) / 3 : 0;
+        const std::uint64_t held = spilledFrom_ >= phase ? (spilledFrom_ - phase) / 3 : 0;
+        const std::size_t width = settings_.width;
+        const auto place = [width](std::uint64_t i) { return width == 0 ? i : i + i / width; };
+        std::string& buffer = readBack_;
+        if (frame > 0) {
+            forwardStore_[phase].Visit(false, [&](std::string_view text) {
+                lines_.AddWrapped(text);
+                return true;
+            });
+            const int fd = files.Get(phase);
+            for (std::uint64_t at = place(held), stop = place(total); at < stop;) {
+                buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(stop - at, 1u << 20)));
+                ReadBack(fd, buffer, at);
+                lines_.AddWrapped(buffer);
+                at += buffer.size();
+            }
+            return;
+        }
+        const int fd = files.Get(3 + phase);
+        for (std::uint64_t to = total; to > held;) {
+            const std::uint64_t from = to - std::min<std::uint64_t>(to - held, 1u << 20);
+            buffer.resize(static_cast<std::size_t>(to - from));
+            ReadBack(fd, buffer, from);
+            lines_.AddReversed(buffer);
+            to = from;
+        }
+        reverseStore_[phase].Visit(true, [&](std::string_view text) {
+            lines_.Add(text);
+            return true;
+        });
+    }
+
+    static void ReadBack(int fd, std::string& buffer, std::uint64_t offset) {
+        if (kq::dos::posix::PreadFull(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset)) !=
+            static_cast<ssize_t>(buffer.size()))
+            throw Failure("temporary file: read failed: " + std::string(std::strerror(errno)));
+    }
+
     // The forward reading of `count` triplets (their codes 3 apart), the
     // first of them residue `index` (0-based) of its protein, cut into lines
     // of the FASTA width: a residue's place in its line follows from its
@@ -308,6 +483,12 @@ class TranslateJob final : public PipelineJob {
     std::array<bool, 3> forwardNeeded_{};
     bool reverseNeeded_ = false;
     int streamed_ = 0;  // the frame written as its blocks come, 0 for none
+    // Long records' held frames go to files from the workers (not with
+    // --to-stop, whose cut the writing thread must see, nor --report).
+    bool spillAllowed_ = false;
+    mutable LongRecords longRecords_;
+    std::uint64_t spilledFrom_ = 0;  // the offset of the record's first block that went to files
+    std::string readBack_;
     std::array<FrameStore, 3> forwardStore_;
     std::array<FrameStore, 3> reverseStore_;
     std::array<bool, 3> forwardStopped_{};
