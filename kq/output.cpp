@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,30 @@ namespace kq::cli {
 namespace {
 
 constexpr std::size_t kBuffer = 1 << 20;
+
+// The temporary file being written, for the signal handler: an interrupted
+// run (Ctrl-C, kill) leaves no half-written file behind.
+char gTemporary[4096];
+volatile std::sig_atomic_t gHaveTemporary = 0;
+
+extern "C" void RemoveTemporaryAndDie(int signal) {
+    if (gHaveTemporary != 0)
+        ::unlink(gTemporary);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void WatchTemporary(const std::string& path) {
+    if (path.size() >= sizeof gTemporary)
+        return;
+    std::memcpy(gTemporary, path.c_str(), path.size() + 1);
+    gHaveTemporary = 1;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemoveTemporaryAndDie);
+}
+
+void ForgetTemporary() {
+    gHaveTemporary = 0;
+}
 
 std::string Shown(const std::string& path) {
     return kq::dos::EscapedName(path);
@@ -44,6 +69,7 @@ Output::Output(const std::string& path) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd_, 0666 & ~mask);
+    WatchTemporary(temporary_);
 }
 
 Output::~Output() {
@@ -59,6 +85,7 @@ Output::~Output() {
     if (!committed_) {
         ::close(fd_);
         ::unlink(temporary_.c_str());
+        ForgetTemporary();
     }
 }
 
@@ -95,6 +122,7 @@ void Output::Commit() {
     }
     if (::rename(temporary_.c_str(), path_.c_str()) != 0)
         throw Failure(Shown(path_) + ": cannot write: " + std::strerror(errno));
+    ForgetTemporary();
     committed_ = true;
 }
 

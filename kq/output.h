@@ -5,7 +5,9 @@
 // name only when the run has succeeded (Commit), so a failed run leaves a
 // file of that name as it was, and an output that is also an input is read
 // whole before it is replaced. On standard output a failed run leaves what
-// it wrote before the failure. Writes are gathered in a 1 MiB buffer.
+// it wrote before the failure; an interrupted run (SIGINT, SIGTERM, SIGHUP)
+// removes its temporary file before it ends by the signal. Writes are
+// gathered in a 1 MiB buffer.
 
 #include <string>
 #include <string_view>
