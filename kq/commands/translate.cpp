@@ -54,6 +54,8 @@ struct Proteins final : BlockResult {
     std::array<std::string, 3> forward;  // by phase: triplets starting at positions = phase (mod 3)
     std::array<std::string, 3> reverse;  // the same triplets' reverse readings, last triplet first
     bool spilled = false;                // the held frames went to the record's files (LongRecordFiles)
+    std::string whole;                   // a whole record's FASTA, every frame, when the block holds it all
+    bool isWhole = false;
 };
 
 // The files of a long record's held frames, written by the workers at the
@@ -243,6 +245,11 @@ class TranslateJob final : public PipelineJob {
         thread_local std::vector<std::uint16_t> codes;
         codes.resize(size - 2);
         lookup_.Codes(block.bytes.data(), size, codes.data());
+        if (block.whole && !settings_.report) {
+            WholeRecord(block.record, codes.data(), size, proteins->whole);
+            proteins->isWhole = true;
+            return proteins;
+        }
         const std::uint64_t end = block.start + size;
         // Triplets whose last byte is one of the block's own.
         const std::uint64_t from = block.OwnStart() - std::min<std::uint64_t>(block.carried, 2);
@@ -295,12 +302,22 @@ class TranslateJob final : public PipelineJob {
             reverseCounts_[p] = {};
         }
         spilledFrom_ = 0;
-        if (streamed_ != 0)
-            lines_.Header(HeaderOf(record, streamed_));
+        recordWritten_ = false;
+        headerWritten_ = false;
+        (void)record;
     }
 
     void Reduce(const Block& block, BlockResult* result) override {
         auto& proteins = static_cast<Proteins&>(*result);
+        if (proteins.isWhole) {
+            output_.Write(proteins.whole);
+            recordWritten_ = true;
+            return;
+        }
+        if (streamed_ != 0 && !headerWritten_) {
+            lines_.Header(HeaderOf(block.record, streamed_));
+            headerWritten_ = true;
+        }
         if (proteins.spilled && spilledFrom_ == 0)
             spilledFrom_ = block.OwnStart();
         for (std::size_t p = 0; p < 3; ++p) {
@@ -339,8 +356,13 @@ class TranslateJob final : public PipelineJob {
     }
 
     void EndRecord(const input::Record& record, const RecordEnd& end) override {
-        if (streamed_ != 0)
+        if (recordWritten_)
+            return;
+        if (streamed_ != 0) {
+            if (!headerWritten_)
+                lines_.Header(HeaderOf(record, streamed_));
             lines_.End();
+        }
         const std::shared_ptr<LongRecordFiles> files = longRecords_.Take(record.number);
         for (const int frame : settings_.frames) {
             if (frame == streamed_)
@@ -371,6 +393,40 @@ class TranslateJob final : public PipelineJob {
     }
 
   private:
+    // Every frame of a record the block holds whole, as FASTA: residue i of
+    // a frame is triplet code phase + 3 i (forward) or the reverse reading
+    // of the frame's triplets from the last (reverse).
+    void WholeRecord(const input::Record& record, const std::uint16_t* codes, std::size_t length,
+                     std::string& out) const {
+        const std::size_t width = settings_.width;
+        std::string residues;
+        for (const int frame : settings_.frames) {
+            out += HeaderOf(record, frame);
+            const std::size_t phase = PhaseOf(frame, length);
+            const std::size_t count = length >= phase + 3 ? (length - phase) / 3 : 0;
+            residues.resize(count);
+            if (frame > 0) {
+                for (std::size_t i = 0; i < count; ++i) residues[i] = lookup_.ForwardOf(codes[phase + 3 * i]);
+            } else {
+                for (std::size_t i = 0; i < count; ++i)
+                    residues[i] = lookup_.ReverseOf(codes[phase + 3 * (count - 1 - i)]);
+            }
+            std::string_view text = residues;
+            if (settings_.toStop)
+                text = text.substr(0, text.find('*'));
+            if (width == 0) {
+                out.append(text);
+                if (!text.empty())
+                    out.push_back('\n');
+                continue;
+            }
+            for (std::size_t at = 0; at < text.size(); at += width) {
+                out.append(text.substr(at, width));
+                out.push_back('\n');
+            }
+        }
+    }
+
     // A held frame of a long record: the residues of the blocks before
     // spilledFrom_ from the frame's store, the rest from its file.
     void WriteLongFrame(LongRecordFiles& files, int frame, std::size_t phase, std::uint64_t length) {
@@ -488,6 +544,8 @@ class TranslateJob final : public PipelineJob {
     bool spillAllowed_ = false;
     mutable LongRecords longRecords_;
     std::uint64_t spilledFrom_ = 0;  // the offset of the record's first block that went to files
+    bool recordWritten_ = false;      // a block held the record whole and wrote it
+    bool headerWritten_ = false;      // the streamed frame's header is out
     std::string readBack_;
     std::array<FrameStore, 3> forwardStore_;
     std::array<FrameStore, 3> reverseStore_;
