@@ -1,9 +1,11 @@
 #include "kq/output.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -104,6 +106,33 @@ void Output::Write(std::string_view bytes) {
         }
     }
     buffer_.append(bytes);
+}
+
+void Output::CopyFrom(int fd, std::uint64_t offset, std::uint64_t size) {
+    Flush();
+    auto at = static_cast<off_t>(offset);
+    while (size > 0) {
+        const ssize_t n = ::sendfile(fd_, fd, &at, static_cast<std::size_t>(std::min<std::uint64_t>(size, 1u << 30)));
+        if (n > 0) {
+            size -= static_cast<std::uint64_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EINVAL && errno != ENOSYS)
+            throw Failure((path_.empty() ? std::string("standard output") : Shown(path_)) +
+                          ": write failed: " + std::strerror(errno));
+        // No sendfile to this output: through a buffer.
+        std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(size, kBuffer)), '\0');
+        while (size > 0) {
+            const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(size, buffer.size()));
+            if (kq::dos::posix::PreadFull(fd, buffer.data(), part, at) != static_cast<ssize_t>(part))
+                throw Failure("temporary file: read failed: " + std::string(std::strerror(errno)));
+            WriteOut(buffer.data(), part);
+            at += static_cast<off_t>(part);
+            size -= part;
+        }
+    }
 }
 
 void Output::Flush() {

@@ -9,6 +9,7 @@
 // removes its temporary file before it ends by the signal. Writes are
 // gathered in a 1 MiB buffer.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ class Output {
     Output& operator=(const Output&) = delete;
 
     void Write(std::string_view bytes);
+    // Writes `size` bytes of the file `fd` from `offset` (in the kernel where
+    // it can: sendfile). Failures throw Failure.
+    void CopyFrom(int fd, std::uint64_t offset, std::uint64_t size);
     // Writes out what is buffered (standard output is flushed as it goes).
     void Flush();
     // Flushes, and gives the file its name. Failures throw Failure.

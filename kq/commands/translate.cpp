@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +200,9 @@ class FastaLines {
         const std::size_t lineEnd = text.rfind('\n');
         column_ = lineEnd == std::string_view::npos ? column_ + text.size() : text.size() - lineEnd - 1;
     }
+    // Lines were written past this object; the last one has `column` residues.
+    void Wrote(std::size_t column) { column_ = column; }
+    std::size_t Column() const { return column_; }
     void End() {
         if (column_ > 0)
             output_.Write("\n");
@@ -223,9 +227,9 @@ struct Settings {
 
 class TranslateJob final : public PipelineJob {
   public:
-    TranslateJob(const Settings& settings, Output& output, RowWriter* rows)
+    TranslateJob(const Settings& settings, Output& output, RowWriter* rows, unsigned threads)
         : settings_(settings), lookup_(*settings.code, settings.templateStrand), output_(output), rows_(rows),
-          lines_(output, settings.width) {
+          lines_(output, settings.width), threads_(threads) {
         for (const int frame : settings.frames) {
             if (frame > 0)
                 forwardNeeded_[static_cast<std::size_t>(frame - 1)] = true;
@@ -434,33 +438,85 @@ class TranslateJob final : public PipelineJob {
         const std::uint64_t held = spilledFrom_ >= phase ? (spilledFrom_ - phase) / 3 : 0;
         const std::size_t width = settings_.width;
         const auto place = [width](std::uint64_t i) { return width == 0 ? i : i + i / width; };
-        std::string& buffer = readBack_;
         if (frame > 0) {
             forwardStore_[phase].Visit(false, [&](std::string_view text) {
                 lines_.AddWrapped(text);
                 return true;
             });
-            const int fd = files.Get(phase);
-            for (std::uint64_t at = place(held), stop = place(total); at < stop;) {
-                buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(stop - at, 1u << 20)));
-                ReadBack(fd, buffer, at);
-                lines_.AddWrapped(buffer);
-                at += buffer.size();
-            }
+            // The file holds the rest as its lines already.
+            output_.CopyFrom(files.Get(phase), place(held), place(total) - place(held));
+            lines_.Wrote(width == 0 ? lines_.Column() + static_cast<std::size_t>(total - held)
+                                    : static_cast<std::size_t>(total % width));
             return;
         }
+        // Read back from the end in segments, turned and cut into lines on
+        // the job's threads, written in order.
         const int fd = files.Get(3 + phase);
-        for (std::uint64_t to = total; to > held;) {
-            const std::uint64_t from = to - std::min<std::uint64_t>(to - held, 1u << 20);
-            buffer.resize(static_cast<std::size_t>(to - from));
-            ReadBack(fd, buffer, from);
-            lines_.AddReversed(buffer);
-            to = from;
+        constexpr std::uint64_t kSegment = 256u << 10;
+        const unsigned threads = std::max(1u, threads_);
+        std::vector<std::string> formatted(threads);
+        std::uint64_t to = total;
+        while (to > held) {
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> segments;  // [from, to) of residues
+            for (unsigned t = 0; t < threads && to > held; ++t) {
+                const std::uint64_t from = to - std::min<std::uint64_t>(to - held, kSegment);
+                segments.emplace_back(from, to);
+                to = from;
+            }
+            // The first residue of a segment is residue total - to of the frame.
+            auto format = [&](std::size_t k) {
+                const auto [from, end] = segments[k];
+                std::string raw(static_cast<std::size_t>(end - from), '\0');
+                ReadBack(fd, raw, from);
+                const std::size_t column = width == 0 ? 0 : static_cast<std::size_t>((total - end) % width);
+                ReverseLines(raw, width, column, formatted[k]);
+            };
+            std::vector<std::thread> helpers;
+            std::exception_ptr error;
+            for (std::size_t k = 1; k < segments.size(); ++k)
+                helpers.emplace_back([&, k] {
+                    try {
+                        format(k);
+                    } catch (...) {
+                        error = std::current_exception();
+                    }
+                });
+            try {
+                format(0);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            for (auto& helper : helpers) helper.join();
+            if (error != nullptr)
+                std::rethrow_exception(error);
+            for (std::size_t k = 0; k < segments.size(); ++k) output_.Write(formatted[k]);
         }
+        lines_.Wrote(width == 0 ? lines_.Column() + static_cast<std::size_t>(total - held)
+                                : static_cast<std::size_t>((total - held) % width));
         reverseStore_[phase].Visit(true, [&](std::string_view text) {
             lines_.Add(text);
             return true;
         });
+    }
+
+    // `raw` from its end to its start, cut into lines of `width` (0: none),
+    // the first line already holding `column` residues.
+    static void ReverseLines(const std::string& raw, std::size_t width, std::size_t column, std::string& out) {
+        out.resize(raw.size() + (width == 0 ? 0 : raw.size() / width + 1));
+        char* o = out.data();
+        const char* p = raw.data() + raw.size();
+        std::size_t left = raw.size();
+        while (left > 0) {
+            const std::size_t n = width == 0 ? left : std::min(width - column, left);
+            for (std::size_t i = 0; i < n; ++i) *o++ = *--p;
+            left -= n;
+            column += n;
+            if (width != 0 && column == width) {
+                *o++ = '\n';
+                column = 0;
+            }
+        }
+        out.resize(static_cast<std::size_t>(o - out.data()));
     }
 
     static void ReadBack(int fd, std::string& buffer, std::uint64_t offset) {
@@ -546,7 +602,7 @@ class TranslateJob final : public PipelineJob {
     std::uint64_t spilledFrom_ = 0;  // the offset of the record's first block that went to files
     bool recordWritten_ = false;      // a block held the record whole and wrote it
     bool headerWritten_ = false;      // the streamed frame's header is out
-    std::string readBack_;
+    unsigned threads_ = 1;
     std::array<FrameStore, 3> forwardStore_;
     std::array<FrameStore, 3> reverseStore_;
     std::array<bool, 3> forwardStopped_{};
@@ -612,7 +668,7 @@ int Run(const Invocation& call) {
     std::unique_ptr<RowWriter> rows;
     if (settings.report)
         rows = MakeRowWriter(call.OutputFormat(), ReportColumns(), output);
-    TranslateJob job(settings, output, rows.get());
+    TranslateJob job(settings, output, rows.get(), call.Threads());
     // Blocks of 256 KiB: with every frame a block's proteins are twice its size.
     RunInputs(call, job, 2, 256 * 1024);
     if (rows != nullptr)
