@@ -1,6 +1,7 @@
 // The engine under hostile conditions, end to end: closed standard
-// descriptors, special files where files are read by name, an endless typed
-// line, interrupting signals, and names with control bytes in reports.
+// descriptors, special files where files are read by name or where a result
+// file goes, an endless typed line, interrupting signals, and names with
+// control bytes in reports.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
