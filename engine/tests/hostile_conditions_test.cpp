@@ -1,6 +1,7 @@
 // The engine under hostile conditions, end to end: closed standard
-// descriptors, special files where files are read by name, an endless typed
-// line, interrupting signals, and names with control bytes in reports.
+// descriptors, special files where files are read by name or where a result
+// file goes, an endless typed line, interrupting signals, and names with
+// control bytes in reports.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -264,6 +265,35 @@ TEST(EngineHostile, SpecialFilesReadByNameEndTheRunWithError5) {
     }
 }
 
+TEST(EngineHostile, ANamedPipeWithNoReaderWhereAResultFileGoesEndsTheRunWith101) {
+    // The run's own result files: opened without waiting, a pipe nobody
+    // reads is refused at once instead of holding the run in the open.
+    struct Case {
+        const char* mode;
+        const char* path;  // below the root
+        const char* name;  // as the report names it
+    };
+    const Case cases[] = {
+        {"3", "results/seq.mis", "seq.mis"},
+        {"2", "results/seq.res", "seq.res"},
+    };
+    for (const Case& c : cases) {
+        Installation kq;
+        PutSmallRun(kq);
+        kq.Put("options/options", Lines({"1", "0", "0", "0", "1", "0", "0"}));
+        MakeSpecial(kq.Path(c.path), Special::kFifo);
+        kq.Put("stream.in", "seq\n\n");
+        const Stream streams[3] = {Stream::File(kq.Path("stream.in")),
+                                   Stream::File(kq.Path("stream.out")),
+                                   Stream::File(kq.Path("stream.err"))};
+        const pid_t pid = Start(kq, {c.mode}, streams);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(ExitCodeOf(pid), 101) << c.name;
+        EXPECT_EQ(kq.Get("stream.err"),
+                  std::string("Runtime error 101: disk write error: ") + c.name + "\n");
+    }
+}
+
 TEST(EngineHostile, AnEndlessTypedLineEndsAfterOneMebibyte) {
     // /dev/zero as standard input: the name is 255 NUL bytes, a name no file
     // has, and each analysis ends at once.
@@ -445,6 +475,39 @@ TEST(EngineHostile, ReportsShowControlBytesOfNamesEscaped) {
     const auto run = kq.Run({"1"}, "lam\033[31mb\rda\\x\n\n");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "Runtime error 2: file not found: lam\\033[31mb\\rda\\\\x.prt\n");
+}
+
+TEST(EngineHostile, NamesShowTheirControlBytesEscapedOnTheScreenAndInResultFiles) {
+    // A sequence name that would retitle the terminal and a site name that
+    // would colour it; a name with a CR that would split its line.
+    const std::string title = "\033]2;PWNED\a";
+    const std::string site = "Eco\033[31mRI";
+    Installation kq;
+    kq.Put("database/" + title + ".prt", "gaattc");
+    kq.Put("database/rslist", site + "\r\n");
+    kq.Put("database/" + site + ".rs", "gaattc\r\n");
+    kq.Put("database/a\rb.prt", "tacaca");
+    kq.Put("options/advopt", Lines({"0", "1", "0", "0", "0"}));  // counts saved
+
+    const auto protein = kq.Run({"1"}, title + "\n\n");
+    EXPECT_EQ(protein.exitCode, 0) << protein.err;
+    EXPECT_EQ(protein.out.find('\033'), std::string::npos);
+    for (const std::string line :
+         {"       Name:          Size:\n\\033]2;PWNED\\a.prt    |      6 bp\n"
+          "    a\\rb.prt    |      6 bp\nYour entiry: \\033]2;PWNED\\a\n",
+          "\nSearching for restriction site \"Eco\\033[31mRI\"\nEco\\033[31mRI: 1 position\n"})
+        EXPECT_NE(protein.out.find(line), std::string::npos) << line << protein.out;
+    for (const std::string line :
+         {"\r\nProtein: \\033]2;PWNED\\a\r\n",
+          "\r\nResults for \"Eco\\033[31mRI\" restriction site:\r\nEco\\033[31mRI: 1 position\r\n"})
+        EXPECT_NE(kq.Daily().find(line), std::string::npos) << line;
+
+    const auto amino = kq.Run({"2"}, "a\rb\n\n");
+    EXPECT_EQ(amino.exitCode, 0) << amino.err;
+    const std::string heading = "\r\nAmino acids counter results for protein \"a\\rb\":\r\n";
+    EXPECT_NE(kq.Daily().find(heading), std::string::npos);
+    EXPECT_EQ(kq.Get("results/a\rb.res").find("Amino acids counter results for protein \"a\\rb\""),
+              std::string("-------------------------\r\n").size());
 }
 
 TEST(EngineHostile, ABrokenPipeOnStandardOutputIsNamed) {
