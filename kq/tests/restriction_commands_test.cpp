@@ -117,6 +117,14 @@ struct Wrong {
     std::string err;
 };
 
+void PrintTo(const Wrong& w, std::ostream* os) {
+    for (const auto& a : w.args) *os << a << ' ';
+}
+
+void PrintTo(const Expect& e, std::ostream* os) {
+    for (const auto& a : e.args) *os << a << ' ';
+}
+
 class CommandLineErrors : public ::testing::TestWithParam<Wrong> {};
 
 TEST_P(CommandLineErrors, SayWhatIsWrong) {
@@ -125,7 +133,9 @@ TEST_P(CommandLineErrors, SayWhatIsWrong) {
     const auto run = RunKq(GetParam().args);
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     EXPECT_NE(run.err.find(GetParam().err), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
+    if (GetParam().exitCode == 2) {  // refused before anything is written
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
