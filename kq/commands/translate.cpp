@@ -39,16 +39,19 @@ namespace kq::cli {
 namespace {
 
 constexpr OptionSpec kOptions[] = {
-    {"frame", 0, "LIST", "the frames to translate, comma-separated: 1 2 3 -1 -2 -3\n"
-                         "(default 1)"},
-    {"frames", 0, "N", "1 (frame 1), 3 (frames 1 to 3) or 6 (all six frames)"},
-    {"table", 0, "N", "the NCBI genetic code (default 1, the standard code)"},
-    {"template", 0, "", "read the file as the template strand, as the engine does:\n"
-                        "each triplet is complemented base by base (cga is Ala)"},
-    {"to-stop", 0, "", "end each protein at its first stop (not written)"},
-    {"report", 0, "", "instead of the proteins, the figures of the engine's amino\n"
-                      "acid report for each record and frame, in --format"},
-    {"width", 0, "N", "residues per FASTA line (default 60; 0: one line)"},
+    {"frame", 0, "LIST", "the frames to translate, comma-separated:\n"
+                         "1 2 3 -1 -2 -3 (default 1)"},
+    {"frames", 0, "N", "1 (frame 1), 3 (frames 1 to 3) or 6 (all)"},
+    {"table", 0, "N", "the NCBI genetic code (default 1, standard)"},
+    {"template", 0, "", "read the file as the template strand, as\n"
+                        "the engine does: each triplet complemented\n"
+                        "base by base (cga is Ala)"},
+    {"to-stop", 0, "", "end each protein at its first stop"},
+    {"report", 0, "", "instead of the proteins, the figures of\n"
+                      "the engine's amino acid report for each\n"
+                      "record and frame, in --format"},
+    {"width", 0, "N", "residues per FASTA line (default 60;\n"
+                      "0: one line)"},
 };
 
 using Histogram = std::array<std::uint64_t, 128>;
