@@ -7,6 +7,7 @@
 // kq/errors.h the exit codes.
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <new>
@@ -41,6 +42,20 @@ std::string Where(const kq::input::InputError& error) {
     return text;
 }
 
+// Every named input that is missing, unreadable or a folder fails the run
+// before anything is written (the runtime's words: "file not found",
+// "access denied"). A named pipe is left alone: opening it would take its
+// writer's place.
+void CheckInputs(const kq::cli::Invocation& call) {
+    for (const auto& name : call.Inputs()) {
+        struct stat status {};
+        if (name == "-" || (::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+                            !S_ISDIR(status.st_mode)))
+            continue;
+        const kq::input::InputStream probe(name);
+    }
+}
+
 int RunCommand(const Command& command, const std::vector<std::string>& args) {
     const std::string prefix = "kq " + std::string(command.name) + ": ";
     try {
@@ -49,6 +64,7 @@ int RunCommand(const Command& command, const std::vector<std::string>& args) {
             Print(kq::cli::CommandHelp(command));
             return kq::cli::kExitSuccess;
         }
+        CheckInputs(call);
         return command.run(call);
     } catch (const kq::cli::UsageError& error) {
         Say(prefix + error.what() + "\nTry 'kq " + std::string(command.name) + " --help'.\n");

@@ -168,6 +168,7 @@ TEST(CommonOptionsTest, VersionHelpAndWrongCommandLines) {
 TEST(CommonOptionsTest, BadInputIsExitCodeOneAndLeavesTheOutputFile) {
     kq::testing::TestFolder folder;
     kq::testing::WriteBytes("old.tsv", "kept\n");
+    kq::testing::WriteBytes("one.fa", ">one\nAC\n");
     kq::testing::WriteBytes("junk.fa", std::string(">a\nACGT\n>b x\nAC\n\0\0\x01", 17));
     const auto junk = RunKq({"composition", "-o", "old.tsv", "junk.fa"});
     EXPECT_EQ(junk.exitCode, 1);
@@ -182,9 +183,13 @@ TEST(CommonOptionsTest, BadInputIsExitCodeOneAndLeavesTheOutputFile) {
     const auto missing = RunKq({"composition", "-o", "old.tsv", "missing.fa"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "kq composition: missing.fa: file not found\n");
+    // A missing input among others is found before anything is written.
+    const auto late = RunKq({"composition", "one.fa", "missing.fa"});
+    EXPECT_EQ(late.exitCode, 1);
+    EXPECT_EQ(late.out, "");
+    EXPECT_EQ(late.err, "kq composition: missing.fa: file not found\n");
     EXPECT_EQ(kq::testing::ReadBytes("old.tsv"), "kept\n");
     // A good run replaces it; standard input and files mix in order.
-    kq::testing::WriteBytes("one.fa", ">one\nAC\n");
     const auto good = RunKq({"composition", "--format", "tsv", "-o", "old.tsv", "one.fa", "-"}, ">two\nG\n");
     EXPECT_EQ(good.exitCode, 0);
     EXPECT_EQ(good.out, "");
