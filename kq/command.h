@@ -48,6 +48,9 @@ struct Command {
     std::span<const OptionSpec> options;
     unsigned formats = kTableFormats;   // FormatBit of each format it writes; 0: --format is not taken
     int (*run)(const Invocation&) = nullptr;  // the exit code
+    // False for a command whose arguments are not input files (kq enzymes
+    // takes name patterns): they are not checked before it runs.
+    bool argumentsAreFiles = true;
 };
 
 // Every command, in the order `kq --help` lists them.

@@ -64,7 +64,8 @@ int RunCommand(const Command& command, const std::vector<std::string>& args) {
             Print(kq::cli::CommandHelp(command));
             return kq::cli::kExitSuccess;
         }
-        CheckInputs(call);
+        if (command.argumentsAreFiles)
+            CheckInputs(call);
         return command.run(call);
     } catch (const kq::cli::UsageError& error) {
         Say(prefix + error.what() + "\nTry 'kq " + std::string(command.name) + " --help'.\n");

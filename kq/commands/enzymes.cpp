@@ -132,6 +132,7 @@ const Command kEnzymesCommand{
     kOptions,
     kTableFormats,
     Run,
+    false,  // the arguments are name patterns
 };
 
 }  // namespace kq::cli
