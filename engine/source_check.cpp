@@ -143,7 +143,7 @@ void RunSourceCheck(EngineContext& context) {
     const std::string name = context.sequenceName;
     screen.WriteLine("Processing.....");
 
-    kq::dos::RecordFile sequence = kq::OpenSequenceFile(name);
+    kq::dos::RecordFile sequence = kq::OpenSequenceFile(context.DatabaseFolder(), name);
     kq::OutputFile mistakesFile;
     OutputFileSink mistakesSink(mistakesFile);
 
@@ -160,9 +160,7 @@ void RunSourceCheck(EngineContext& context) {
             position += bad - at + 1;
             at = bad + 1;
             if (!found) {
-                context.EnterResultsFolder();
-                mistakesFile = kq::CreateMistakesFile(name);
-                context.EnterDatabaseFolder();
+                mistakesFile = kq::CreateMistakesFile(context.ResultsFolder(), name);
                 found = true;
             }
             kq::dos::Beep(console);
@@ -171,10 +169,8 @@ void RunSourceCheck(EngineContext& context) {
             console.SetColor(kColourRed);
             screen.WriteLine(first);
             screen.WriteLine(second);
-            context.EnterResultsFolder();
             mistakesSink.WriteLine(first);
             mistakesSink.WriteLine(second);
-            context.EnterDatabaseFolder();
             ++mistakes;
             console.SetColor(kColourWhite);
             // On a terminal each mistake is seen as it is beeped; redirected
@@ -193,7 +189,6 @@ void RunSourceCheck(EngineContext& context) {
         console.SetColor(kColourWhite);
     } else {
         console.SetColor(kColourRed);
-        context.EnterResultsFolder();
         const std::string count = MistakeCountLine(mistakes);
         screen.WriteLine(count);
         mistakesSink.WriteLine(count);

@@ -399,7 +399,8 @@ TEST_F(AminoAcidsAnalysis, OnATerminalTheSequenceAndReportKeepThePromptsWhite) {
         context.paths = kq::MakeInstallPaths(folder_.Path().string());
         context.OpenDailyResultFile();
         RunAminoAcidsAnalysis(context);
-        EXPECT_EQ(std::filesystem::current_path(), Results());
+        // The engine opens its files from its folders and never moves.
+        EXPECT_EQ(std::filesystem::current_path(), folder_.Path());
     }
     ::close(in);
     const std::string shown = terminal.Shown();

@@ -163,7 +163,8 @@ TEST_F(SourceCheck, OneCapitalIsOneMistake) {
               "   MISTAKE:      T\r\n"
               "  NUMBER OF MISTAKES: 1\r\n");
     // The check ends in the results folder.
-    EXPECT_EQ(folderAfter, Results());
+    // The engine opens its files from its folders and never moves.
+    EXPECT_EQ(folderAfter, folder_.Path());
 }
 
 TEST_F(SourceCheck, LineEndBytesAreReportedRaw) {

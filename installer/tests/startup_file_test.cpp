@@ -79,7 +79,8 @@ TEST(StartupFile, AMissingFileIsCreatedWithItsFolders) {
     const fs::path drive = folder.Path() / "home/.config/kq";
     AppendStartupLine(drive.string(), InstallationLine("bio/"));
     EXPECT_EQ(ReadBytes(drive / "autoexec.bat"), "SET KQD=bio//ruziv\r\n");
-    EXPECT_EQ(fs::current_path(), drive);
+    // The file is written from the folder's value: the current folder stays.
+    EXPECT_EQ(fs::current_path(), folder.Path());
 }
 
 TEST(StartupFile, AFileThatCannotBeWrittenStaysAsItWas) {

@@ -1,5 +1,6 @@
 #include "dos/runtime_error.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -176,7 +177,7 @@ namespace {
 
 // A missing entry is "file not found" when the folder that should hold it
 // exists, and "path not found" when a folder on the way is missing.
-bool ParentFolderExists(std::string_view name) {
+bool ParentFolderExists(int dirFd, std::string_view name) {
     const std::size_t slash = name.find_last_of('/');
     if (slash == std::string_view::npos)
         return true;  // the current folder
@@ -184,13 +185,13 @@ bool ParentFolderExists(std::string_view name) {
         return true;  // the root
     const std::string parent(name.substr(0, slash));
     struct stat st {};
-    return ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::fstatat(dirFd, parent.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
-int NumberForErrno(int err, std::string_view name, bool writing) {
+int NumberForErrno(int dirFd, int err, std::string_view name, bool writing) {
     switch (err) {
         case ENOENT:
-            return ParentFolderExists(name) ? kFileNotFound : kPathNotFound;
+            return ParentFolderExists(dirFd, name) ? kFileNotFound : kPathNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
         case ELOOP:
@@ -215,7 +216,11 @@ int NumberForErrno(int err, std::string_view name, bool writing) {
 }  // namespace
 
 void ThrowErrno(int err, std::string_view name, bool writing) {
-    Fail(NumberForErrno(err, name, writing), name);
+    ThrowErrnoAt(AT_FDCWD, err, name, writing);
+}
+
+void ThrowErrnoAt(int dirFd, int err, std::string_view name, bool writing) {
+    Fail(NumberForErrno(dirFd, err, name, writing), name);
 }
 
 void Fail(int number, std::string_view name) {

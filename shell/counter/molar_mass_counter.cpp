@@ -9,6 +9,7 @@
 #include "shared/daily_result_file.h"
 #include "shared/file_kinds.h"
 #include "shell/app/commands.h"
+#include "shell/children/current_folder.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
 #include "tv/controls/history.h"
@@ -227,10 +228,11 @@ std::vector<std::string> DailyBlockLines(const CounterState& s) {
 }
 
 bool ChooseSequenceFile(tv::TProgram& app, const kq::InstallPaths& paths, CounterState& state) {
-    kq::dos::ChangeDir(paths.database);
+    const kq::dos::Folder database = paths.Database();
+    LeaveCurrent(database);
     {
         tv::TFileDialog dialog("*.prt", "Choose protein file:", "Name of file:", tv::fdOpenButton,
-                               kHistory);
+                               kHistory, database.FullPath());
         const std::uint16_t result = app.ExecuteDialog(dialog, nullptr);
         if (result != tv::cmFileOpen && result != tv::cmOK)
             return false;
@@ -274,25 +276,27 @@ void CalculateMolarMass(tv::TProgram& app, const kq::InstallPaths& paths, Counte
 
     // The sequence file is opened by its path from the installation root
     // (where a failed open leaves the program).
-    kq::dos::ChangeDir(paths.root);
+    const kq::dos::Folder root = paths.Root();
+    LeaveCurrent(root);
     kq::dos::RecordFile sequence;
     try {
-        sequence = kq::dos::RecordFile::OpenRead(state.sequencePath);
+        sequence = kq::dos::RecordFile::OpenRead(root, state.sequencePath);
     } catch (const kq::dos::RuntimeError&) {
         WarningBox("File not found!!!!!");
         return;
     }
-    kq::dos::ChangeDir(paths.results);
+    const kq::dos::Folder results = paths.Results();
+    LeaveCurrent(results);
     state.result = CountStretch(sequence, state.from, state.to, state.strandKind);
     sequence.Close();
 
     if (!state.saveName.empty()) {
-        kq::OutputFile save = kq::CreateCounterSaveFile(state.saveName);
+        kq::OutputFile save = kq::CreateCounterSaveFile(results, state.saveName);
         for (const std::string& line : SaveFileLines(state)) save.WriteLine(line);
         save.Close();
     }
     {
-        kq::OutputFile daily = kq::OpenDailyResultFile();
+        kq::OutputFile daily = kq::OpenDailyResultFile(results);
         for (const std::string& line : DailyBlockLines(state)) daily.WriteLine(line);
         daily.Close();
     }

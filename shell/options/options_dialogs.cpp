@@ -4,6 +4,7 @@
 
 #include "dos/folders.h"
 #include "shell/app/commands.h"
+#include "shell/children/current_folder.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
 #include "tv/controls/history.h"
@@ -148,31 +149,33 @@ kq::AdvancedOptions AdvancedOptionsFromRecord(const tv::TDataRecord& record) {
 }
 
 void RunGeneralOptions(tv::TProgram& app, const kq::InstallPaths& paths) {
-    kq::dos::ChangeDir(paths.options);
-    tv::TDataRecord record = GeneralOptionsRecord(kq::ReadGeneralOptions());
+    const kq::dos::Folder options = paths.Options();
+    LeaveCurrent(options);
+    tv::TDataRecord record = GeneralOptionsRecord(kq::ReadGeneralOptions(options));
     auto dialog = MakeGeneralOptionsDialog();
     const std::uint16_t result = app.ExecuteDialog(*dialog, &record);
     dialog.reset();
     if (result == cmSetDefaults) {
-        kq::WriteGeneralOptions(kq::DefaultGeneralOptions());
+        kq::WriteGeneralOptions(options, kq::DefaultGeneralOptions());
         Report("All option values were set to default");
     } else if (result == cmAccept) {
-        kq::WriteGeneralOptions(GeneralOptionsFromRecord(record));
+        kq::WriteGeneralOptions(options, GeneralOptionsFromRecord(record));
         Report("Updated succesfully");
     }
 }
 
 void RunAdvancedOptions(tv::TProgram& app, const kq::InstallPaths& paths) {
-    kq::dos::ChangeDir(paths.options);
-    tv::TDataRecord record = AdvancedOptionsRecord(kq::ReadAdvancedOptions());
+    const kq::dos::Folder options = paths.Options();
+    LeaveCurrent(options);
+    tv::TDataRecord record = AdvancedOptionsRecord(kq::ReadAdvancedOptions(options));
     auto dialog = MakeAdvancedOptionsDialog();
     const std::uint16_t result = app.ExecuteDialog(*dialog, &record);
     dialog.reset();
     if (result == cmSetDefaults) {
-        kq::WriteAdvancedOptions(kq::DefaultAdvancedOptions());
+        kq::WriteAdvancedOptions(options, kq::DefaultAdvancedOptions());
         Report("All advanced option values were set to default");
     } else if (result == cmAccept) {
-        kq::WriteAdvancedOptions(AdvancedOptionsFromRecord(record));
+        kq::WriteAdvancedOptions(options, AdvancedOptionsFromRecord(record));
         Report("Updated succesfully");
     }
 }

@@ -166,7 +166,8 @@ void TGalleryApp::Box(std::uint16_t command) {
 }
 
 void TGalleryApp::OpenFile() {
-    tv::TFileDialog dialog("*.txt", "Open a text file", "~N~ame", tv::fdOpenButton, kFileHistory);
+    tv::TFileDialog dialog("*.txt", "Open a text file", "~N~ame", tv::fdOpenButton, kFileHistory,
+                           openFolder_);
     const std::uint16_t result = desktop->ExecView(dialog);
     if (result != tv::cmFileOpen && result != tv::cmOK)
         return;

@@ -104,8 +104,9 @@ TEST_F(GalleryFlows, ViewerWindowsOpenNumberedAndScroll) {
 }
 
 TEST_F(GalleryFlows, OpenShowsTheChosenFileInAWindow) {
-    tv::testing::TTempCurrentFolder folder("kq_gallery_flows");
+    tv::testing::TTempFolder folder("kq_gallery_flows");
     std::ofstream(folder.Path() + "/notes.txt") << "first\r\nsecond\n";
+    app.SetOpenFolder(folder.Path());
     backend.PushKey(tv::kbF3);
     backend.PushText("notes\r");  // completed with ".txt"
     Run();

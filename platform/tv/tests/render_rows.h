@@ -43,24 +43,4 @@ class TTempFolder {
     std::string path_;
 };
 
-// A fresh folder made current for a test (for the file dialogs, which list
-// the current folder); the previous folder is made current again and the
-// folder removed when the object goes, however the test ends.
-class TTempCurrentFolder {
-  public:
-    explicit TTempCurrentFolder(std::string_view name)
-        : saved_(kq::dos::CurrentDir()), folder_(name) {
-        kq::dos::ChangeDir(folder_.Path());
-    }
-    ~TTempCurrentFolder() { kq::dos::ChangeDir(saved_); }
-    TTempCurrentFolder(const TTempCurrentFolder&) = delete;
-    TTempCurrentFolder& operator=(const TTempCurrentFolder&) = delete;
-
-    const std::string& Path() const { return folder_.Path(); }
-
-  private:
-    std::string saved_;  // made current again before the folder is removed
-    TTempFolder folder_;
-};
-
 }  // namespace tv::testing

@@ -355,10 +355,7 @@ TEST(MolarMassCounter, TheSaveFileIsTheRunsOwnAndReplacesTheOldOneWhole) {
     f.backend.PushText("1\t6");
     f.backend.PushClick(kCalculate);
     // Another front end writing the same save file at this moment.
-    const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(f.tree.paths.results);
-    std::optional<kq::OutputFile> other = kq::CreateCounterSaveFile("run1");
-    std::filesystem::current_path(here);
+    std::optional<kq::OutputFile> other = kq::CreateCounterSaveFile(f.tree.paths.Results(), "run1");
     EXPECT_EQ(kq::testing::RuntimeErrorOf([&] { f.Run(); }),
               "Runtime error 5: file in use: run1.txt");
     EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/run1.txt"), "an older count\r\n");
