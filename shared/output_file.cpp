@@ -13,6 +13,7 @@
 #include <ctime>
 #include <vector>
 
+#include "dos/ending_signals.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 
@@ -139,7 +140,11 @@ struct OutputFile::Impl {
     bool streaming = false;  // the lock is held: lines go to the file's end
 
     // Replaced files only.
-    std::string temporary;   // the temporary file's path; "" once renamed or removed
+    std::string temporary;  // the temporary file's path; "" once renamed or removed
+    // The temporary file is removed by a signal that ends the program
+    // before it is renamed (kill -TERM, a file-size limit), so no
+    // ".NAME.part-" file is left beside the old one.
+    std::unique_ptr<kq::dos::RemovedIfEndedBySignal> removedIfEnded;
     posix::UniqueFd locked;  // the old file, locked, for a run's own file
     bool failed = false;     // a write failed: Close removes the temporary file
 
@@ -148,6 +153,7 @@ struct OutputFile::Impl {
         if (!temporary.empty())
             ::unlinkat(at.Fd(), temporary.c_str(), 0);
         temporary.clear();
+        removedIfEnded.reset();
     }
 
     [[noreturn]] void FailWriting() const { kq::dos::Fail(kq::dos::kDiskWriteError, name); }
@@ -412,10 +418,15 @@ OutputFile OutputFile::ReplaceWhole(const kq::dos::Folder& at, std::string_view 
         kq::dos::ThrowErrnoAt(at.Fd(), errno, name, true);
     }
     std::string pattern = TemporaryPattern(name);
-    const int made = OpenTemporary(at.Fd(), pattern);
-    if (made < 0)
-        kq::dos::ThrowErrnoAt(at.Fd(), errno, name, true);
-    impl->fd = posix::UniqueFd(made);
+    {
+        // No ending signal between the file's creation and its holding.
+        kq::dos::EndingSignalsHeld held;
+        const int made = OpenTemporary(at.Fd(), pattern);
+        if (made < 0)
+            kq::dos::ThrowErrnoAt(at.Fd(), errno, name, true);
+        impl->fd = posix::UniqueFd(made);
+        impl->removedIfEnded = std::make_unique<kq::dos::RemovedIfEndedBySignal>(at.Fd(), pattern);
+    }
     impl->temporary = std::move(pattern);
     if (::fchmod(impl->fd.Get(), mode) != 0) {
         const int err = errno;
@@ -490,7 +501,10 @@ void OutputFile::Close() {
             f->Abandon();
             kq::dos::ThrowErrnoAt(f->at.Fd(), err, f->name, true);
         }
+        // Renamed, the temporary name names nothing: letting it go late
+        // removes nothing.
         f->temporary.clear();
+        f->removedIfEnded.reset();
         return;  // the old file's lock goes with it
     }
     if (f->kind == Impl::Kind::kBlock) {

@@ -107,6 +107,34 @@ TEST_F(InstallDialog, ShowsItsControlsInTheirPlaces) {
     EXPECT_EQ(app.statusLine, nullptr);
 }
 
+// Opened on a 40 x 12 terminal the dialog is brought into view at once,
+// buttons included; grown to 80 x 25 it stands where it stands there.
+TEST(InstallDialogOnASmallScreen, IsBroughtIntoViewAtOnce) {
+    tv::TMemoryBackend backend{40, 12};
+    TInstallApp app{backend};
+    app.Init();
+    TInstallDialog dialog;
+    app.desktop->InsertUnowned(dialog);
+    app.FlushScreen();
+    EXPECT_EQ(backend.Rows(), (Rows{
+                                  "╔═[■]══ Installation KQ V.6.01. ═══════╗",
+                                  "║   Set path to \"install.exe\" program: ║",
+                                  "║                                      ║",
+                                  "║                                      ║",
+                                  "║                                      ║",
+                                  "║       Set the installation dir:      ║",
+                                  "║                                      ║",
+                                  "║                                      ║",
+                                  "║              Install>>>    ▄         ║",
+                                  "║           ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀║",
+                                  "║                                      ║",
+                                  "╚══════════════════════════════════════╝",
+                              }));
+    backend.PushResize(80, 25);
+    app.Run();
+    EXPECT_EQ(dialog.GetBounds(), tv::TRect(5, 5, 75, 17));
+}
+
 TEST_F(InstallDialog, FocusStartsOnCancelAndTabGoesInInsertionOrder) {
     app.desktop->InsertUnowned(dialog);
     std::vector<std::string> seen = {Current()};

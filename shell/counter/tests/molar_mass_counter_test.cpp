@@ -302,7 +302,7 @@ TEST(MolarMassCounter, DialogLayouts) {
                   "║       ( ) Single strand sequence                 ║\n"
                   "║       (•) Double (original DNA) sequnece         ║\n"
                   "║                                                  ║\n"
-                  "║             Calculate>>>▄         Cancel    ▄    ║\n"
+                  "║            Calculate>>> ▄         Cancel    ▄    ║\n"
                   "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║\n"
                   "╚══════════════════════════════════════════════════╝\n");
     }
