@@ -43,10 +43,8 @@ void CountByTable(const std::uint8_t* p, std::size_t n, LetterCounts& counts) {
 }
 
 #if defined(__x86_64__)
-bool g_allowWide = true;
-
 bool HaveWide() {
-    return SimdAllows(SimdLevel::Avx2) && g_allowWide;
+    return SimdAllows(SimdLevel::Avx2);
 }
 
 [[gnu::target("avx2")]] inline std::uint64_t LaneSum(__m256i v) {
@@ -122,14 +120,6 @@ std::size_t CountNarrow(const std::uint8_t* p, std::size_t n, LetterCounts& coun
 
 CompositionCounter::CompositionCounter(std::int16_t strandKind)
     : double_(strandKind == static_cast<std::int16_t>(StrandKind::Double)) {}
-
-void CompositionCounter::AllowWideCompares(bool allow) {
-#if defined(__x86_64__)
-    g_allowWide = allow;
-#else
-    (void)allow;
-#endif
-}
 
 void CompositionCounter::Feed(std::span<const std::uint8_t> block) {
     const std::uint8_t* p = block.data();
