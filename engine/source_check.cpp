@@ -16,6 +16,7 @@
 #include "engine/engine_context.h"
 #include "engine/sequence_pass.h"
 #include "engine/text_format.h"
+#include "shared/base_code.h"
 #include "shared/file_kinds.h"
 #include "shared/simd_level.h"
 
@@ -23,18 +24,9 @@ namespace kq::engine {
 
 namespace {
 
-// 1 for a byte that is a mistake, 0 for "a", "c", "g" and "t".
-constexpr std::array<std::uint8_t, 256> MakeMistakeClass() {
-    std::array<std::uint8_t, 256> table{};
-    for (auto& c : table) c = 1;
-    table['a'] = table['c'] = table['g'] = table['t'] = 0;
-    return table;
-}
-
-constexpr std::array<std::uint8_t, 256> kMistake = MakeMistakeClass();
-
 std::size_t FindMistakeBytewise(const std::uint8_t* bytes, std::size_t from, std::size_t size) {
-    while (from < size && kMistake[bytes[from]] == 0) ++from;
+    // Every byte but "a", "c", "g" and "t" is a mistake.
+    while (from < size && kBaseCode[bytes[from]] != kOtherBase) ++from;
     return from;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls_test_support.h"
+#include "testing/temp_folder.h"
 #include "tv/dialogs/file_dialog.h"
 
 namespace tv {
@@ -22,8 +23,8 @@ class FileDialogTest : public ::testing::Test {
             std::ofstream(dir_ + "/" + name) << "12345";
     }
 
-    testing::TTempFolder folder_{"kq_file_dialog_test"};
-    std::string dir_ = folder_.Path();
+    kq::testing::TempFolder folder_;
+    std::string dir_ = folder_.Path().string();
 };
 
 // The dialog fills a screen of its own size.
