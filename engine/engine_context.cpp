@@ -125,6 +125,7 @@ void EngineContext::PromptForSequenceName() {
         line += " bp";
         screen.WriteLine(line);
     }
+    // "entiry" is the product's own spelling: kept as it stands.
     screen.Write("Your entiry: ");
     console_.SetColor(kColourMagenta);
     sequenceName = console_.ReadLine(255);

@@ -110,6 +110,7 @@ std::unique_ptr<TChoiceDialog> MakeParametersDialog() {
                                                 "To:"));
     auto* from = d->Insert(std::make_unique<tv::TInputLine>(TRect(20, 2, 30, 3), kMaxLimitText));
     d->Insert(std::make_unique<tv::TInputLine>(TRect(20, 4, 30, 5), kMaxLimitText));
+    // "Caluclate" and "sequnece" are the product's own spellings: kept as they stand.
     d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 6, 50, 7), "Caluclate as:"));
     d->Insert(std::make_unique<tv::TRadioButtons>(
         TRect(7, 7, 45, 9),

@@ -90,6 +90,7 @@ std::unique_ptr<TChoiceDialog> MakeGeneralOptionsDialog() {
 
 std::unique_ptr<TChoiceDialog> MakeAdvancedOptionsDialog() {
     auto d = std::make_unique<TChoiceDialog>(TRect(5, 5, 75, 16), "Advanced Options KQ V6.01");
+    // "optios" is the product's own spelling: kept as it stands.
     d->Insert(std::make_unique<tv::TStaticText>(TRect(1, 1, 69, 3),
                                                 "\x03"
                                                 "Advanced optios:"));
@@ -160,6 +161,7 @@ void RunGeneralOptions(tv::TProgram& app, const kq::InstallPaths& paths) {
         Report("All option values were set to default");
     } else if (result == cmAccept) {
         kq::WriteGeneralOptions(options, GeneralOptionsFromRecord(record));
+        // "succesfully" is the product's own spelling: kept as it stands.
         Report("Updated succesfully");
     }
 }
@@ -176,6 +178,7 @@ void RunAdvancedOptions(tv::TProgram& app, const kq::InstallPaths& paths) {
         Report("All advanced option values were set to default");
     } else if (result == cmAccept) {
         kq::WriteAdvancedOptions(options, AdvancedOptionsFromRecord(record));
+        // "succesfully" is the product's own spelling: kept as it stands.
         Report("Updated succesfully");
     }
 }
