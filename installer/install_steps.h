@@ -23,7 +23,7 @@
 // leaves it untouched.
 //
 // A relative S or D is taken from the folder the installer was started in,
-// every time it is used, however the current folder has changed since, and
+// every time it is used (the installer never changes folder), and
 // the start-up file line holds D resolved the same way (the folder the
 // installer started in, "/", D as typed), so that the root it names is
 // found from any folder; an absolute D is written as typed. Neither folder
