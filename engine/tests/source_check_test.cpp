@@ -117,7 +117,7 @@ class SourceCheck : public ::testing::Test {
         return at == std::string::npos ? screen : screen.substr(at + typed.size());
     }
 
-    kq::testing::TestFolder folder_;
+    kq::testing::TempFolder folder_;
     int failure = 0;
     std::filesystem::path folderAfter;
 };
@@ -164,7 +164,7 @@ TEST_F(SourceCheck, OneCapitalIsOneMistake) {
               "  NUMBER OF MISTAKES: 1\r\n");
     // The check ends in the results folder.
     // The engine opens its files from its folders and never moves.
-    EXPECT_EQ(folderAfter, folder_.Path());
+    EXPECT_EQ(folderAfter, std::filesystem::current_path());
 }
 
 TEST_F(SourceCheck, LineEndBytesAreReportedRaw) {
