@@ -54,7 +54,10 @@ class OutputFile {
     OutputFile(OutputFile&&) noexcept;
     OutputFile& operator=(OutputFile&&) noexcept;
 
-    // The daily result file's opening rule, in the current folder: try to
+    // Each opening below names the file relative to the folder `at` (the
+    // current folder when no folder is given).
+    //
+    // The daily result file's opening rule: try to
     // open `name` for reading; when that fails because it is missing,
     // create it empty (a file another run creates at the same moment is
     // kept), otherwise open it for appending (a file that exists but cannot
