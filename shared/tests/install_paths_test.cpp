@@ -87,16 +87,12 @@ TEST(InstallPaths, FoldersOpenAsValuesOrFailAsAMissingPath) {
     EXPECT_EQ(p.Root().Path(), p.root);
     EXPECT_EQ(p.Database().Path(), p.database);
     EXPECT_EQ(p.Results().Path(), p.results);
-    for (const auto open : {&InstallPaths::Options, &InstallPaths::Updates}) {
-        try {
-            (p.*open)();
-            ADD_FAILURE() << "no runtime error";
-        } catch (const kq::dos::RuntimeError& error) {
-            EXPECT_EQ(error.Number(), 3);
-            EXPECT_TRUE(error.Report().ends_with(p.options) || error.Report().ends_with(p.updates))
-                << error.Report();
-        }
-    }
+    // Not a folder, and missing.
+    const std::pair<kq::dos::Folder (InstallPaths::*)() const, std::string> failing[] = {
+        {&InstallPaths::Options, p.options}, {&InstallPaths::Updates, p.updates}};
+    for (const auto& [open, path] : failing)
+        EXPECT_EQ(kq::testing::RuntimeErrorOf([&] { (p.*open)(); }),
+                  "Runtime error 3: path not found: " + path);
     EXPECT_EQ(kq::testing::RuntimeErrorOf([] { MakeInstallPaths("").Database(); }),
               "Runtime error 3: path not found: /database");
 }
