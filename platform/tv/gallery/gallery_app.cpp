@@ -203,7 +203,10 @@ void TGalleryApp::Help() {
 }
 
 void TGalleryApp::Shell() {
+    // The terminal is handed over whole while the interpreter runs.
+    Suspend();
     kq::dos::RunProgram(kq::dos::CommandInterpreter(), {});
+    Resume();
 }
 
 }  // namespace gallery
