@@ -6,6 +6,7 @@
 #include "dos/folders.h"
 #include "dos/runtime_error.h"
 #include "shell/children/current_folder.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/message_box.h"
 
 namespace kq::shell {
@@ -73,9 +74,7 @@ std::string EngineEndingText(const kq::dos::ChildOutcome& outcome) {
 }
 
 std::string CannotStartText(const kq::dos::ChildOutcome& outcome) {
-    return "\x03"
-           "Cannot start " +
-           kq::dos::EscapedName(outcome.program) + ": " +
+    return tv::Centred("Cannot start ") + kq::dos::EscapedName(outcome.program) + ": " +
            kq::dos::StartFailureReason(outcome.startError);
 }
 

@@ -15,6 +15,7 @@
 #include "tv/controls/history.h"
 #include "tv/controls/input_line.h"
 #include "tv/controls/static_text.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/message_box.h"
 
@@ -27,7 +28,6 @@ namespace {
 constexpr std::uint8_t kHistory = 0;
 constexpr int kMaxSaveName = 20;
 constexpr int kMaxLimitText = 100;
-constexpr char kCentre = '\x03';
 
 std::string Trimmed(const std::string& text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -75,7 +75,7 @@ std::string Figure(kq::Mass v) {
 }
 
 void WarningBox(const std::string& text) {
-    tv::MessageBox(std::string(1, kCentre) + text, tv::mfWarning);
+    tv::MessageBox(std::string(1, tv::kCentreMark) + text, tv::mfWarning);
 }
 
 }  // namespace
@@ -102,12 +102,8 @@ std::unique_ptr<TChoiceDialog> MakeParametersDialog() {
     auto d = std::make_unique<TChoiceDialog>(TRect(11, 5, 63, 18), "Set parameters:");
     d->Insert(
         std::make_unique<tv::TStaticText>(TRect(1, 1, 51, 2), "                   Set limits:"));
-    d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 2, 19, 3),
-                                                "\x03"
-                                                "From:"));
-    d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 4, 19, 5),
-                                                "\x03"
-                                                "To:"));
+    d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 2, 19, 3), tv::Centred("From:")));
+    d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 4, 19, 5), tv::Centred("To:")));
     auto* from = d->Insert(std::make_unique<tv::TInputLine>(TRect(20, 2, 30, 3), kMaxLimitText));
     d->Insert(std::make_unique<tv::TInputLine>(TRect(20, 4, 30, 5), kMaxLimitText));
     // "Caluclate" and "sequnece" are the product's own spellings: kept as they stand.
@@ -181,7 +177,7 @@ std::string ProteinName(const std::string& path) {
 
 std::string ResultBoxText(const CounterState& s) {
     const kq::Composition& c = s.result;
-    const std::string centre(1, kCentre);
+    const std::string centre(1, tv::kCentreMark);
     return centre + std::string(kq::StrandHeading(static_cast<std::int16_t>(s.strandKind))) + "\n" +
            centre + "Total number of nucleotides: " + Figure(c.total) + "\n" + centre +
            "Molar mass: " + Figure(c.mass) + " g/mol\n" + "     Base counts:\n" + centre +

@@ -8,13 +8,12 @@
 #include "shell/children/current_folder.h"
 #include "shell/viewer/line_list.h"
 #include "shell/viewer/open_text_viewer.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/message_box.h"
 
 namespace kq::shell {
 
 namespace {
-
-constexpr char kCentre = '\x03';
 
 // The bare name of a site file: no folder, no extension. Names longer than
 // eight characters are shown whole.
@@ -30,11 +29,11 @@ std::string SiteName(const std::string& entryName) {
 
 std::string AboutText() {
     std::string text;
-    text += kCentre;
+    text += tv::kCentreMark;
     text += "KQ\n";
-    text += kCentre;
+    text += tv::kCentreMark;
     text += "Version 6.01\n";
-    text += kCentre;
+    text += tv::kCentreMark;
     text += "Dos Vesion: " + dos::OsRelease();
     return text;
 }

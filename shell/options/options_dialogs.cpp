@@ -11,6 +11,7 @@
 #include "tv/controls/input_line.h"
 #include "tv/controls/label.h"
 #include "tv/controls/static_text.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/message_box.h"
 
 namespace kq::shell {
@@ -31,7 +32,7 @@ std::int16_t Bit0(std::uint16_t word) {
 }
 
 void Report(const std::string& message) {
-    tv::MessageBoxRect(kReportBounds, "\x03" + message, tv::mfInformation | tv::mfOKButton);
+    tv::MessageBoxRect(kReportBounds, tv::Centred(message), tv::mfInformation | tv::mfOKButton);
 }
 
 void AddButtons(tv::TDialog& d, int top) {
@@ -58,8 +59,7 @@ std::vector<std::string> NameStyles() {
 std::unique_ptr<TChoiceDialog> MakeGeneralOptionsDialog() {
     auto d = std::make_unique<TChoiceDialog>(TRect(5, 1, 75, 22), "Options KQ V6.01");
     d->Insert(std::make_unique<tv::TStaticText>(TRect(1, 1, 69, 3),
-                                                "\x03"
-                                                "Amino acids analysis options:"));
+                                                tv::Centred("Amino acids analysis options:")));
     d->Insert(std::make_unique<tv::TCheckBoxes>(
         TRect(10, 2, 60, 3), std::vector<std::string>{"Save amino acids results"}));
     auto* saveStyle =
@@ -91,9 +91,8 @@ std::unique_ptr<TChoiceDialog> MakeGeneralOptionsDialog() {
 std::unique_ptr<TChoiceDialog> MakeAdvancedOptionsDialog() {
     auto d = std::make_unique<TChoiceDialog>(TRect(5, 5, 75, 16), "Advanced Options KQ V6.01");
     // "optios" is the product's own spelling: kept as it stands.
-    d->Insert(std::make_unique<tv::TStaticText>(TRect(1, 1, 69, 3),
-                                                "\x03"
-                                                "Advanced optios:"));
+    d->Insert(
+        std::make_unique<tv::TStaticText>(TRect(1, 1, 69, 3), tv::Centred("Advanced optios:")));
     const char* items[] = {
         "Do not show amino acids sequence",
         "Save amino acids counts to \"protein name\" file",

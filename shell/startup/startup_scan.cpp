@@ -4,6 +4,7 @@
 #include "dos/folders.h"
 #include "dos/text_file.h"
 #include "shell/children/current_folder.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/message_box.h"
 
 namespace kq::shell {
@@ -11,7 +12,6 @@ namespace kq::shell {
 namespace {
 
 constexpr std::size_t kMaxLine = 255;
-constexpr char kCentre = '\x03';
 
 std::int32_t CountEntries(const kq::dos::Folder& folder, std::string_view pattern) {
     return static_cast<std::int32_t>(kq::dos::FindEntries(folder, pattern).size());
@@ -57,7 +57,7 @@ std::string InstallInfoText(const StartupInfo& info) {
     for (const std::string& line : lines) {
         if (!text.empty())
             text += '\n';
-        text += kCentre;
+        text += tv::kCentreMark;
         text += line;
     }
     if (text.size() > kMaxLine)
