@@ -4,6 +4,7 @@
 set -euo pipefail
 
 # xvfb, xterm, xdotool and xfonts-base: kqmenu in a real xterm on a private X display.
+# python3-biopython, emboss and seqkit: the peers kq is held against (tests and bench/).
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libncurses-dev zlib1g-dev tmux locales
-          xvfb xterm xdotool xfonts-base)
+          xvfb xterm xdotool xfonts-base python3-biopython emboss seqkit)
 bash "$(dirname "${BASH_SOURCE[0]}")/apt-install.sh" "${packages[@]}"
