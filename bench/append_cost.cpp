@@ -54,8 +54,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kq_bench_append FOLDER\n");
         return 2;
     }
-    std::filesystem::current_path(argv[1]);
-    const std::string name = "22-12-26.res";
+    const std::string name = std::string(argv[1]) + "/22-12-26.res";
     std::printf("%-10s %10s %14s %16s %16s\n", "block", "bytes", "text file ms", "block, free ms",
                 "block, held ms");
     for (const std::size_t count : {std::size_t{13}, std::size_t{700}, std::size_t{480000}}) {

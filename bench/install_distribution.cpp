@@ -32,7 +32,6 @@ int main(int argc, char** argv) {
     }
     const std::string dist = fs::absolute(argv[1]).string();
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    const std::string start = kq::dos::CurrentDir();
     std::vector<double> seconds;
     std::uintmax_t files = 0;
     std::uintmax_t bytes = 0;
@@ -57,7 +56,6 @@ int main(int argc, char** argv) {
                     bytes += e.file_size();
                 }
         }
-        kq::dos::ChangeDir(start);
         fs::remove_all(scratch);
     }
     std::sort(seconds.begin(), seconds.end());

@@ -24,18 +24,9 @@ done
 
 # --- peers and tools -------------------------------------------------------
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else return 1; fi
-}
-apt_updated=0
 apt_install() {  # PACKAGE: installs it from Debian, quietly; fails softly
   command -v apt-get >/dev/null || return 1
-  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$1" >/dev/null 2>&1; then
-    [ "$apt_updated" -eq 0 ] || return 1
-    apt_updated=1
-    as_root apt-get update -qq >/dev/null 2>&1 || return 1
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$1" >/dev/null 2>&1 || return 1
-  fi
+  bash "$root/scripts/apt-install.sh" "$1" >/dev/null 2>&1
 }
 need() {  # COMMAND PACKAGE: 0 when the command is there (installing it if needed)
   command -v "$1" >/dev/null 2>&1 && return 0

@@ -52,13 +52,11 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
     OutputFileSink resultFileSink(resultFile);
     const bool saveSequence = general.SaveAminoResults == 1;
     if (saveSequence && !resultIsDaily) {
-        context.EnterResultsFolder();
-        resultFile = kq::CreateProteinResultFile(protein);
-        context.EnterDatabaseFolder();
+        resultFile = kq::CreateProteinResultFile(context.ResultsFolder(), protein);
     }
     LineSink& resultSink = resultIsDaily ? context.Daily() : resultFileSink;
 
-    kq::dos::RecordFile sequence = kq::OpenSequenceFile(protein);
+    kq::dos::RecordFile sequence = kq::OpenSequenceFile(context.DatabaseFolder(), protein);
 
     std::array<ResidueChannel, 3> channels{};
     std::size_t used = 0;
@@ -88,17 +86,16 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
 
     // The screen and daily reports; the daily result file is closed so its
     // block is on disk, then opened again for appending.
-    context.EnterResultsFolder();
     WriteScreenReport(screen, totals);
     WriteDailyReport(context.Daily(), shown, totals);
     context.ReopenDailyResultFile();
 
     if (advanced.SaveCounts == 1) {
-        context.EnterResultsFolder();
         if (resultIsDaily) {
             WriteCountsFileReport(context.Daily(), shown, totals);
         } else {
-            kq::OutputFile countsFile = kq::CreateProteinResultFile(protein);
+            kq::OutputFile countsFile =
+                kq::CreateProteinResultFile(context.ResultsFolder(), protein);
             OutputFileSink countsSink(countsFile);
             WriteCountsFileReport(countsSink, shown, totals);
             countsFile.Close();

@@ -44,9 +44,7 @@ void RunCompositionCount(EngineContext& context, ProteinRun& run) {
     run.heading = std::string(StrandHeading(context.advanced.DoubleStrand));
     WriteScreenComposition(screen, run.heading, run.composition);
 
-    context.EnterResultsFolder();
     WriteDailyComposition(context.Daily(), run.heading, run.composition);
-    context.EnterDatabaseFolder();
 }
 
 }  // namespace kq::engine

@@ -1,7 +1,6 @@
 #include "engine/engine_context.h"
 
 #include "dos/directory_search.h"
-#include "dos/folders.h"
 #include "dos/runtime_error.h"
 #include "engine/text_format.h"
 #include "shared/daily_result_file.h"
@@ -23,26 +22,32 @@ void EngineContext::LocateInstallation() {
 }
 
 void EngineContext::ReadOptions() {
-    EnterOptionsFolder();
-    general = ReadGeneralOptions();
+    options_ = paths.Options();
+    general = ReadGeneralOptions(*options_);
     // Lines 4 and 5 of "advopt" both go into the strand kind; line 5 wins.
-    advanced = ReadAdvancedOptions(5);
+    advanced = ReadAdvancedOptions(*options_, 5);
 }
 
 void EngineContext::OpenDailyResultFile() {
-    EnterResultsFolder();
+    results_ = paths.Results();
     dailyName_ = kq::DailyResultFileName(kq::dos::Today());
-    daily_ = kq::OpenDailyResultFile(dailyName_);
+    daily_ = kq::OpenDailyResultFile(*results_, dailyName_);
 }
 
-void EngineContext::EnterDatabaseFolder() {
-    kq::dos::ChangeDir(paths.database);
+void EngineContext::OpenDatabaseFolder() {
+    database_ = paths.Database();
 }
-void EngineContext::EnterResultsFolder() {
-    kq::dos::ChangeDir(paths.results);
+
+const kq::dos::Folder& EngineContext::DatabaseFolder() {
+    if (!database_)
+        database_ = paths.Database();
+    return *database_;
 }
-void EngineContext::EnterOptionsFolder() {
-    kq::dos::ChangeDir(paths.options);
+
+const kq::dos::Folder& EngineContext::ResultsFolder() {
+    if (!results_)
+        results_ = paths.Results();
+    return *results_;
 }
 
 LineSink& EngineContext::Daily() {
@@ -62,13 +67,11 @@ void EngineContext::CloseDailyResultFile() {
 
 void EngineContext::ReopenDailyResultFile() {
     CloseDailyResultFile();
-    daily_ = kq::OpenDailyResultFile(dailyName_);
+    daily_ = kq::OpenDailyResultFile(ResultsFolder(), dailyName_);
 }
 
 void EngineContext::WriteDailyLine(std::string_view line) {
-    EnterResultsFolder();
     Daily().WriteLine(line);
-    EnterDatabaseFolder();
 }
 
 bool EngineContext::PrintingProteinResults() const {
@@ -90,7 +93,7 @@ LineSink* EngineContext::OpenPrintChannel(bool enabled) {
         print_ = &printerSink_;
     } else if (general.PrintToLpt1 == 0) {
         // The name is used as read: a device, a port or a file name.
-        printFile_ = kq::OutputFile::CreateOwn(general.PortName);
+        printFile_ = kq::OutputFile::CreateOwn(DatabaseFolder(), general.PortName);
         print_ = &printFileSink_;
     }
     return print_;
@@ -108,12 +111,12 @@ void EngineContext::ClosePrintChannel() {
 }
 
 void EngineContext::PromptForSequenceName() {
-    EnterDatabaseFolder();
+    OpenDatabaseFolder();
     LineSink& screen = Screen();
     screen.WriteLine("Enter name of \"*.prt\" file with protein sequence:");
     screen.WriteLine(RightAligned("Name:", 12) + RightAligned("Size:", 15));
     std::string line;
-    for (const kq::dos::DirEntry& entry : kq::dos::FindEntries(kSequencePattern)) {
+    for (const kq::dos::DirEntry& entry : kq::dos::FindEntries(*database_, kSequencePattern)) {
         // A name shows its control bytes escaped: it can neither retitle
         // nor recolour the terminal.
         line = RightAligned(kq::dos::EscapedControls(entry.name), 12);
@@ -122,6 +125,7 @@ void EngineContext::PromptForSequenceName() {
         line += " bp";
         screen.WriteLine(line);
     }
+    // "entiry" is the product's own spelling: kept as it stands.
     screen.Write("Your entiry: ");
     console_.SetColor(kColourMagenta);
     sequenceName = console_.ReadLine(255);

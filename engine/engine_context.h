@@ -9,14 +9,16 @@
 // FlushEverything() so that every line already written reaches its file or
 // device, and reports the error.
 //
-// Folder discipline: data files (sequence, site list, site files, the named
-// print file) are opened by bare name while the database folder is current;
-// result files are created while the results folder is current. The
-// analyses call EnterResultsFolder() before a group of writes to a result
-// file and EnterDatabaseFolder() afterwards.
+// Folders: the context holds the options, results and database folders as
+// values, each opened at the step that first needs it (ReadOptions,
+// OpenDailyResultFile, PromptForSequenceName), so a missing folder fails
+// there (3, path not found). Data files (sequence, site list, site files,
+// the named print file) are opened from DatabaseFolder(), result files
+// created in ResultsFolder(); the process's current folder is never used.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,10 +63,10 @@ class EngineContext {
     // --- start-up steps (called by main in this order) ---
     // Reads KQD (or the start-up file) and builds the folder paths.
     void LocateInstallation();
-    // Options folder current; reads "options" and then the five lines of
+    // Opens the options folder; reads "options" and then the five lines of
     // "advopt" (line 5 is the strand kind).
     void ReadOptions();
-    // Results folder current; opens today's daily result file by the
+    // Opens the results folder, then today's daily result file in it by the
     // opening rule (created empty when missing, else appended to).
     void OpenDailyResultFile();
     // The name the daily result file was opened under at start; every
@@ -72,9 +74,12 @@ class EngineContext {
     const std::string& DailyResultFileName() const { return dailyName_; }
 
     // --- folders ---
-    void EnterDatabaseFolder();
-    void EnterResultsFolder();
-    void EnterOptionsFolder();
+    // The folders as opened by the steps above; one not opened yet is
+    // opened at its first use (3 when it is missing). OpenDatabaseFolder
+    // opens the database folder anew; PromptForSequenceName calls it.
+    void OpenDatabaseFolder();
+    const kq::dos::Folder& DatabaseFolder();
+    const kq::dos::Folder& ResultsFolder();
 
     // --- the screen ---
     kq::dos::Console& Console() { return console_; }
@@ -88,11 +93,10 @@ class EngineContext {
     // Closes it so its content is on disk: what was written since it was
     // opened is appended as one block (no-op when closed).
     void CloseDailyResultFile();
-    // Closes it (when open) and opens it again by the same rule as at start;
-    // the caller makes the results folder current first.
+    // Closes it (when open) and opens it again in the results folder by the
+    // same rule as at start.
     void ReopenDailyResultFile();
-    // Results folder current, one line to the daily result file, database
-    // folder current again.
+    // One line to the daily result file.
     void WriteDailyLine(std::string_view line);
 
     // --- the print channel ---
@@ -104,7 +108,7 @@ class EngineContext {
     // Opens the print channel of an analysis when `enabled`: PrintToLpt1 1
     // is the printer device "LPT1" (opened by the device at its first
     // line); PrintToLpt1 0 creates or truncates the named print file
-    // (PortName, used as read) in the current folder, as this run's own
+    // (PortName, used as read) in the database folder, as this run's own
     // (another run printing to it: 5, "file in use"); any other value, or
     // `enabled` false, opens nothing. Returns PrintChannel().
     LineSink* OpenPrintChannel(bool enabled);
@@ -115,7 +119,7 @@ class EngineContext {
     void ClosePrintChannel();
 
     // --- the name prompt and the end of an analysis ---
-    // Database folder current; writes the prompt and the listing of every
+    // Opens the database folder; writes the prompt and the listing of every
     // "*.prt" entry with its size, "Your entiry: ", then reads one line in
     // magenta into sequenceName and sets the colour back to white.
     void PromptForSequenceName();
@@ -132,6 +136,9 @@ class EngineContext {
   private:
     kq::dos::Console& console_;
     ConsoleSink screen_;
+    std::optional<kq::dos::Folder> options_;
+    std::optional<kq::dos::Folder> results_;
+    std::optional<kq::dos::Folder> database_;
     std::string dailyName_;
     kq::OutputFile daily_;
     OutputFileSink dailySink_;

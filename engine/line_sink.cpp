@@ -2,7 +2,6 @@
 
 #include "dos/console.h"
 #include "dos/printer.h"
-#include "dos/text_file.h"
 #include "shared/output_file.h"
 
 namespace kq::engine {
@@ -12,13 +11,6 @@ void ConsoleSink::Write(std::string_view text) {
 }
 void ConsoleSink::WriteLine(std::string_view text) {
     console_.WriteLine(text);
-}
-
-void TextFileSink::Write(std::string_view text) {
-    file_.Write(text);
-}
-void TextFileSink::WriteLine(std::string_view text) {
-    file_.WriteLine(text);
 }
 
 void OutputFileSink::Write(std::string_view text) {

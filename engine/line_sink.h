@@ -15,7 +15,6 @@ class OutputFile;
 
 namespace kq::dos {
 class Console;
-class TextFile;
 class PrinterDevice;
 }  // namespace kq::dos
 
@@ -41,17 +40,6 @@ class ConsoleSink final : public LineSink {
 
   private:
     kq::dos::Console& console_;
-};
-
-// An open text file (CR LF line ends). The file must outlive the sink.
-class TextFileSink final : public LineSink {
-  public:
-    explicit TextFileSink(kq::dos::TextFile& file) : file_(file) {}
-    void Write(std::string_view text) override;
-    void WriteLine(std::string_view text = {}) override;
-
-  private:
-    kq::dos::TextFile& file_;
 };
 
 // A result file (CR LF line ends). The file must outlive the sink.

@@ -19,12 +19,10 @@ void RunProteinAnalysis(EngineContext& context) {
         print->WriteLine(kLongRule);
         print->WriteLine(title);
     }
-    context.EnterResultsFolder();
     context.Daily().WriteLine(kLongRule);
     context.Daily().WriteLine(title);
-    context.EnterDatabaseFolder();
 
-    run.sequence = OpenSequenceFile(context.sequenceName);
+    run.sequence = OpenSequenceFile(context.DatabaseFolder(), context.sequenceName);
     RunCompositionCount(context, run);
     RunSiteSearch(context, run);
 }

@@ -184,10 +184,8 @@ namespace {
 constexpr std::size_t kMaxFilteredSites = 32;  // 2 a bucket on average
 
 #if defined(__x86_64__)
-SiteSearch::VectorLevel g_levelLimit = SiteSearch::VectorLevel::Wide;
-
 bool HaveShuffle() {
-    return SimdAllows(SimdLevel::Ssse3) && g_levelLimit >= SiteSearch::VectorLevel::Shuffle;
+    return SimdAllows(SimdLevel::Ssse3);
 }
 
 [[gnu::target("ssse3")]] inline __m128i PairCodes(const std::uint8_t* p) {
@@ -244,7 +242,7 @@ bool HaveShuffle() {
 }
 
 bool HaveWideShuffle() {
-    return SimdAllows(SimdLevel::Avx2) && g_levelLimit >= SiteSearch::VectorLevel::Wide;
+    return SimdAllows(SimdLevel::Avx2);
 }
 
 [[gnu::target("avx2")]] inline __m256i WidePairCodes(const std::uint8_t* p) {
@@ -333,14 +331,6 @@ std::size_t WideFilterPositions(const std::uint8_t* p, std::size_t n, int pairs,
 #endif
 
 }  // namespace
-
-void SiteSearch::LimitVectorLevel(VectorLevel level) {
-#if defined(__x86_64__)
-    g_levelLimit = level;
-#else
-    (void)level;
-#endif
-}
 
 void SiteSearch::BuildFilter() {
     filter_ = std::make_unique<Filter>();

@@ -50,11 +50,6 @@ class SiteSearch {
     // Copies `bytes` in through ReadArea()/Commit (any length).
     void Feed(std::span<const std::uint8_t> bytes);
 
-    // The vector code used by searches built afterwards, at most `level`
-    // (and at most what the processor has); for tests of every path.
-    enum class VectorLevel { None = 0, Shuffle = 1, Wide = 2 };
-    static void LimitVectorLevel(VectorLevel level);
-
     std::size_t SiteCount() const { return sites_.size(); }
     // Bytes of the sequence seen so far.
     std::uint64_t BytesSeen() const { return seen_; }

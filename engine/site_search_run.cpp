@@ -35,13 +35,11 @@ class SiteReporter {
     void Opening(const std::string& name) {
         const std::string shown = kq::dos::EscapedControls(name);
         const std::string heading = "Results for \"" + shown + "\" restriction site:";
-        context_.EnterResultsFolder();
         context_.Daily().WriteLine(heading);
         if (print_ != nullptr && run_.counted) {
             WritePrintComposition(*print_, run_.heading, run_.composition);
             print_->WriteLine(heading);
         }
-        context_.EnterDatabaseFolder();
         context_.Screen().WriteLine("Searching for restriction site \"" + shown + "\"");
     }
 
@@ -49,7 +47,6 @@ class SiteReporter {
     // "<NO RESULTS>" line when it was found nowhere.
     void Results(const std::string& name, const SiteSearch& search, std::size_t index) {
         LineSink& screen = context_.Screen();
-        context_.EnterResultsFolder();
         LineSink& daily = context_.Daily();
         if (lines_ == nullptr) {
             // The channels stay the same for the whole search.
@@ -70,7 +67,6 @@ class SiteReporter {
             if (print_ != nullptr)
                 print_->WriteLine("<NO RESULTS>");
         }
-        context_.EnterDatabaseFolder();
     }
 
   private:
@@ -97,8 +93,7 @@ void SearchSequence(kq::dos::RecordFile& sequence, SiteSearch& search) {
 }  // namespace
 
 void RunSiteSearch(EngineContext& context, ProteinRun& run) {
-    context.EnterDatabaseFolder();
-    kq::dos::TextFile list = OpenSiteList();
+    kq::dos::TextFile list = OpenSiteList(context.DatabaseFolder());
     SiteReporter reporter(context, run);
 
     while (!list.Eof()) {
@@ -111,7 +106,7 @@ void RunSiteSearch(EngineContext& context, ProteinRun& run) {
         while (names.size() < kSitesPerPass && !list.Eof()) {
             std::string name = list.ReadLine(kMaxLineLength);
             try {
-                sites.push_back(ReadSite(name));
+                sites.push_back(ReadSite(context.DatabaseFolder(), name));
             } catch (const kq::dos::RuntimeError& error) {
                 failure = error;
                 failedName = std::move(name);
@@ -135,11 +130,9 @@ void RunSiteSearch(EngineContext& context, ProteinRun& run) {
 
     run.sequence.Close();
     list.Close();
-    context.EnterResultsFolder();
     context.Daily().WriteLine(kLongRule);
     context.ClosePrintChannel();
     context.CloseDailyResultFile();
-    context.EnterDatabaseFolder();
     context.WaitForEnter(kProcessedPrompt);
 }
 

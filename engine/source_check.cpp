@@ -16,6 +16,7 @@
 #include "engine/engine_context.h"
 #include "engine/sequence_pass.h"
 #include "engine/text_format.h"
+#include "shared/base_code.h"
 #include "shared/file_kinds.h"
 #include "shared/simd_level.h"
 
@@ -23,18 +24,9 @@ namespace kq::engine {
 
 namespace {
 
-// 1 for a byte that is a mistake, 0 for "a", "c", "g" and "t".
-constexpr std::array<std::uint8_t, 256> MakeMistakeClass() {
-    std::array<std::uint8_t, 256> table{};
-    for (auto& c : table) c = 1;
-    table['a'] = table['c'] = table['g'] = table['t'] = 0;
-    return table;
-}
-
-constexpr std::array<std::uint8_t, 256> kMistake = MakeMistakeClass();
-
 std::size_t FindMistakeBytewise(const std::uint8_t* bytes, std::size_t from, std::size_t size) {
-    while (from < size && kMistake[bytes[from]] == 0) ++from;
+    // Every byte but "a", "c", "g" and "t" is a mistake.
+    while (from < size && kBaseCode[bytes[from]] != kOtherBase) ++from;
     return from;
 }
 
@@ -143,7 +135,7 @@ void RunSourceCheck(EngineContext& context) {
     const std::string name = context.sequenceName;
     screen.WriteLine("Processing.....");
 
-    kq::dos::RecordFile sequence = kq::OpenSequenceFile(name);
+    kq::dos::RecordFile sequence = kq::OpenSequenceFile(context.DatabaseFolder(), name);
     kq::OutputFile mistakesFile;
     OutputFileSink mistakesSink(mistakesFile);
 
@@ -160,9 +152,7 @@ void RunSourceCheck(EngineContext& context) {
             position += bad - at + 1;
             at = bad + 1;
             if (!found) {
-                context.EnterResultsFolder();
-                mistakesFile = kq::CreateMistakesFile(name);
-                context.EnterDatabaseFolder();
+                mistakesFile = kq::CreateMistakesFile(context.ResultsFolder(), name);
                 found = true;
             }
             kq::dos::Beep(console);
@@ -171,10 +161,8 @@ void RunSourceCheck(EngineContext& context) {
             console.SetColor(kColourRed);
             screen.WriteLine(first);
             screen.WriteLine(second);
-            context.EnterResultsFolder();
             mistakesSink.WriteLine(first);
             mistakesSink.WriteLine(second);
-            context.EnterDatabaseFolder();
             ++mistakes;
             console.SetColor(kColourWhite);
             // On a terminal each mistake is seen as it is beeped; redirected
@@ -193,7 +181,6 @@ void RunSourceCheck(EngineContext& context) {
         console.SetColor(kColourWhite);
     } else {
         console.SetColor(kColourRed);
-        context.EnterResultsFolder();
         const std::string count = MistakeCountLine(mistakes);
         screen.WriteLine(count);
         mistakesSink.WriteLine(count);

@@ -20,6 +20,7 @@ void RunEngine(EngineContext& context) {
     context.ReadOptions();
     context.OpenDailyResultFile();
     context.Console().ClearScreen();
+    // "DAdero" is the product's own banner: kept as it stands.
     context.Screen().WriteLine("DAdero V6.01");
 
     // Each test runs its analysis when the argument equals its mode.

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t added = std::min<std::size_t>(data[0] % 16, size - 1);
     const std::string_view old(reinterpret_cast<const char*>(data) + 1, size - 1 - added);
     const std::string_view line(reinterpret_cast<const char*>(data) + size - added, added);
-    kq::fuzz::WriteFile("daily.res", old);
+    kq::fuzz::WriteFile(folder, "daily.res", old);
 
     std::string want(old);
     const std::size_t window = std::min<std::size_t>(want.size(), 128);
@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         want += "\r\n";
     want += std::string(line) + "\r\n";
 
-    kq::dos::TextFile file = kq::dos::TextFile::Append("daily.res");
+    kq::dos::TextFile file = kq::dos::TextFile::Append(folder.At(), "daily.res");
     file.WriteLine(line);
     file.Close();
-    std::ifstream in("daily.res", std::ios::binary);
+    std::ifstream in(folder.At().PathOf("daily.res"), std::ios::binary);
     const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     KQ_FUZZ_CHECK(got == want);
     return 0;

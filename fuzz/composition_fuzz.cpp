@@ -8,11 +8,13 @@
 
 #include "fuzz_support.h"
 #include "shared/composition.h"
+#include "shared/simd_level.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const auto strand = in.ConsumeIntegralInRange<std::int16_t>(0, 2);
-    kq::CompositionCounter::AllowWideCompares(in.ConsumeBool());
+    // Every form of the count: the table, 16-byte and 32-byte compares.
+    kq::LimitSimdLevel(static_cast<kq::SimdLevel>(in.ConsumeIntegralInRange(0, 3)));
     const std::size_t cut1 = in.ConsumeIntegral<std::uint16_t>();
     const std::size_t cut2 = in.ConsumeIntegral<std::uint16_t>();
     const std::string bytes = in.ConsumeRemainingBytesAsString();

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/folders.h"
+
 namespace kq::fuzz {
 
 // Stops the run with a message; libFuzzer saves the input that did it.
@@ -24,24 +26,17 @@ namespace kq::fuzz {
 #define KQ_FUZZ_CHECK(condition) \
     ((condition) ? (void)0 : ::kq::fuzz::Mismatch(#condition " (" __FILE__ ")"))
 
-// A folder of this process's own under $TMPDIR (else /tmp), current while
-// an input runs, so that targets can write the files they then read by
-// name; the folder before is current again afterwards (libFuzzer reads and
-// writes its corpus by relative names), and the private folder goes when
-// the process ends.
+// A folder of this process's own under $TMPDIR (else /tmp), where targets
+// write the files they then read by name from its value At(); it goes when
+// the process ends. The current folder is never changed (libFuzzer reads and
+// writes its corpus by relative names).
 class PrivateFolder {
   public:
-    PrivateFolder() : before_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (before_ < 0 || ::chdir(Path().c_str()) != 0)
-            Mismatch("no private folder");
-    }
-    ~PrivateFolder() {
-        if (::fchdir(before_) != 0)
-            Mismatch("cannot return to the folder before");
-        ::close(before_);
-    }
+    PrivateFolder() : at_(kq::dos::Folder::Open(Path())) {}
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    const kq::dos::Folder& At() const { return at_; }
 
   private:
     static const std::string& Path() {
@@ -64,12 +59,12 @@ class PrivateFolder {
         return path;
     }
 
-    int before_;
+    kq::dos::Folder at_;
 };
 
-// Writes `bytes` as the file `name` of the current folder, replacing it.
-inline void WriteFile(const char* name, std::string_view bytes) {
-    const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+// Writes `bytes` as the file `name` of `folder`, replacing it.
+inline void WriteFile(const PrivateFolder& folder, const char* name, std::string_view bytes) {
+    const int fd = ::openat(folder.At().Fd(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         Mismatch("cannot write the input file");
     std::size_t done = 0;

@@ -48,9 +48,9 @@ std::optional<std::int16_t> PlainNumber(std::string_view text, std::size_t& pos)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const kq::fuzz::PrivateFolder folder;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    kq::fuzz::WriteFile("options", bytes);
+    kq::fuzz::WriteFile(folder, "options", bytes);
     const std::string_view text = kq::fuzz::BeforeEofMark(bytes);
-    kq::dos::TextFile file = kq::dos::TextFile::OpenRead("options");
+    kq::dos::TextFile file = kq::dos::TextFile::OpenRead(folder.At(), "options");
     std::size_t pos = 0;
     // Seven numbers, as many as "options" has lines, and then the end.
     for (int n = 0; n < 8; ++n) {

@@ -12,10 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const kq::fuzz::PrivateFolder folder;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    kq::fuzz::WriteFile("rslist", bytes);
-    kq::fuzz::WriteFile("site.rs", bytes);
+    kq::fuzz::WriteFile(folder, "rslist", bytes);
+    kq::fuzz::WriteFile(folder, "site.rs", bytes);
     const std::vector<std::string> want = kq::fuzz::PlainLines(kq::fuzz::BeforeEofMark(bytes), 255);
-    KQ_FUZZ_CHECK(kq::ReadSiteList() == want);
-    KQ_FUZZ_CHECK(kq::ReadSite("site") == (want.empty() ? std::string() : want[0]));
+    KQ_FUZZ_CHECK(kq::ReadSiteList(folder.At()) == want);
+    KQ_FUZZ_CHECK(kq::ReadSite(folder.At(), "site") == (want.empty() ? std::string() : want[0]));
     return 0;
 }

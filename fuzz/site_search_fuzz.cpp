@@ -10,6 +10,7 @@
 
 #include "engine/site_search.h"
 #include "fuzz_support.h"
+#include "shared/simd_level.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ std::string Letters(FuzzedDataProvider& in, std::size_t length) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using kq::engine::SiteSearch;
     FuzzedDataProvider in(data, size);
-    SiteSearch::LimitVectorLevel(
-        static_cast<SiteSearch::VectorLevel>(in.ConsumeIntegralInRange(0, 2)));
+    constexpr kq::SimdLevel kLevels[] = {kq::SimdLevel::Scalar, kq::SimdLevel::Ssse3,
+                                         kq::SimdLevel::Avx2};
+    kq::LimitSimdLevel(kLevels[in.ConsumeIntegralInRange(0, 2)]);
     const std::size_t blockSize = in.ConsumeIntegralInRange<std::size_t>(1, 4096);
     std::vector<std::string> sites(in.ConsumeIntegralInRange<std::size_t>(1, 8));
     for (std::string& site : sites)

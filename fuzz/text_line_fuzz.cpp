@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first byte is the longest line asked for (0 to 255).
     const std::size_t maxLength = data[0];
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    kq::fuzz::WriteFile("lines.txt", bytes);
+    kq::fuzz::WriteFile(folder, "lines.txt", bytes);
     const std::vector<std::string> want =
         kq::fuzz::PlainLines(kq::fuzz::BeforeEofMark(bytes), maxLength);
-    kq::dos::TextFile file = kq::dos::TextFile::OpenRead("lines.txt");
+    kq::dos::TextFile file = kq::dos::TextFile::OpenRead(folder.At(), "lines.txt");
     std::vector<std::string> got;
     while (!file.Eof() && got.size() <= want.size()) got.push_back(file.ReadLine(maxLength));
     KQ_FUZZ_CHECK(got == want);

@@ -12,13 +12,14 @@
 
 #include <memory>
 
+#include "tv/controls/text_layout.h"
 #include "tv/views/program.h"
 
 namespace kq::installer {
 
-inline constexpr const char* kWelcomeText =
-    "\x03Welcome to KQ Version 6.01 DOS Installer. Press <enter> to continue";
-inline constexpr const char* kCanceledText = "\x03Install canceled";
+inline const std::string kWelcomeText =
+    tv::Centred("Welcome to KQ Version 6.01 DOS Installer. Press <enter> to continue");
+inline const std::string kCanceledText = tv::Centred("Install canceled");
 
 class TInstallApp : public tv::TApplication {
   public:

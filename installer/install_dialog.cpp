@@ -8,14 +8,16 @@
 #include "tv/controls/history.h"
 #include "tv/controls/input_line.h"
 #include "tv/controls/static_text.h"
+#include "tv/controls/text_layout.h"
 
 namespace kq::installer {
 
 TInstallDialog::TInstallDialog() : tv::TDialog(tv::TRect(5, 5, 75, 17), "Installation KQ V.6.01.") {
-    Make<tv::TStaticText>(tv::TRect(1, 1, 69, 3), "\x03Set path to \"install.exe\" program:");
+    Make<tv::TStaticText>(tv::TRect(1, 1, 69, 3),
+                          tv::Centred("Set path to \"install.exe\" program:"));
     auto* distribution = Make<tv::TInputLine>(tv::TRect(10, 3, 50, 4), kFieldLength);
     Make<tv::THistory>(tv::TRect(50, 3, 52, 4), distribution, kFolderHistory);
-    Make<tv::TStaticText>(tv::TRect(1, 5, 69, 6), "\x03Set the installation dir:");
+    Make<tv::TStaticText>(tv::TRect(1, 5, 69, 6), tv::Centred("Set the installation dir:"));
     auto* installation = Make<tv::TInputLine>(tv::TRect(10, 6, 50, 7), kFieldLength);
     Make<tv::THistory>(tv::TRect(50, 6, 52, 7), installation, kFolderHistory);
     Make<tv::TButton>(tv::TRect(10, 8, 30, 10), "Install>>>", cmInstall, tv::bfNormal);

@@ -51,23 +51,22 @@ class Installation {
             tv::MessageBox(kBadDistributionText, tv::mfWarning);
             return kExitCode;
         }
-        EnterOrCreateTarget();
+        OpenOrCreateTarget();
 
+        // Each folder is opened at the step that enters it, so a folder that
+        // goes missing half-way fails there (3, with its name).
         progress.AddStatus(kStatusCopying);
         const std::string root = Join(target_, "ruziv");
-        dos::ChangeDir(target_);
-        dos::MakeDir("ruziv");
-        dos::ChangeDir(source_);
+        dos::MakeDir(dos::Folder::Open(target_), "ruziv");
+        (void)dos::Folder::Open(source_);
         CopyFolderFiles(Join(source_, "kqgen"), root);
         for (std::string_view folder : kCopiedFolders) {
-            dos::ChangeDir(target_);
-            dos::ChangeDir("ruziv");
-            dos::MakeDir(folder);
-            dos::ChangeDir(source_);
+            dos::MakeDir(dos::Folder::Open(dos::Folder::Open(target_), "ruziv"), folder);
+            (void)dos::Folder::Open(source_);
             CopyFolderFiles(Join(Join(source_, "ruziv"), folder), Join(root, folder));
         }
-        dos::ChangeDir(root);
-        for (std::string_view folder : kEmptyFolders) dos::MakeDir(folder);
+        const dos::Folder rootFolder = dos::Folder::Open(root);
+        for (std::string_view folder : kEmptyFolders) dos::MakeDir(rootFolder, folder);
 
         progress.AddStatus(kStatusUpdating);
         // The root is found later from any folder: the line holds D as the
@@ -97,25 +96,27 @@ class Installation {
     // so a named pipe of that name is never waited on).
     bool DistributionFound() const {
         try {
-            dos::ChangeDir(source_);
+            const dos::Folder source = dos::Folder::Open(source_);
             struct stat status {};
-            if (::stat(kInstallerName, &status) != 0 || !S_ISREG(status.st_mode))
+            if (::fstatat(source.Fd(), kInstallerName, &status, 0) != 0 || !S_ISREG(status.st_mode))
                 return false;
-            const dos::OpenedForReading opened = dos::OpenExistingForReading(kInstallerName);
+            const dos::OpenedForReading opened =
+                dos::OpenExistingForReading(source, kInstallerName);
             return S_ISREG(opened.status.st_mode);
         } catch (const dos::RuntimeError&) {
             return false;
         }
     }
 
-    void EnterOrCreateTarget() const {
+    // The installation folder, made when it cannot be opened.
+    void OpenOrCreateTarget() const {
         try {
-            dos::ChangeDir(target_);
+            (void)dos::Folder::Open(target_);
             return;
         } catch (const dos::RuntimeError&) {
         }
         dos::MakeDir(target_);
-        dos::ChangeDir(target_);
+        (void)dos::Folder::Open(target_);
     }
 
     // One key press, straight from the keyboard; anything else is passed

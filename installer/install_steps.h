@@ -23,7 +23,7 @@
 // leaves it untouched.
 //
 // A relative S or D is taken from the folder the installer was started in,
-// every time it is used, however the current folder has changed since, and
+// every time it is used (the installer never changes folder), and
 // the start-up file line holds D resolved the same way (the folder the
 // installer started in, "/", D as typed), so that the root it names is
 // found from any folder; an absolute D is written as typed. Neither folder
@@ -34,6 +34,7 @@
 #include <string>
 
 #include "installer/install_dialog.h"
+#include "tv/controls/text_layout.h"
 #include "tv/views/program.h"
 
 namespace kq::installer {
@@ -46,11 +47,12 @@ inline constexpr const char* kStatusDone =
     "Installation KQ version 6.01 succeded. Press any key to continue.....";
 
 // The texts of the boxes.
-inline constexpr const char* kFoundInstalledText =
-    "\x03Install program has found this program installed on your computer";
-inline constexpr const char* kBadDistributionText = "\x03Path to \"install.exe\" file is incorrect";
-inline constexpr const char* kRestartText =
-    "\x03To run KQ Version 6.01 DOS its neccesary to restart the computer";
+inline const std::string kFoundInstalledText =
+    tv::Centred("Install program has found this program installed on your computer");
+inline const std::string kBadDistributionText =
+    tv::Centred("Path to \"install.exe\" file is incorrect");
+inline const std::string kRestartText =
+    tv::Centred("To run KQ Version 6.01 DOS its neccesary to restart the computer");
 
 // The executable the distribution folder must hold.
 inline constexpr const char* kInstallerName = "install";

@@ -29,13 +29,15 @@ constexpr off_t kChangedTail = 128;
 // behind.
 class StartupFileBackup {
   public:
-    explicit StartupFileBackup(std::string_view name) : name_(name) {
+    StartupFileBackup(const dos::Folder& folder, std::string_view name)
+        : folder_(folder), name_(name) {
         struct stat status {};
-        if (::lstat(name_.c_str(), &status) != 0) {
+        if (::fstatat(folder_.Fd(), name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             missing_ = errno == ENOENT;
             return;
         }
-        dos::posix::UniqueFd fd(dos::posix::Open(name_, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+        dos::posix::UniqueFd fd(
+            dos::posix::OpenAt(folder_.Fd(), name_, O_RDONLY | O_NONBLOCK | O_NOCTTY));
         if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
             return;
         size_ = status.st_size;
@@ -48,12 +50,13 @@ class StartupFileBackup {
     // Best effort: the failure that called for it is the one reported.
     void Restore() const noexcept {
         if (missing_) {
-            ::unlink(name_.c_str());
+            ::unlinkat(folder_.Fd(), name_.c_str(), 0);
             return;
         }
         if (!known_)
             return;
-        dos::posix::UniqueFd fd(dos::posix::Open(name_, O_WRONLY | O_NONBLOCK | O_NOCTTY));
+        dos::posix::UniqueFd fd(
+            dos::posix::OpenAt(folder_.Fd(), name_, O_WRONLY | O_NONBLOCK | O_NOCTTY));
         if (!fd.Valid() || ::ftruncate(fd.Get(), size_) != 0)
             return;
         const off_t from = size_ - static_cast<off_t>(tail_.size());
@@ -61,6 +64,7 @@ class StartupFileBackup {
     }
 
   private:
+    dos::Folder folder_;
     std::string name_;
     bool missing_ = false;
     bool known_ = false;
@@ -105,12 +109,12 @@ bool HasInstallationLine(std::string_view path) {
 
 void AppendStartupLine(std::string_view driveFolder, std::string_view line) {
     MakeFolderChain(driveFolder);
-    dos::ChangeDir(driveFolder);
-    const StartupFileBackup backup(kStartupFileName);
+    const dos::Folder drive = dos::Folder::Open(driveFolder);
+    const StartupFileBackup backup(drive, kStartupFileName);
     try {
-        dos::TextFile file = dos::FileExists(kStartupFileName)
-                                 ? dos::TextFile::Append(kStartupFileName)
-                                 : dos::TextFile::Create(kStartupFileName);
+        dos::TextFile file = dos::FileExists(drive, kStartupFileName)
+                                 ? dos::TextFile::Append(drive, kStartupFileName)
+                                 : dos::TextFile::Create(drive, kStartupFileName);
         file.WriteLine(line);
         file.Close();
     } catch (const dos::RuntimeError&) {

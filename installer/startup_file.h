@@ -26,7 +26,7 @@ std::string InstallationLine(std::string_view installationFolder);
 // them). The search stops at the first such line.
 bool HasInstallationLine(std::string_view path);
 
-// Makes `driveFolder` current (creating it and the folders on its way when
+// Opens `driveFolder` (creating it and the folders on its way when
 // missing) and appends `line` with a line end to the start-up file there:
 // created when missing; otherwise the file is first cut at an end-of-file
 // mark among its last 128 bytes, and a last line without a line end gets

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "shared/base_code.h"
 #include "shared/simd_level.h"
 
 #if defined(__x86_64__)
@@ -19,23 +20,9 @@ struct LetterCounts {
     std::uint64_t a = 0, c = 0, g = 0, t = 0;
 };
 
-// The class of a byte for the table count: 0 "a", 1 "c", 2 "g", 3 "t",
-// 4 anything else.
-constexpr std::array<std::uint8_t, 256> MakeLetterClasses() {
-    std::array<std::uint8_t, 256> classes{};
-    classes.fill(4);
-    classes['a'] = 0;
-    classes['c'] = 1;
-    classes['g'] = 2;
-    classes['t'] = 3;
-    return classes;
-}
-
-constexpr std::array<std::uint8_t, 256> kLetterClass = MakeLetterClasses();
-
 void CountByTable(const std::uint8_t* p, std::size_t n, LetterCounts& counts) {
     std::array<std::uint64_t, 5> cells{};
-    for (std::size_t i = 0; i < n; ++i) ++cells[kLetterClass[p[i]]];
+    for (std::size_t i = 0; i < n; ++i) ++cells[kBaseCode[p[i]]];
     counts.a += cells[0];
     counts.c += cells[1];
     counts.g += cells[2];
@@ -43,10 +30,8 @@ void CountByTable(const std::uint8_t* p, std::size_t n, LetterCounts& counts) {
 }
 
 #if defined(__x86_64__)
-bool g_allowWide = true;
-
 bool HaveWide() {
-    return SimdAllows(SimdLevel::Avx2) && g_allowWide;
+    return SimdAllows(SimdLevel::Avx2);
 }
 
 [[gnu::target("avx2")]] inline std::uint64_t LaneSum(__m256i v) {
@@ -122,14 +107,6 @@ std::size_t CountNarrow(const std::uint8_t* p, std::size_t n, LetterCounts& coun
 
 CompositionCounter::CompositionCounter(std::int16_t strandKind)
     : double_(strandKind == static_cast<std::int16_t>(StrandKind::Double)) {}
-
-void CompositionCounter::AllowWideCompares(bool allow) {
-#if defined(__x86_64__)
-    g_allowWide = allow;
-#else
-    (void)allow;
-#endif
-}
 
 void CompositionCounter::Feed(std::span<const std::uint8_t> block) {
     const std::uint8_t* p = block.data();

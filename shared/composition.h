@@ -60,9 +60,8 @@ class CompositionCounter {
 
     bool IsDoubleStrand() const { return double_; }
 
-    // The 32-byte compares are used when the processor has them; tests turn
-    // them off to check the 16-byte form too.
-    static void AllowWideCompares(bool allow);
+    // The 32-byte compares are used at SimdLevel::Avx2, the 16-byte ones at
+    // SimdLevel::Sse2 (shared/simd_level.h), else the table.
 
   private:
     bool double_;

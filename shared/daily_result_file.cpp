@@ -11,12 +11,12 @@ std::string DailyResultFileName(const kq::dos::Date& date) {
            ".res";
 }
 
-OutputFile OpenDailyResultFile() {
-    return OpenDailyResultFile(DailyResultFileName(kq::dos::Today()));
+OutputFile OpenDailyResultFile(const kq::dos::Folder& results) {
+    return OpenDailyResultFile(results, DailyResultFileName(kq::dos::Today()));
 }
 
-OutputFile OpenDailyResultFile(const std::string& name) {
-    return OutputFile::AppendBlock(name);
+OutputFile OpenDailyResultFile(const kq::dos::Folder& results, const std::string& name) {
+    return OutputFile::AppendBlock(results, name);
 }
 
 }  // namespace kq

@@ -16,16 +16,16 @@ namespace kq {
 // 1999 gives "31-12-99.res".
 std::string DailyResultFileName(const kq::dos::Date& date);
 
-// Opens today's daily result file (kq::dos::Today()) in the current folder
-// (the caller makes the results folder current first) by the opening rule:
+// Opens today's daily result file (kq::dos::Today()) in the folder `results`
+// by the opening rule:
 // try to open it for reading; when that fails create it empty, otherwise
 // reopen it for appending. What is written until Close is one block,
 // appended whole at the end of the file (OutputFile::AppendBlock). Failures
 // (a missing or read-only folder, ...) throw kq::dos::RuntimeError.
-OutputFile OpenDailyResultFile();
+OutputFile OpenDailyResultFile(const kq::dos::Folder& results);
 
 // The same rule for a daily result file of a given name (a run that reopens
 // the file keeps the name it opened at start, even past midnight).
-OutputFile OpenDailyResultFile(const std::string& name);
+OutputFile OpenDailyResultFile(const kq::dos::Folder& results, const std::string& name);
 
 }  // namespace kq

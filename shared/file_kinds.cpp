@@ -32,39 +32,39 @@ std::string CounterSaveFileName(std::string_view name) {
     return WithExtension(name, kCounterSaveExtension);
 }
 
-kq::dos::RecordFile OpenSequenceFile(std::string_view name) {
-    return kq::dos::RecordFile::OpenRead(SequenceFileName(name));
+kq::dos::RecordFile OpenSequenceFile(const kq::dos::Folder& database, std::string_view name) {
+    return kq::dos::RecordFile::OpenRead(database, SequenceFileName(name));
 }
 
-kq::dos::TextFile OpenSiteList() {
-    return kq::dos::TextFile::OpenRead(kSiteListName);
+kq::dos::TextFile OpenSiteList(const kq::dos::Folder& database) {
+    return kq::dos::TextFile::OpenRead(database, kSiteListName);
 }
 
-std::vector<std::string> ReadSiteList() {
-    kq::dos::TextFile file = OpenSiteList();
+std::vector<std::string> ReadSiteList(const kq::dos::Folder& database) {
+    kq::dos::TextFile file = OpenSiteList(database);
     std::vector<std::string> names;
     while (!file.Eof()) names.push_back(file.ReadLine(kMaxLineLength));
     file.Close();
     return names;
 }
 
-std::string ReadSite(std::string_view site) {
-    kq::dos::TextFile file = kq::dos::TextFile::OpenRead(SiteFileName(site));
+std::string ReadSite(const kq::dos::Folder& database, std::string_view site) {
+    kq::dos::TextFile file = kq::dos::TextFile::OpenRead(database, SiteFileName(site));
     std::string line = file.ReadLine(kMaxLineLength);
     file.Close();
     return line;
 }
 
-OutputFile CreateProteinResultFile(std::string_view name) {
-    return OutputFile::CreateOwn(ProteinResultFileName(name));
+OutputFile CreateProteinResultFile(const kq::dos::Folder& results, std::string_view name) {
+    return OutputFile::CreateOwn(results, ProteinResultFileName(name));
 }
 
-OutputFile CreateMistakesFile(std::string_view name) {
-    return OutputFile::CreateOwn(MistakesFileName(name));
+OutputFile CreateMistakesFile(const kq::dos::Folder& results, std::string_view name) {
+    return OutputFile::CreateOwn(results, MistakesFileName(name));
 }
 
-OutputFile CreateCounterSaveFile(std::string_view name) {
-    return OutputFile::ReplaceOwn(CounterSaveFileName(name));
+OutputFile CreateCounterSaveFile(const kq::dos::Folder& results, std::string_view name) {
+    return OutputFile::ReplaceOwn(results, CounterSaveFileName(name));
 }
 
 }  // namespace kq

@@ -2,9 +2,8 @@
 // The data files of the database folder and the result files of the results
 // folder: their names and how each is opened.
 //
-// Every file is opened by its bare name in the current folder; the caller
-// makes the right folder current first (database for sequence and site
-// files, results for result files).
+// Every file is opened by its name from the folder given (the database
+// folder for sequence and site files, the results folder for result files).
 // Failures throw kq::dos::RuntimeError (missing file 2, missing folder 3,
 // no permission or a folder in the way 5, I/O errors 100/101).
 //
@@ -49,26 +48,26 @@ std::string MistakesFileName(std::string_view name);
 std::string CounterSaveFileName(std::string_view name);
 
 // Opens the sequence file `name` + ".prt" for reading as 1-byte records.
-kq::dos::RecordFile OpenSequenceFile(std::string_view name);
+kq::dos::RecordFile OpenSequenceFile(const kq::dos::Folder& database, std::string_view name);
 
 // Opens "rslist" for reading.
-kq::dos::TextFile OpenSiteList();
+kq::dos::TextFile OpenSiteList(const kq::dos::Folder& database);
 // Reads every line of "rslist" in order, each up to 255 characters, whole
 // and unchanged (blanks and empty lines included; a name that occurs twice
 // is listed twice).
-std::vector<std::string> ReadSiteList();
+std::vector<std::string> ReadSiteList(const kq::dos::Folder& database);
 // The site of site file `site` + ".rs": its first line, up to 255
 // characters, unchanged; "" for an empty file. Further lines are ignored.
-std::string ReadSite(std::string_view site);
+std::string ReadSite(const kq::dos::Folder& database, std::string_view site);
 
-// Create or truncate the result files (results folder current), each the
+// Create or truncate the result files in `results`, each the
 // run's own while it is open: another run writing the same file makes this
 // one fail with 5, "file in use" (OutputFile::CreateOwn).
-OutputFile CreateProteinResultFile(std::string_view name);
-OutputFile CreateMistakesFile(std::string_view name);
+OutputFile CreateProteinResultFile(const kq::dos::Folder& results, std::string_view name);
+OutputFile CreateMistakesFile(const kq::dos::Folder& results, std::string_view name);
 // The counter's save file is the run's own in the same way, and replaces
 // the old file only when it is written whole (OutputFile::ReplaceOwn): a
 // failed save leaves the old file as it was.
-OutputFile CreateCounterSaveFile(std::string_view name);
+OutputFile CreateCounterSaveFile(const kq::dos::Folder& results, std::string_view name);
 
 }  // namespace kq

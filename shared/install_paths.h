@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/folders.h"
+
 namespace kq {
 
 struct InstallPaths {
@@ -21,6 +23,17 @@ struct InstallPaths {
     std::string results;   // root + "/results": result files
     std::string updates;   // root + "/updates": "log.upd"
     std::string utils;     // root + "/utils": unused
+
+    // The folders as values, each opened where a program enters it, with
+    // the checks of entering it (missing, or not a folder: 3, path not
+    // found, naming the path; no right to search it: 5). A value is opened
+    // anew at each step rather than kept for the program's life, so a folder
+    // removed and made again meanwhile is the new one, as its path names.
+    kq::dos::Folder Root() const { return kq::dos::Folder::Open(root); }
+    kq::dos::Folder Database() const { return kq::dos::Folder::Open(database); }
+    kq::dos::Folder Options() const { return kq::dos::Folder::Open(options); }
+    kq::dos::Folder Results() const { return kq::dos::Folder::Open(results); }
+    kq::dos::Folder Updates() const { return kq::dos::Folder::Open(updates); }
 };
 
 // Builds the six paths from a root by the rule above. Never fails.

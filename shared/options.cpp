@@ -31,8 +31,8 @@ AdvancedOptions DefaultAdvancedOptions() {
     return AdvancedOptions{};
 }
 
-GeneralOptions ReadGeneralOptions() {
-    kq::dos::TextFile file = kq::dos::TextFile::OpenRead(kOptionsFileName);
+GeneralOptions ReadGeneralOptions(const kq::dos::Folder& folder) {
+    kq::dos::TextFile file = kq::dos::TextFile::OpenRead(folder, kOptionsFileName);
     GeneralOptions options;
     options.SaveAminoResults = file.ReadInteger();
     options.SaveNameStyle = file.ReadInteger();
@@ -46,8 +46,8 @@ GeneralOptions ReadGeneralOptions() {
     return options;
 }
 
-AdvancedOptions ReadAdvancedOptions(int lines) {
-    kq::dos::TextFile file = kq::dos::TextFile::OpenRead(kAdvancedOptionsFileName);
+AdvancedOptions ReadAdvancedOptions(const kq::dos::Folder& folder, int lines) {
+    kq::dos::TextFile file = kq::dos::TextFile::OpenRead(folder, kAdvancedOptionsFileName);
     AdvancedOptions options{};
     const auto fields = AdvancedLines(options);
     const std::size_t count = static_cast<std::size_t>(std::clamp(lines, 0, 5));
@@ -56,8 +56,8 @@ AdvancedOptions ReadAdvancedOptions(int lines) {
     return options;
 }
 
-void WriteGeneralOptions(const GeneralOptions& options) {
-    OutputFile file = OutputFile::ReplaceWhole(kOptionsFileName);
+void WriteGeneralOptions(const kq::dos::Folder& folder, const GeneralOptions& options) {
+    OutputFile file = OutputFile::ReplaceWhole(folder, kOptionsFileName);
     WriteNumberLine(file, options.SaveAminoResults);
     WriteNumberLine(file, options.SaveNameStyle);
     WriteNumberLine(file, options.ScreenNameStyle);
@@ -69,8 +69,8 @@ void WriteGeneralOptions(const GeneralOptions& options) {
     file.Close();
 }
 
-void WriteAdvancedOptions(const AdvancedOptions& options) {
-    OutputFile file = OutputFile::ReplaceWhole(kAdvancedOptionsFileName);
+void WriteAdvancedOptions(const kq::dos::Folder& folder, const AdvancedOptions& options) {
+    OutputFile file = OutputFile::ReplaceWhole(folder, kAdvancedOptionsFileName);
     for (const std::int16_t* field : AdvancedLines(options)) WriteNumberLine(file, *field);
     file.Close();
 }

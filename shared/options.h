@@ -2,8 +2,8 @@
 // The two options files of the options folder: "options" (the general
 // options, seven lines) and "advopt" (the advanced options, five lines).
 //
-// Readers and writers work on the file of that name in the current folder:
-// the caller makes the options folder current first. Every failure throws
+// Readers and writers work on the file of that name in the folder they are
+// given (the options folder). Every failure throws
 // kq::dos::RuntimeError: a missing file 2, a missing folder 3, a number line
 // whose first word is not a decimal integer 106, a failed write 101.
 //
@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "dos/folders.h"
 
 namespace kq {
 
@@ -58,19 +60,19 @@ AdvancedOptions DefaultAdvancedOptions();
 
 // Reads all seven lines of "options". PortName is line 6 as read, up to 255
 // characters (the rest of a longer line is skipped), "0" kept as "0".
-GeneralOptions ReadGeneralOptions();
+GeneralOptions ReadGeneralOptions(const kq::dos::Folder& options);
 
 // Reads the first `lines` lines of "advopt" (0 to 5; the engine reads 5, the
 // front end's result-file choice reads 4); fields beyond them keep 0.
-AdvancedOptions ReadAdvancedOptions(int lines = 5);
+AdvancedOptions ReadAdvancedOptions(const kq::dos::Folder& options, int lines = 5);
 
 // Write the file anew, every line of the record in order, each ended by CR
 // LF. An empty PortName is written as "0". The lines go to a temporary file
 // beside the old one, which is renamed over it once they are all written
 // (OutputFile::ReplaceWhole): a write that fails (a full disk) leaves the
 // old file as it was.
-void WriteGeneralOptions(const GeneralOptions& options);
-void WriteAdvancedOptions(const AdvancedOptions& options);
+void WriteGeneralOptions(const kq::dos::Folder& folder, const GeneralOptions& options);
+void WriteAdvancedOptions(const kq::dos::Folder& folder, const AdvancedOptions& options);
 
 // What the front end's dialog shows for a port name: "0" becomes "", and the
 // text is cut at 120 characters.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "dos/ending_signals.h"
@@ -82,7 +83,7 @@ std::string FolderOf(std::string_view name) {
 }
 
 // The temporary file of a replaced `name`: ".NAME.part-XXXXXX" in the same
-// folder.
+// folder (the X made unique by OpenTemporary).
 std::string TemporaryPattern(std::string_view name) {
     const std::size_t slash = name.find_last_of('/');
     std::string pattern(name.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
@@ -90,6 +91,29 @@ std::string TemporaryPattern(std::string_view name) {
     pattern += name.substr(slash == std::string_view::npos ? 0 : slash + 1);
     pattern += ".part-XXXXXX";
     return pattern;
+}
+
+// Creates the temporary file of `pattern` (its last six characters made
+// unique) in `at`, as mkostemp() does; -1 with errno set when it cannot.
+int OpenTemporary(int at, std::string& pattern) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::uint64_t counter = 0;
+    const std::size_t tail = pattern.size() - 6;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::uint64_t seed = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                             static_cast<std::uint64_t>(::time(nullptr)) ^
+                             (++counter * 0x9e3779b97f4a7c15ULL);
+        for (std::size_t i = 0; i < 6; ++i) {
+            pattern[tail + i] = kLetters[seed % (sizeof kLetters - 1)];
+            seed /= sizeof kLetters - 1;
+        }
+        const int fd = posix::OpenAt(at, pattern, O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 mode_t CurrentUmask() {
@@ -105,6 +129,7 @@ struct OutputFile::Impl {
 
     Kind kind = Kind::kOwn;
     std::string name;
+    kq::dos::Folder at;  // the folder a relative name is opened from
     posix::UniqueFd fd;
     std::string buffer;  // lines not yet handed on
 
@@ -115,7 +140,7 @@ struct OutputFile::Impl {
     bool streaming = false;  // the lock is held: lines go to the file's end
 
     // Replaced files only.
-    std::string temporary;   // the temporary file's path; "" once renamed or removed
+    std::string temporary;  // the temporary file's path; "" once renamed or removed
     // The temporary file is removed by a signal that ends the program
     // before it is renamed (kill -TERM, a file-size limit), so no
     // ".NAME.part-" file is left beside the old one.
@@ -126,7 +151,7 @@ struct OutputFile::Impl {
     // Removes the temporary file (a failed or abandoned replacement).
     void Abandon() {
         if (!temporary.empty())
-            ::unlink(temporary.c_str());
+            ::unlinkat(at.Fd(), temporary.c_str(), 0);
         temporary.clear();
         removedIfEnded.reset();
     }
@@ -202,8 +227,8 @@ struct OutputFile::Impl {
                 kq::dos::ThrowErrno(errno, name, false);
             const void* mark = std::memchr(tail, kEofMark, static_cast<std::size_t>(got));
             if (mark != nullptr) {
-                const off_t at = static_cast<off_t>(static_cast<const char*>(mark) - tail);
-                size = size - window + at;
+                const off_t markAt = static_cast<off_t>(static_cast<const char*>(mark) - tail);
+                size = size - window + markAt;
                 if (::ftruncate(f, size) != 0)
                     kq::dos::ThrowErrno(errno, name, true);
             }
@@ -318,36 +343,38 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     return *this;
 }
 
-OutputFile OutputFile::AppendBlock(std::string_view name) {
+OutputFile OutputFile::AppendBlock(const kq::dos::Folder& at, std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->kind = Impl::Kind::kBlock;
     impl->name = std::string(name);
+    impl->at = at;
     // Opened for reading and writing (the appending rule reads the file's
     // end); created when missing, never emptied.
-    int made = posix::Open(impl->name, O_RDWR);
+    int made = posix::OpenAt(at.Fd(), impl->name, O_RDWR);
     if (made < 0 && errno == ENOENT)
-        made = posix::Open(impl->name, O_RDWR | O_CREAT);
+        made = posix::OpenAt(at.Fd(), impl->name, O_RDWR | O_CREAT);
     if (made < 0)
-        kq::dos::ThrowErrno(errno, name, true);
+        kq::dos::ThrowErrnoAt(at.Fd(), errno, name, true);
     impl->fd = posix::UniqueFd(made);
-    impl->folder = posix::UniqueFd(posix::Open(FolderOf(name), O_PATH | O_DIRECTORY));
+    impl->folder = posix::UniqueFd(posix::OpenAt(at.Fd(), FolderOf(name), O_PATH | O_DIRECTORY));
     OutputFile file;
     file.impl_ = std::move(impl);
     return file;
 }
 
-OutputFile OutputFile::CreateOwn(std::string_view name) {
+OutputFile OutputFile::CreateOwn(const kq::dos::Folder& at, std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->kind = Impl::Kind::kOwn;
     impl->name = std::string(name);
+    impl->at = at;
     // Opened without emptying: a file another run is writing is left alone.
     // Opened without waiting, as a replaced file's old one is: a named pipe
     // of that name with no reader is refused at once (101) instead of
     // holding the run in the open for good; one with a reader is written in
     // place, as a device is.
-    impl->fd = posix::UniqueFd(posix::Open(impl->name, O_WRONLY | O_CREAT | O_NONBLOCK));
+    impl->fd = posix::UniqueFd(posix::OpenAt(at.Fd(), impl->name, O_WRONLY | O_CREAT | O_NONBLOCK));
     if (!impl->fd.Valid())
-        kq::dos::ThrowErrno(errno, name, true);
+        kq::dos::ThrowErrnoAt(at.Fd(), errno, name, true);
     const int fd = impl->fd.Get();
     if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -365,15 +392,16 @@ OutputFile OutputFile::CreateOwn(std::string_view name) {
     return file;
 }
 
-OutputFile OutputFile::ReplaceWhole(std::string_view name) {
+OutputFile OutputFile::ReplaceWhole(const kq::dos::Folder& at, std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->kind = Impl::Kind::kReplace;
     impl->name = std::string(name);
+    impl->at = at;
     // The old file: opened for writing without emptying it, so a file that
     // cannot be written is refused as before (5) and a run's own file can
     // be locked; a missing one is fine.
     mode_t mode = 0666 & ~CurrentUmask();
-    posix::UniqueFd old(posix::Open(impl->name, O_WRONLY | O_NONBLOCK | O_NOCTTY));
+    posix::UniqueFd old(posix::OpenAt(at.Fd(), impl->name, O_WRONLY | O_NONBLOCK | O_NOCTTY));
     if (old.Valid()) {
         struct stat st {};
         if (::fstat(old.Get(), &st) != 0)
@@ -393,17 +421,17 @@ OutputFile OutputFile::ReplaceWhole(std::string_view name) {
         mode = st.st_mode & 07777;
         impl->locked = std::move(old);
     } else if (errno != ENOENT) {
-        kq::dos::ThrowErrno(errno, name, true);
+        kq::dos::ThrowErrnoAt(at.Fd(), errno, name, true);
     }
     std::string pattern = TemporaryPattern(name);
     {
         // No ending signal between the file's creation and its holding.
         kq::dos::EndingSignalsHeld held;
-        const int made = ::mkostemp(pattern.data(), O_CLOEXEC);
+        const int made = OpenTemporary(at.Fd(), pattern);
         if (made < 0)
-            kq::dos::ThrowErrno(errno, name, true);
+            kq::dos::ThrowErrnoAt(at.Fd(), errno, name, true);
         impl->fd = posix::UniqueFd(made);
-        impl->removedIfEnded = std::make_unique<kq::dos::RemovedIfEndedBySignal>(pattern);
+        impl->removedIfEnded = std::make_unique<kq::dos::RemovedIfEndedBySignal>(at.Fd(), pattern);
     }
     impl->temporary = std::move(pattern);
     if (::fchmod(impl->fd.Get(), mode) != 0) {
@@ -416,8 +444,8 @@ OutputFile OutputFile::ReplaceWhole(std::string_view name) {
     return file;
 }
 
-OutputFile OutputFile::ReplaceOwn(std::string_view name) {
-    OutputFile file = ReplaceWhole(name);
+OutputFile OutputFile::ReplaceOwn(const kq::dos::Folder& at, std::string_view name) {
+    OutputFile file = ReplaceWhole(at, name);
     Impl& f = *file.impl_;
     if (f.kind == Impl::Kind::kReplace && f.locked.Valid() &&
         TryLock(f.locked.Get()) == Lock::kBusy) {
@@ -474,10 +502,10 @@ void OutputFile::Close() {
             f->Abandon();
             f->FailWriting();
         }
-        if (::rename(f->temporary.c_str(), f->name.c_str()) != 0) {
+        if (::renameat(f->at.Fd(), f->temporary.c_str(), f->at.Fd(), f->name.c_str()) != 0) {
             const int err = errno;
             f->Abandon();
-            kq::dos::ThrowErrno(err, f->name, true);
+            kq::dos::ThrowErrnoAt(f->at.Fd(), err, f->name, true);
         }
         // Renamed, the temporary name names nothing: letting it go late
         // removes nothing.

@@ -40,6 +40,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/folders.h"
+
 namespace kq {
 
 class OutputFile {
@@ -52,7 +54,10 @@ class OutputFile {
     OutputFile(OutputFile&&) noexcept;
     OutputFile& operator=(OutputFile&&) noexcept;
 
-    // The daily result file's opening rule, in the current folder: try to
+    // Each opening below names the file relative to the folder `at` (the
+    // current folder when no folder is given).
+    //
+    // The daily result file's opening rule: try to
     // open `name` for reading; when that fails because it is missing,
     // create it empty (a file another run creates at the same moment is
     // kept), otherwise open it for appending (a file that exists but cannot
@@ -61,11 +66,17 @@ class OutputFile {
     // first such mark, and a file whose last line has no line end gets CR
     // LF, before the block's first line. A block of no lines leaves the
     // file as it is.
-    static OutputFile AppendBlock(std::string_view name);
+    static OutputFile AppendBlock(const kq::dos::Folder& at, std::string_view name);
+    static OutputFile AppendBlock(std::string_view name) {
+        return AppendBlock(kq::dos::Folder(), name);
+    }
 
     // Creates or empties `name` as this run's own file. Another run holding
     // it: runtime error 5, reason "file in use", and the file is untouched.
-    static OutputFile CreateOwn(std::string_view name);
+    static OutputFile CreateOwn(const kq::dos::Folder& at, std::string_view name);
+    static OutputFile CreateOwn(std::string_view name) {
+        return CreateOwn(kq::dos::Folder(), name);
+    }
 
     // Writes `name` anew as a replaced file (see above): a regular file of
     // that name keeps its permission bits, a new one gets 0666 less the
@@ -73,10 +84,16 @@ class OutputFile {
     // and it is untouched; one that is not a regular file (a device, a
     // pipe) is written in place. An OutputFile of this kind destroyed
     // without Close leaves the old file whole.
-    static OutputFile ReplaceWhole(std::string_view name);
+    static OutputFile ReplaceWhole(const kq::dos::Folder& at, std::string_view name);
+    static OutputFile ReplaceWhole(std::string_view name) {
+        return ReplaceWhole(kq::dos::Folder(), name);
+    }
     // The same, and the file is this run's own while it is written: another
     // run holding it gives runtime error 5, reason "file in use".
-    static OutputFile ReplaceOwn(std::string_view name);
+    static OutputFile ReplaceOwn(const kq::dos::Folder& at, std::string_view name);
+    static OutputFile ReplaceOwn(std::string_view name) {
+        return ReplaceOwn(kq::dos::Folder(), name);
+    }
 
     bool IsOpen() const;
     const std::string& Name() const;

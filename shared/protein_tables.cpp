@@ -42,23 +42,11 @@ constexpr std::array<Codon, 64> kCodons = {{
     {"att", 21}, {"atc", 21}, {"act", 21},                                         //
 }};
 
-constexpr std::array<std::uint8_t, 256> MakeBaseCode() {
-    std::array<std::uint8_t, 256> code{};
-    for (auto& c : code) c = 4;
-    code['a'] = 0;
-    code['c'] = 1;
-    code['g'] = 2;
-    code['t'] = 3;
-    return code;
-}
-
-constexpr std::array<std::uint8_t, 256> kBaseCodes = MakeBaseCode();
-
 constexpr std::array<std::uint8_t, 65> MakeEntryOfTriplet() {
     std::array<std::uint8_t, 65> entries{};
     for (const Codon& codon : kCodons) {
         const auto code = [&](std::size_t i) {
-            return kBaseCodes[static_cast<unsigned char>(codon.triplet[i])];
+            return kBaseCode[static_cast<unsigned char>(codon.triplet[i])];
         };
         entries[TripletIndex(code(0), code(1), code(2))] = static_cast<std::uint8_t>(codon.entry);
     }
@@ -79,7 +67,6 @@ static_assert(EveryTripletHasAnEntry());
 }  // namespace
 
 const std::array<Codon, 64> CodonTable = kCodons;
-const std::array<std::uint8_t, 256> kBaseCode = kBaseCodes;
 const std::array<std::uint8_t, 65> kEntryOfTriplet = kEntries;
 
 std::string_view ResidueName(int entry, int style) {

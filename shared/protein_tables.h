@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shared/base_code.h"
+
 namespace kq {
 
 inline constexpr int kResidueEntries = 21;
@@ -48,8 +50,8 @@ extern const std::array<Codon, 64> CodonTable;
 
 // --- fast lookup for kernels ---
 
-// The code of a nucleotide byte: a 0, c 1, g 2, t 3; every other byte 4.
-extern const std::array<std::uint8_t, 256> kBaseCode;
+// The code of a nucleotide byte (kBaseCode): a 0, c 1, g 2, t 3; every
+// other byte 4.
 
 // The triplet index of three base codes: 16 * b0 + 4 * b1 + b2 (0..63) when
 // all three are nucleotides.

@@ -1,6 +1,7 @@
 #include "shared/simd_level.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -54,9 +55,19 @@ SimdLevel CappedSimdLevel(SimdLevel processor, const char* setting) {
     return cap ? std::min(processor, *cap) : processor;
 }
 
+namespace {
+
+std::atomic<SimdLevel> g_limit{SimdLevel::Avx2};
+
+}  // namespace
+
 SimdLevel ActiveSimdLevel() {
     static const SimdLevel level = CappedSimdLevel(ProcessorSimdLevel(), std::getenv("KQ_SIMD"));
-    return level;
+    return std::min(level, g_limit.load(std::memory_order_relaxed));
+}
+
+void LimitSimdLevel(SimdLevel level) {
+    g_limit.store(level, std::memory_order_relaxed);
 }
 
 }  // namespace kq

@@ -7,8 +7,9 @@
 // the processor has, capped by the environment variable KQ_SIMD
 // ("avx2", "ssse3", "sse2" or "scalar", any case), so that the narrower
 // forms a machine without AVX2 runs can be run and tested as whole runs
-// here. A value that names no level caps nothing. The level is read once,
-// at the first question.
+// here. A value that names no level caps nothing. The setting is read once,
+// at the first question. Tests of the kernels cap the level further with
+// LimitSimdLevel, the one place the level is set from code.
 
 #include <cstdint>
 #include <optional>
@@ -18,8 +19,14 @@ namespace kq {
 
 enum class SimdLevel : std::uint8_t { Scalar = 0, Sse2 = 1, Ssse3 = 2, Avx2 = 3 };
 
-// The level the kernels run at: the processor's, capped by KQ_SIMD.
+// The level the kernels run at: the processor's, capped by KQ_SIMD and by
+// LimitSimdLevel.
 SimdLevel ActiveSimdLevel();
+
+// Caps the level from now on at `level` (SimdLevel::Avx2 lifts the cap), so
+// that tests run each form of a kernel on the same input. A kernel object
+// that picks its form when it is built keeps the form it picked.
+void LimitSimdLevel(SimdLevel level);
 
 // True when the kernels may use the instructions of `level`.
 inline bool SimdAllows(SimdLevel level) {

@@ -50,7 +50,7 @@ class Archive : public ::testing::Test {
         Output("tar -xzf " + Quoted(kArchive) + " -C " + Quoted(folder.Path()), &status);
         ASSERT_EQ(status, 0);
     }
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     fs::path top() const { return folder.Path() / kName; }
 };
 
@@ -90,7 +90,7 @@ TEST_F(Archive, ItsShaLineChecks) {
 
 TEST(ArchivePacking, EveryEntryIsReadableByAllWhateverTheBuildsUmask) {
     // A tree made under umask 077: owner-only files and folders.
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     const fs::path dist = folder.Path() / "dist";
     for (const char* sub : {"kqgen", "ruziv/database", "ruziv/options", "ruziv/updates"})
         fs::create_directories(dist / sub);

@@ -128,7 +128,7 @@ std::string MakeSampleCommand(const std::filesystem::path& target) {
 }
 
 TEST(Distribution, SampleInstallationIsLaidOutAsTheInstallerWould) {
-    const kq::testing::TestFolder folder;
+    const kq::testing::TempFolder folder;
     const std::filesystem::path sample = folder.Path() / "sample";
     const std::string command = MakeSampleCommand(sample);
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -148,12 +148,12 @@ TEST(Distribution, SampleInstallationIsLaidOutAsTheInstallerWould) {
 }
 
 TEST(Distribution, SampleIsNeverLaidOverAFolderThatHoldsSomethingElse) {
-    const kq::testing::TestFolder folder;
-    std::filesystem::create_directory("work");
-    kq::testing::WriteBytes("work/notes.txt", "mine\n");
+    const kq::testing::TempFolder folder;
+    std::filesystem::create_directory(folder / "work");
+    kq::testing::WriteBytes(folder / "work/notes.txt", "mine\n");
     EXPECT_NE(std::system((MakeSampleCommand(folder.Path() / "work") + " 2>/dev/null").c_str()), 0);
-    EXPECT_EQ(kq::testing::ReadBytes("work/notes.txt"), "mine\n");
-    EXPECT_FALSE(std::filesystem::exists("work/ruziv"));
+    EXPECT_EQ(kq::testing::ReadBytes(folder / "work/notes.txt"), "mine\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "work/ruziv"));
 }
 
 #ifdef KQ_WITH_HELP_PARSER

@@ -329,7 +329,7 @@ class AminoAcidsAnalysis : public ::testing::Test {
 
     kq::testing::ScopedEnv date_{"KQ_DATE", "2026-03-05"};
     kq::testing::ScopedEnv noPrinter_{"KQ_LPT1", std::nullopt};
-    kq::testing::TestFolder folder_;
+    kq::testing::TempFolder folder_;
     GeneralOptions general = kq::DefaultGeneralOptions();
     AdvancedOptions advanced = kq::DefaultAdvancedOptions();
     int failure = 0;
@@ -393,13 +393,15 @@ TEST_F(AminoAcidsAnalysis, OnATerminalTheSequenceAndReportKeepThePromptsWhite) {
     WriteBytes(folder_.Path() / "keyboard", "cat\n\n");
     kq::testing::PseudoTerminal terminal;
     const int in = ::open((folder_.Path() / "keyboard").c_str(), O_RDONLY);
+    const std::filesystem::path before = std::filesystem::current_path();
     {
         kq::dos::Console console(in, terminal.Terminal());
         EngineContext context(console);
         context.paths = kq::MakeInstallPaths(folder_.Path().string());
         context.OpenDailyResultFile();
         RunAminoAcidsAnalysis(context);
-        EXPECT_EQ(std::filesystem::current_path(), Results());
+        // The engine opens its files from its folders and never moves.
+        EXPECT_EQ(std::filesystem::current_path(), before);
     }
     ::close(in);
     const std::string shown = terminal.Shown();

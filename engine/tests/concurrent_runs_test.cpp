@@ -252,7 +252,7 @@ TEST(ChangingSequenceFile, APassOfAnotherSizeEndsWithDiskReadError) {
 // The count of mode 1 on a file that shrank after it was opened: no block
 // of counts over a file that is no longer there.
 TEST(ChangingSequenceFile, TheCompositionCountEndsWithDiskReadError) {
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     kq::testing::ScopedEnv date("KQ_DATE", "2026-12-22");
     for (const char* sub : {"database", "results"})
         std::filesystem::create_directory(folder.Path() / sub);
@@ -263,9 +263,9 @@ TEST(ChangingSequenceFile, TheCompositionCountEndsWithDiskReadError) {
         EngineContext context(console);
         context.paths = kq::MakeInstallPaths(folder.Path().string());
         context.OpenDailyResultFile();
-        context.EnterDatabaseFolder();
+        context.OpenDatabaseFolder();
         ProteinRun run;
-        run.sequence = kq::OpenSequenceFile("s");
+        run.sequence = kq::OpenSequenceFile(context.DatabaseFolder(), "s");
         std::filesystem::resize_file(folder.Path() / "database" / "s.prt", 1000000);
         EXPECT_EQ(kq::testing::RuntimeErrorOf([&] { RunCompositionCount(context, run); }),
                   "Runtime error 100: disk read error: s.prt");

@@ -19,7 +19,7 @@ namespace kq::engine {
 namespace {
 
 TEST(EngineContext, ReopeningTheDailyFileAfterMidnightKeepsTheFileOfTheStart) {
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     std::filesystem::create_directories(folder.Path() / "kq" / "results");
     kq::testing::ScopedEnv root("KQD", (folder.Path() / "kq").string());
     std::optional<kq::testing::ScopedEnv> date(std::in_place, "KQ_DATE", "2026-03-05");
@@ -70,7 +70,7 @@ TEST(EngineContext, EveryExceptionEndsTheRunWithARuntimeReportAndItsNumber) {
          2, "Runtime error 2: file not found: rslist\n"},
     };
     for (const Case& c : cases) {
-        kq::testing::TestFolder folder;
+        kq::testing::TempFolder folder;
         std::filesystem::create_directories(folder.Path() / "kq" / "results");
         kq::testing::ScopedEnv root("KQD", (folder.Path() / "kq").string());
         kq::testing::ScopedEnv date("KQ_DATE", "2026-03-05");

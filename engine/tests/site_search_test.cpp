@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/simd_level.h"
+
 namespace kq::engine {
 namespace {
 
@@ -99,9 +101,8 @@ TEST(SiteSearch, SiteSetsOfEveryKindAgreeWithEveryStartPosition) {
         {"gaattc", "ggatcc", "acgt", "a", "", "acgtacgtac", "ac", "cgN\r", "N", "\r\n", "ACGT",
          "gggggggggggggggggggg", std::string(300, 'a')},
     };
-    using Level = SiteSearch::VectorLevel;
-    for (const Level level : {Level::None, Level::Shuffle, Level::Wide}) {
-        SiteSearch::LimitVectorLevel(level);
+    for (const SimdLevel level : {SimdLevel::Scalar, SimdLevel::Ssse3, SimdLevel::Avx2}) {
+        LimitSimdLevel(level);
         for (const std::string* sequence : {&bases, &mixed}) {
             for (std::size_t set = 0; set < siteSets.size(); ++set) {
                 for (std::size_t block : {7u, 4096u, 1u << 20}) {
@@ -114,7 +115,7 @@ TEST(SiteSearch, SiteSetsOfEveryKindAgreeWithEveryStartPosition) {
             }
         }
     }
-    SiteSearch::LimitVectorLevel(Level::Wide);
+    LimitSimdLevel(SimdLevel::Avx2);
 }
 
 TEST(SiteSearch, HitsBeyondTheMemoryBudgetComeBackFromTheSpillFile) {

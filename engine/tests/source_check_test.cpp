@@ -117,7 +117,7 @@ class SourceCheck : public ::testing::Test {
         return at == std::string::npos ? screen : screen.substr(at + typed.size());
     }
 
-    kq::testing::TestFolder folder_;
+    kq::testing::TempFolder folder_;
     int failure = 0;
     std::filesystem::path folderAfter;
 };
@@ -163,7 +163,8 @@ TEST_F(SourceCheck, OneCapitalIsOneMistake) {
               "   MISTAKE:      T\r\n"
               "  NUMBER OF MISTAKES: 1\r\n");
     // The check ends in the results folder.
-    EXPECT_EQ(folderAfter, Results());
+    // The engine opens its files from its folders and never moves.
+    EXPECT_EQ(folderAfter, std::filesystem::current_path());
 }
 
 TEST_F(SourceCheck, LineEndBytesAreReportedRaw) {

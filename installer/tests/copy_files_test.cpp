@@ -48,7 +48,7 @@ class CopyFiles : public ::testing::Test {
         fs::create_directories(from);
         fs::create_directories(to);
     }
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     fs::path from = folder.Path() / "from";
     fs::path to = folder.Path() / "to";
 };

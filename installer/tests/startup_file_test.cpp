@@ -41,7 +41,7 @@ TEST(StartupFile, AnInstallationIsALineBeginningWithSetKqd) {
         {"PATH\x1aSET KQD=x\r\n", false},  // after the end-of-file mark
         {"SET KQE=1\rSET KQD=2\r", true},
     };
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     for (const Case& c : cases) {
         WriteBytes(folder / "autoexec.bat", c.bytes);
         EXPECT_EQ(HasInstallationLine(folder / "autoexec.bat"), c.installed) << c.bytes;
@@ -66,7 +66,7 @@ TEST(StartupFile, TheLineIsAppendedAfterWhatIsThere) {
         {"PATH=/bin\r\n\x1a", "PATH=/bin\r\nSET KQD=/bio/ruziv\r\n"},
         {"PATH=/bin\x1a\x1a junk", "PATH=/bin\r\nSET KQD=/bio/ruziv\r\n"},
     };
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     for (const Case& c : cases) {
         WriteBytes(folder / "autoexec.bat", c.before);
         AppendStartupLine(folder.Path().string(), InstallationLine("/bio"));
@@ -75,15 +75,17 @@ TEST(StartupFile, TheLineIsAppendedAfterWhatIsThere) {
 }
 
 TEST(StartupFile, AMissingFileIsCreatedWithItsFolders) {
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
+    const fs::path before = fs::current_path();
     const fs::path drive = folder.Path() / "home/.config/kq";
     AppendStartupLine(drive.string(), InstallationLine("bio/"));
     EXPECT_EQ(ReadBytes(drive / "autoexec.bat"), "SET KQD=bio//ruziv\r\n");
-    EXPECT_EQ(fs::current_path(), drive);
+    // The file is written from the folder's value: the current folder stays.
+    EXPECT_EQ(fs::current_path(), before);
 }
 
 TEST(StartupFile, AFileThatCannotBeWrittenStaysAsItWas) {
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     fs::create_directory(folder / "autoexec.bat");
     EXPECT_EQ(kq::testing::RuntimeErrorNumberOf(
                   [&] { AppendStartupLine(folder.Path().string(), "SET KQD=x"); }),
@@ -117,7 +119,7 @@ TEST(StartupFile, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
         {std::nullopt, 4},
     };
     for (const Case& c : cases) {
-        kq::testing::TestFolder folder;
+        kq::testing::TempFolder folder;
         const fs::path file = folder / "autoexec.bat";
         if (c.before)
             WriteBytes(file, *c.before);

@@ -38,11 +38,11 @@ std::string_view FileKindOf(mode_t mode) {
     return "an unknown kind of file";
 }
 
-OpenedForReading OpenExistingForReading(std::string_view name) {
+OpenedForReading OpenExistingForReading(const Folder& at, std::string_view name) {
     OpenedForReading opened;
-    opened.fd = posix::UniqueFd(posix::Open(std::string(name), O_RDONLY));
+    opened.fd = posix::UniqueFd(posix::OpenAt(at.Fd(), std::string(name), O_RDONLY));
     if (!opened.fd.Valid())
-        ThrowErrno(errno, name, false);
+        ThrowErrnoAt(at.Fd(), errno, name, false);
     if (::fstat(opened.fd.Get(), &opened.status) != 0)
         ThrowErrno(errno, name, false);
     if (S_ISDIR(opened.status.st_mode))
@@ -51,21 +51,21 @@ OpenedForReading OpenExistingForReading(std::string_view name) {
     return opened;
 }
 
-OpenedForReading OpenRegularFileForReading(std::string_view name) {
+OpenedForReading OpenRegularFileForReading(const Folder& at, std::string_view name) {
     const std::string path(name);
     // A device is never opened (opening some has effects of its own), and a
     // socket cannot be: both are refused from the name alone. A missing or
     // unreachable name is left to open(), which tells which it is.
     struct stat before {};
-    if (path.find('\0') == std::string::npos && ::stat(path.c_str(), &before) == 0 &&
+    if (path.find('\0') == std::string::npos && ::fstatat(at.Fd(), path.c_str(), &before, 0) == 0 &&
         !S_ISREG(before.st_mode))
         FailNotRegular(name, before.st_mode);
     // Without waiting: a FIFO put there since the look above opens at once
     // instead of waiting for a writer, and is refused below.
     OpenedForReading opened;
-    opened.fd = posix::UniqueFd(posix::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    opened.fd = posix::UniqueFd(posix::OpenAt(at.Fd(), path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
     if (!opened.fd.Valid())
-        ThrowErrno(errno, name, false);
+        ThrowErrnoAt(at.Fd(), errno, name, false);
     if (::fstat(opened.fd.Get(), &opened.status) != 0)
         ThrowErrno(errno, name, false);
     if (!S_ISREG(opened.status.st_mode))

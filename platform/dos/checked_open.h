@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/folders.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 
@@ -17,11 +18,14 @@ struct OpenedForReading {
     struct stat status {};  // of the open file
 };
 
-// Opens `name` read-only and tells the system it will be read in order.
+// Opens `name` (relative names from `at`) read-only and tells the system it will be read in order.
 // Failures throw RuntimeError: missing 2, missing folder 3, no permission or
 // a folder 5 (a folder opens on POSIX, but is not a file to DOS). Pipes and
 // devices are opened as they are (a FIFO waits for its writer).
-OpenedForReading OpenExistingForReading(std::string_view name);
+OpenedForReading OpenExistingForReading(const Folder& at, std::string_view name);
+inline OpenedForReading OpenExistingForReading(std::string_view name) {
+    return OpenExistingForReading(Folder(), name);
+}
 
 // The same for a file that must be a regular file (every file the programs
 // read by name: sequence, site list, site and options files). Anything else
@@ -29,7 +33,10 @@ OpenedForReading OpenExistingForReading(std::string_view name);
 // reason that says what it is ("access denied (a named pipe, not a regular
 // file)"), without blocking and without reading it: the name is looked at
 // before it is opened, opened without waiting, and looked at again.
-OpenedForReading OpenRegularFileForReading(std::string_view name);
+OpenedForReading OpenRegularFileForReading(const Folder& at, std::string_view name);
+inline OpenedForReading OpenRegularFileForReading(std::string_view name) {
+    return OpenRegularFileForReading(Folder(), name);
+}
 
 // What a file of mode `mode` is, for reports: "a folder", "a named pipe",
 // "a socket", "a character device", "a block device", "a symbolic link",

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -49,7 +50,7 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
     return GlobMatch(name, pattern);
 }
 
-std::vector<DirEntry> FindEntries(std::string_view pattern) {
+std::vector<DirEntry> FindEntries(const Folder& at, std::string_view pattern) {
     std::string folder = ".";
     std::string_view mask = pattern;
     const std::size_t slash = pattern.find_last_of('/');
@@ -59,9 +60,16 @@ std::vector<DirEntry> FindEntries(std::string_view pattern) {
     }
 
     std::vector<DirEntry> entries;
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir)
+    if (folder.find('\0') != std::string::npos)
         return entries;
+    const int openFd = ::openat(at.Fd(), folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (openFd < 0)
+        return entries;
+    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(openFd));
+    if (!dir) {
+        ::close(openFd);
+        return entries;
+    }
     const int dirFd = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name(entry->d_name);

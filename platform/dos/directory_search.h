@@ -5,12 +5,14 @@
 // counts): files, folders and hidden entries, never "." or "..". "*" or
 // "*.*" matches every entry. Entries come sorted by name in byte order; a
 // folder's size is 0. A pattern with a folder part ("dir/*.prt") searches
-// that folder.
+// that folder (a relative one from `at`, by default the current folder).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dos/folders.h"
 
 namespace kq::dos {
 
@@ -22,7 +24,10 @@ struct DirEntry {
 
 // An unreadable or missing folder gives an empty list (the DOS search simply
 // finds nothing).
-std::vector<DirEntry> FindEntries(std::string_view pattern);
+std::vector<DirEntry> FindEntries(const Folder& at, std::string_view pattern);
+inline std::vector<DirEntry> FindEntries(std::string_view pattern) {
+    return FindEntries(Folder(), pattern);
+}
 
 // True when `name` matches `pattern` by the rule above.
 bool MatchesWildcard(std::string_view name, std::string_view pattern);

@@ -1,5 +1,6 @@
 #include "dos/ending_signals.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -39,6 +40,7 @@ std::vector<int> ListEndingSignals() {
 // handler reads only slots in state 2, whose path is complete.
 struct Slot {
     std::atomic<int> state{0};
+    int dirFd = AT_FDCWD;
     char path[PATH_MAX] = {};
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads it");
@@ -52,13 +54,17 @@ std::span<const int> EndingSignals() {
     return signals;
 }
 
-RemovedIfEndedBySignal::RemovedIfEndedBySignal(const std::string& path) {
+RemovedIfEndedBySignal::RemovedIfEndedBySignal(const std::string& path)
+    : RemovedIfEndedBySignal(AT_FDCWD, path) {}
+
+RemovedIfEndedBySignal::RemovedIfEndedBySignal(int dirFd, const std::string& path) {
     if (path.empty() || path.size() >= PATH_MAX || path.find('\0') != std::string::npos)
         return;
     for (std::size_t i = 0; i < kMaxRemovedFiles; ++i) {
         int expected = 0;
         if (!gSlots[i].state.compare_exchange_strong(expected, 1))
             continue;
+        gSlots[i].dirFd = dirFd;
         std::memcpy(gSlots[i].path, path.c_str(), path.size() + 1);
         gSlots[i].state.store(2);
         slot_ = static_cast<int>(i);
@@ -76,7 +82,7 @@ void RemovedIfEndedBySignal::Forget() {
 void RemoveFilesOfEndingSignal() noexcept {
     for (Slot& slot : gSlots)
         if (slot.state.load() == 2)
-            ::unlink(slot.path);
+            ::unlinkat(slot.dirFd, slot.path, 0);
 }
 
 EndingSignalsHeld::EndingSignalsHeld() {

@@ -41,6 +41,9 @@ class RemovedIfEndedBySignal {
   public:
     RemovedIfEndedBySignal() = default;
     explicit RemovedIfEndedBySignal(const std::string& path);
+    // `path` relative to the folder descriptor `dirFd` (AT_FDCWD: the current
+    // folder), which must stay open while the file is held.
+    RemovedIfEndedBySignal(int dirFd, const std::string& path);
     ~RemovedIfEndedBySignal() { Forget(); }
     RemovedIfEndedBySignal(const RemovedIfEndedBySignal&) = delete;
     RemovedIfEndedBySignal& operator=(const RemovedIfEndedBySignal&) = delete;
@@ -54,7 +57,7 @@ class RemovedIfEndedBySignal {
     int slot_ = -1;
 };
 
-// Unlinks every held file. Only unlink(2): safe inside a signal handler.
+// Unlinks every held file. Only unlinkat(2): safe inside a signal handler.
 void RemoveFilesOfEndingSignal() noexcept;
 
 class EndingSignalsHeld {

@@ -30,6 +30,10 @@ int UniqueFd::Close() {
 }
 
 int Open(const std::string& path, int flags, mode_t mode) {
+    return OpenAt(AT_FDCWD, path, flags, mode);
+}
+
+int OpenAt(int dirFd, const std::string& path, int flags, mode_t mode) {
     // A name with a NUL byte in it names no file; cut at the NUL it would
     // name another one.
     if (path.find('\0') != std::string::npos) {
@@ -38,7 +42,7 @@ int Open(const std::string& path, int flags, mode_t mode) {
     }
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+        fd = ::openat(dirFd, path.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }

@@ -38,6 +38,9 @@ class UniqueFd {
 // open() retried on EINTR, with O_CLOEXEC added. Returns -1 with errno set
 // (ENOENT for a path with a NUL byte in it).
 int Open(const std::string& path, int flags, mode_t mode = 0666);
+// The same relative to the folder descriptor `dirFd` (AT_FDCWD: the current
+// folder), as openat().
+int OpenAt(int dirFd, const std::string& path, int flags, mode_t mode = 0666);
 
 // Writes all `size` bytes; returns 0 or the errno of the failing write.
 int WriteAll(int fd, const void* data, std::size_t size);

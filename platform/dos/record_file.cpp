@@ -82,10 +82,10 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     return *this;
 }
 
-RecordFile RecordFile::OpenRead(std::string_view name) {
+RecordFile RecordFile::OpenRead(const Folder& at, std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    OpenedForReading opened = OpenRegularFileForReading(name);
+    OpenedForReading opened = OpenRegularFileForReading(at, name);
     impl->fd = std::move(opened.fd);
     impl->size =
         S_ISREG(opened.status.st_mode) ? static_cast<std::int64_t>(opened.status.st_size) : 0;

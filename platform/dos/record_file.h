@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/folders.h"
+
 namespace kq::dos {
 
 class RecordFile {
@@ -27,7 +29,9 @@ class RecordFile {
 
     // Opens an existing file for reading (missing: 2, no permission or
     // anything but a regular file: 5, without waiting; missing folder: 3).
-    static RecordFile OpenRead(std::string_view name);
+    // A relative name is opened from `at`.
+    static RecordFile OpenRead(const Folder& at, std::string_view name);
+    static RecordFile OpenRead(std::string_view name) { return OpenRead(Folder(), name); }
 
     const std::string& Name() const;
     // The number of records (bytes) in the file.

@@ -1,5 +1,6 @@
 #include "dos/runtime_error.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "dos/console.h"
+#include "dos/utf8.h"
 
 namespace kq::dos {
 
@@ -42,35 +44,10 @@ void AppendOctal(std::string& out, unsigned char byte) {
 // well-formed one for a printable character (not overlong, not a surrogate,
 // at most U+10FFFF, not a C1 control); 0 otherwise.
 std::size_t PrintableSequenceLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length;
-    std::uint32_t code;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (text.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    constexpr std::uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    if (code <= 0x9F)
-        return 0;  // a C1 control
-    return length;
+    const Utf8Step step = DecodeUtf8Step(text);
+    if (step.kind != Utf8Step::Kind::kChar || step.code <= 0x9F)
+        return 0;  // not UTF-8, ASCII, or a C1 control
+    return step.length;
 }
 
 }  // namespace
@@ -176,7 +153,7 @@ namespace {
 
 // A missing entry is "file not found" when the folder that should hold it
 // exists, and "path not found" when a folder on the way is missing.
-bool ParentFolderExists(std::string_view name) {
+bool ParentFolderExists(int dirFd, std::string_view name) {
     const std::size_t slash = name.find_last_of('/');
     if (slash == std::string_view::npos)
         return true;  // the current folder
@@ -184,13 +161,13 @@ bool ParentFolderExists(std::string_view name) {
         return true;  // the root
     const std::string parent(name.substr(0, slash));
     struct stat st {};
-    return ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::fstatat(dirFd, parent.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
-int NumberForErrno(int err, std::string_view name, bool writing) {
+int NumberForErrno(int dirFd, int err, std::string_view name, bool writing) {
     switch (err) {
         case ENOENT:
-            return ParentFolderExists(name) ? kFileNotFound : kPathNotFound;
+            return ParentFolderExists(dirFd, name) ? kFileNotFound : kPathNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
         case ELOOP:
@@ -215,7 +192,11 @@ int NumberForErrno(int err, std::string_view name, bool writing) {
 }  // namespace
 
 void ThrowErrno(int err, std::string_view name, bool writing) {
-    Fail(NumberForErrno(err, name, writing), name);
+    ThrowErrnoAt(AT_FDCWD, err, name, writing);
+}
+
+void ThrowErrnoAt(int dirFd, int err, std::string_view name, bool writing) {
+    Fail(NumberForErrno(dirFd, err, name, writing), name);
 }
 
 void Fail(int number, std::string_view name) {

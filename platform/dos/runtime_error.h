@@ -82,6 +82,9 @@ std::string_view ErrorReason(int number);
 // missing; ENOTDIR 3; EMFILE, ENFILE 4; EACCES, EPERM, EISDIR, EROFS, EEXIST
 // 5; anything else (ENOSPC, EDQUOT, EIO, ...) 101 when `writing`, else 100.
 [[noreturn]] void ThrowErrno(int err, std::string_view name, bool writing);
+// The same for `name` relative to the folder descriptor `dirFd` (AT_FDCWD:
+// the current folder): the folder that should hold it is looked for there.
+[[noreturn]] void ThrowErrnoAt(int dirFd, int err, std::string_view name, bool writing);
 
 // Throws RuntimeError(number, ErrorReason(number), name).
 [[noreturn]] void Fail(int number, std::string_view name);

@@ -170,10 +170,10 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
     return *this;
 }
 
-TextFile TextFile::OpenRead(std::string_view name) {
+TextFile TextFile::OpenRead(const Folder& at, std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    impl->fd = OpenRegularFileForReading(name).fd;
+    impl->fd = OpenRegularFileForReading(at, name).fd;
     impl->mode = Impl::Mode::kRead;
     impl->rbuf = std::unique_ptr<char[]>(new char[kReadBlock]);
     TextFile file;
@@ -181,24 +181,24 @@ TextFile TextFile::OpenRead(std::string_view name) {
     return file;
 }
 
-TextFile TextFile::Create(std::string_view name) {
+TextFile TextFile::Create(const Folder& at, std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    impl->fd = posix::UniqueFd(posix::Open(impl->name, O_WRONLY | O_CREAT | O_TRUNC));
+    impl->fd = posix::UniqueFd(posix::OpenAt(at.Fd(), impl->name, O_WRONLY | O_CREAT | O_TRUNC));
     if (!impl->fd.Valid())
-        ThrowErrno(errno, name, true);
+        ThrowErrnoAt(at.Fd(), errno, name, true);
     impl->mode = Impl::Mode::kWrite;
     TextFile file;
     file.impl_ = std::move(impl);
     return file;
 }
 
-TextFile TextFile::Append(std::string_view name) {
+TextFile TextFile::Append(const Folder& at, std::string_view name) {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    impl->fd = posix::UniqueFd(posix::Open(impl->name, O_RDWR));
+    impl->fd = posix::UniqueFd(posix::OpenAt(at.Fd(), impl->name, O_RDWR));
     if (!impl->fd.Valid())
-        ThrowErrno(errno, name, true);
+        ThrowErrnoAt(at.Fd(), errno, name, true);
     const int fd = impl->fd.Get();
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -239,19 +239,19 @@ TextFile TextFile::Append(std::string_view name) {
     return file;
 }
 
-TextFile TextFile::OpenOrCreateForAppend(std::string_view name) {
+TextFile TextFile::OpenOrCreateForAppend(const Folder& at, std::string_view name) {
     const std::string path(name);
     // Without waiting, so a named pipe there does not block the test.
-    const int fd = posix::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    const int fd = posix::OpenAt(at.Fd(), path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         // Only a file that is not there is created: one that exists but
         // cannot be read is never truncated (Append reports what is wrong).
         if (errno == ENOENT || errno == ENOTDIR)
-            return Create(name);
-        return Append(name);
+            return Create(at, name);
+        return Append(at, name);
     }
     ::close(fd);
-    return Append(name);
+    return Append(at, name);
 }
 
 bool TextFile::IsOpen() const {
@@ -366,10 +366,12 @@ void TextFile::Close() {
     }
 }
 
-void EraseFile(std::string_view name) {
+void EraseFile(const Folder& at, std::string_view name) {
     const std::string path(name);
-    if (::unlink(path.c_str()) != 0)
-        ThrowErrno(errno, name, true);
+    if (path.find('\0') != std::string::npos)
+        Fail(kFileNotFound, name);
+    if (::unlinkat(at.Fd(), path.c_str(), 0) != 0)
+        ThrowErrnoAt(at.Fd(), errno, name, true);
 }
 
 }  // namespace kq::dos

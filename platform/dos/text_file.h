@@ -9,12 +9,15 @@
 // destructor, which cannot throw: callers that care Close explicitly).
 //
 // Every failing operation throws RuntimeError (runtime_error.h) with the
-// file's name.
+// file's name. A relative name is opened from the folder `at` (Folder():
+// the current folder).
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "dos/folders.h"
 
 namespace kq::dos {
 
@@ -28,17 +31,23 @@ class TextFile {
     // Open an existing file for reading (missing: 2; missing folder: 3; no
     // permission, or anything but a regular file, such as a folder, a named
     // pipe or a device: 5, without waiting).
-    static TextFile OpenRead(std::string_view name);
+    static TextFile OpenRead(const Folder& at, std::string_view name);
+    static TextFile OpenRead(std::string_view name) { return OpenRead(Folder(), name); }
     // Create or truncate for writing.
-    static TextFile Create(std::string_view name);
+    static TextFile Create(const Folder& at, std::string_view name);
+    static TextFile Create(std::string_view name) { return Create(Folder(), name); }
     // Open an existing file for appending (missing: 2). When the last 128
     // bytes hold an end-of-file mark the file is first cut at the first such
     // mark. When the file's last line has no line end, CR LF is written
     // first, so a new line never runs into it.
-    static TextFile Append(std::string_view name);
+    static TextFile Append(const Folder& at, std::string_view name);
+    static TextFile Append(std::string_view name) { return Append(Folder(), name); }
     // The daily-result opening rule: open for reading to test; when that
     // fails create it empty, otherwise Append.
-    static TextFile OpenOrCreateForAppend(std::string_view name);
+    static TextFile OpenOrCreateForAppend(const Folder& at, std::string_view name);
+    static TextFile OpenOrCreateForAppend(std::string_view name) {
+        return OpenOrCreateForAppend(Folder(), name);
+    }
 
     bool IsOpen() const;
     const std::string& Name() const;
@@ -72,6 +81,9 @@ class TextFile {
 };
 
 // Deletes a file (missing: 2).
-void EraseFile(std::string_view name);
+void EraseFile(const Folder& at, std::string_view name);
+inline void EraseFile(std::string_view name) {
+    EraseFile(Folder(), name);
+}
 
 }  // namespace kq::dos

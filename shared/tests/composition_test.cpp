@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/simd_level.h"
+
 namespace kq {
 namespace {
 
@@ -117,8 +119,8 @@ Composition ByteByByte(std::span<const std::uint8_t> stretch, std::int16_t stran
 TEST(CompositionCounter, WideAndNarrowComparesAgreeWithTheByteByByteRule) {
     std::mt19937 random(3);
     const char letters[] = "acgtacgtACGTn\r\n\x1a";
-    for (const bool wide : {true, false}) {
-        CompositionCounter::AllowWideCompares(wide);
+    for (const SimdLevel level : {SimdLevel::Avx2, SimdLevel::Sse2, SimdLevel::Scalar}) {
+        LimitSimdLevel(level);
         for (std::size_t size :
              {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 4079u, 4080u, 4081u, 8160u, 8161u, 100000u}) {
             std::vector<std::uint8_t> bytes(size);
@@ -131,11 +133,11 @@ TEST(CompositionCounter, WideAndNarrowComparesAgreeWithTheByteByByteRule) {
                 counter.Feed(std::span(bytes).first(cut));
                 counter.Feed(std::span(bytes).subspan(cut));
                 EXPECT_EQ(counter.Result(), ByteByByte(bytes, strand))
-                    << size << " bytes, strand " << strand << (wide ? ", wide" : ", narrow");
+                    << size << " bytes, strand " << strand << ", " << SimdLevelName(level);
             }
         }
     }
-    CompositionCounter::AllowWideCompares(true);
+    LimitSimdLevel(SimdLevel::Avx2);
 }
 
 TEST(CompositionCounter, ResultCanBeTakenMidwayAndFeedingGoesOn) {

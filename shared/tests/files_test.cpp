@@ -18,7 +18,7 @@ namespace {
 
 using kq::testing::ReadBytes;
 using kq::testing::ScopedEnv;
-using kq::testing::TestFolder;
+using kq::testing::TempFolder;
 using kq::testing::WriteBytes;
 
 TEST(DailyResultFile, NameIsDayMonthYyWithoutLeadingZeros) {
@@ -34,17 +34,17 @@ TEST(DailyResultFile, NameIsDayMonthYyWithoutLeadingZeros) {
 }
 
 TEST(DailyResultFile, RunsOfOneDayAppendToOneFile) {
-    TestFolder folder;
+    TempFolder folder;
     ScopedEnv date("KQ_DATE", "2050-01-01");
     for (const char* run : {"first run", "second run"}) {
-        OutputFile file = OpenDailyResultFile();
+        OutputFile file = OpenDailyResultFile(folder.At());
         file.WriteLine(run);
         file.Close();
     }
-    EXPECT_EQ(ReadBytes("1-1-50.res"), "first run\r\nsecond run\r\n");
+    EXPECT_EQ(ReadBytes(folder / "1-1-50.res"), "first run\r\nsecond run\r\n");
     ScopedEnv nextDay("KQ_DATE", "2050-01-02");
-    OpenDailyResultFile().Close();
-    EXPECT_EQ(ReadBytes("2-1-50.res"), "");
+    OpenDailyResultFile(folder.At()).Close();
+    EXPECT_EQ(ReadBytes(folder / "2-1-50.res"), "");
 }
 
 TEST(FileKinds, NamesAreBuiltExactly) {
@@ -57,26 +57,26 @@ TEST(FileKinds, NamesAreBuiltExactly) {
 }
 
 TEST(FileKinds, SiteListLinesAreReadWholeAndInOrder) {
-    TestFolder folder;
-    WriteBytes("rslist", "EcoRI\r\n\r\nBam HI \r\nEcoRI\r\n" + std::string(300, 'n'));
-    EXPECT_EQ(ReadSiteList(),
+    TempFolder folder;
+    WriteBytes(folder / "rslist", "EcoRI\r\n\r\nBam HI \r\nEcoRI\r\n" + std::string(300, 'n'));
+    EXPECT_EQ(ReadSiteList(folder.At()),
               (std::vector<std::string>{"EcoRI", "", "Bam HI ", "EcoRI", std::string(255, 'n')}));
-    WriteBytes("rslist", "");
-    EXPECT_TRUE(ReadSiteList().empty());
+    WriteBytes(folder / "rslist", "");
+    EXPECT_TRUE(ReadSiteList(folder.At()).empty());
 }
 
 TEST(FileKinds, SiteIsTheFirstLineOfTheSiteFile) {
-    TestFolder folder;
-    WriteBytes("EcoRI.rs", "gaattc\r\nEcoRI, G^AATTC\r\n");
-    WriteBytes("empty.rs", "");
-    WriteBytes("blank.rs", "ga tc\n");
-    WriteBytes("long.rs", std::string(300, 'g') + "\r\n");
-    EXPECT_EQ(ReadSite("EcoRI"), "gaattc");
-    EXPECT_EQ(ReadSite("empty"), "");
-    EXPECT_EQ(ReadSite("blank"), "ga tc");
-    EXPECT_EQ(ReadSite("long"), std::string(255, 'g'));
+    TempFolder folder;
+    WriteBytes(folder / "EcoRI.rs", "gaattc\r\nEcoRI, G^AATTC\r\n");
+    WriteBytes(folder / "empty.rs", "");
+    WriteBytes(folder / "blank.rs", "ga tc\n");
+    WriteBytes(folder / "long.rs", std::string(300, 'g') + "\r\n");
+    EXPECT_EQ(ReadSite(folder.At(), "EcoRI"), "gaattc");
+    EXPECT_EQ(ReadSite(folder.At(), "empty"), "");
+    EXPECT_EQ(ReadSite(folder.At(), "blank"), "ga tc");
+    EXPECT_EQ(ReadSite(folder.At(), "long"), std::string(255, 'g'));
     try {
-        ReadSite("NotI");
+        ReadSite(folder.At(), "NotI");
         ADD_FAILURE() << "no runtime error";
     } catch (const kq::dos::RuntimeError& error) {
         EXPECT_EQ(error.Report(), "Runtime error 2: file not found: NotI.rs");
@@ -84,24 +84,24 @@ TEST(FileKinds, SiteIsTheFirstLineOfTheSiteFile) {
 }
 
 TEST(FileKinds, SequenceFileIsItsBytes) {
-    TestFolder folder;
-    WriteBytes("gaattc.prt", "gaattc\r\n");
-    kq::dos::RecordFile file = OpenSequenceFile("gaattc");
+    TempFolder folder;
+    WriteBytes(folder / "gaattc.prt", "gaattc\r\n");
+    kq::dos::RecordFile file = OpenSequenceFile(folder.At(), "gaattc");
     EXPECT_EQ(file.Size(), 8);
     EXPECT_EQ(file.ReadByte(), 'g');
 }
 
 TEST(FileKinds, ResultFilesAreCreatedOrTruncated) {
-    TestFolder folder;
-    WriteBytes("lambda.res", "old\r\n");
-    OutputFile file = CreateProteinResultFile("lambda");
+    TempFolder folder;
+    WriteBytes(folder / "lambda.res", "old\r\n");
+    OutputFile file = CreateProteinResultFile(folder.At(), "lambda");
     file.WriteLine("new");
     file.Close();
-    EXPECT_EQ(ReadBytes("lambda.res"), "new\r\n");
-    CreateMistakesFile("lambda").Close();
-    CreateCounterSaveFile("stretch").Close();
-    EXPECT_TRUE(std::filesystem::exists("lambda.mis"));
-    EXPECT_TRUE(std::filesystem::exists("stretch.txt"));
+    EXPECT_EQ(ReadBytes(folder / "lambda.res"), "new\r\n");
+    CreateMistakesFile(folder.At(), "lambda").Close();
+    CreateCounterSaveFile(folder.At(), "stretch").Close();
+    EXPECT_TRUE(std::filesystem::exists(folder / "lambda.mis"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "stretch.txt"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "dos/runtime_error.h"
 #include "testing/file_bytes.h"
+#include "testing/runtime_error_of.h"
 #include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
 
@@ -16,7 +17,7 @@ namespace kq {
 namespace {
 
 using kq::testing::ScopedEnv;
-using kq::testing::TestFolder;
+using kq::testing::TempFolder;
 using kq::testing::WriteBytes;
 
 TEST(InstallPaths, FolderPathsAreRootSlashNameUnchanged) {
@@ -52,22 +53,22 @@ TEST(InstallPaths, RootsOfAnyLengthAreNeverCut) {
 
 class StartupFile : public ::testing::Test {
   protected:
-    TestFolder folder_;
+    TempFolder folder_;
     ScopedEnv drive_{"KQ_SYSTEM_DRIVE", (folder_.Path() / "c").string()};
     ScopedEnv kqd_{"KQD", std::nullopt};
 };
 
 TEST_F(StartupFile, KqdWinsOverTheStartupFile) {
-    std::filesystem::create_directory("c");
-    WriteBytes("c/autoexec.bat", "SET KQD=/from/file\r\n");
+    std::filesystem::create_directory(folder_ / "c");
+    WriteBytes(folder_ / "c/autoexec.bat", "SET KQD=/from/file\r\n");
     ScopedEnv kqd("KQD", "/from/env/");
     EXPECT_EQ(FindInstallRoot(), "/from/env/");
     EXPECT_EQ(LocateInstallation().results, "/from/env//results");
 }
 
 TEST_F(StartupFile, WithoutKqdTheLastSetKqdLineGivesTheRoot) {
-    std::filesystem::create_directory("c");
-    WriteBytes("c/autoexec.bat",
+    std::filesystem::create_directory(folder_ / "c");
+    WriteBytes(folder_ / "c/autoexec.bat",
                "@ECHO OFF\r\nSET KQD=/first\r\nset kqd=/lower\r\n SET KQD=/indented\r\n"
                "SET KQD=/opt/kq/ruziv\r\nSET KQDX=/other\r\nPATH=C:\\DOS\r\n\x1a");
     EXPECT_EQ(FindInstallRoot(), "/opt/kq/ruziv");
@@ -75,24 +76,45 @@ TEST_F(StartupFile, WithoutKqdTheLastSetKqdLineGivesTheRoot) {
     EXPECT_EQ(FindInstallRoot(), "/opt/kq/ruziv");
 }
 
+// Each folder opens as a value with the checks of entering it: the path as
+// built, or runtime error 3 naming the path.
+TEST(InstallPaths, FoldersOpenAsValuesOrFailAsAMissingPath) {
+    TempFolder folder;
+    const InstallPaths p = MakeInstallPaths(folder.Path().string());
+    std::filesystem::create_directory(p.database);
+    std::filesystem::create_directory(p.results);
+    WriteBytes(p.options, "a file where the folder should be");
+    EXPECT_EQ(p.Root().Path(), p.root);
+    EXPECT_EQ(p.Database().Path(), p.database);
+    EXPECT_EQ(p.Results().Path(), p.results);
+    // Not a folder, and missing.
+    const std::pair<kq::dos::Folder (InstallPaths::*)() const, std::string> failing[] = {
+        {&InstallPaths::Options, p.options}, {&InstallPaths::Updates, p.updates}};
+    for (const auto& [open, path] : failing)
+        EXPECT_EQ(kq::testing::RuntimeErrorOf([&] { (p.*open)(); }),
+                  "Runtime error 3: path not found: " + path);
+    EXPECT_EQ(kq::testing::RuntimeErrorOf([] { MakeInstallPaths("").Database(); }),
+              "Runtime error 3: path not found: /database");
+}
+
 TEST_F(StartupFile, ALongRootInTheStartupFileIsTakenWhole) {
-    std::filesystem::create_directory("c");
+    std::filesystem::create_directory(folder_ / "c");
     const std::string root = "/opt/" + std::string(400, 'k') + "/ruziv";
-    WriteBytes("c/autoexec.bat", "SET KQD=" + root + "\r\n");
+    WriteBytes(folder_ / "c/autoexec.bat", "SET KQD=" + root + "\r\n");
     EXPECT_EQ(FindInstallRoot(), root);
 }
 
 TEST_F(StartupFile, NoLineNoFileOrNoDriveGivesTheEmptyRoot) {
     EXPECT_EQ(FindInstallRoot(), "");  // no "c" folder at all
-    std::filesystem::create_directory("c");
+    std::filesystem::create_directory(folder_ / "c");
     EXPECT_EQ(FindInstallRoot(), "");  // no start-up file
-    WriteBytes("c/autoexec.bat", "PATH=C:\\DOS\r\nSET KQ=/x\r\n");
+    WriteBytes(folder_ / "c/autoexec.bat", "PATH=C:\\DOS\r\nSET KQ=/x\r\n");
     EXPECT_EQ(FindInstallRoot(), "");
     EXPECT_EQ(LocateInstallation().options, "/options");
 }
 
 TEST_F(StartupFile, StartupFileThatCannotBeReadFails) {
-    std::filesystem::create_directories("c/autoexec.bat");
+    std::filesystem::create_directories(folder_ / "c/autoexec.bat");
     try {
         FindInstallRoot();
         ADD_FAILURE() << "no runtime error";

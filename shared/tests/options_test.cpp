@@ -18,7 +18,7 @@ namespace kq {
 namespace {
 
 using kq::testing::ReadBytes;
-using kq::testing::TestFolder;
+using kq::testing::TempFolder;
 using kq::testing::WriteBytes;
 
 int ErrorNumberOf(const std::function<void()>& call) {
@@ -31,17 +31,17 @@ int ErrorNumberOf(const std::function<void()>& call) {
 }
 
 TEST(Options, DefaultRecordsAreWrittenByteForByte) {
-    TestFolder folder;
-    WriteGeneralOptions(DefaultGeneralOptions());
-    WriteAdvancedOptions(DefaultAdvancedOptions());
-    EXPECT_EQ(ReadBytes("options"), "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n");
-    EXPECT_EQ(ReadBytes("advopt"), "0\r\n0\r\n0\r\n0\r\n0\r\n");
+    TempFolder folder;
+    WriteGeneralOptions(folder.At(), DefaultGeneralOptions());
+    WriteAdvancedOptions(folder.At(), DefaultAdvancedOptions());
+    EXPECT_EQ(ReadBytes(folder / "options"), "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n");
+    EXPECT_EQ(ReadBytes(folder / "advopt"), "0\r\n0\r\n0\r\n0\r\n0\r\n");
 }
 
 TEST(Options, DefaultOptionsReadBackAsPrintOffToLpt1PortZero) {
-    TestFolder folder;
-    WriteGeneralOptions(DefaultGeneralOptions());
-    const GeneralOptions o = ReadGeneralOptions();
+    TempFolder folder;
+    WriteGeneralOptions(folder.At(), DefaultGeneralOptions());
+    const GeneralOptions o = ReadGeneralOptions(folder.At());
     EXPECT_EQ(o.PrintEnabled, 0);
     EXPECT_EQ(o.PrintToLpt1, 1);
     EXPECT_EQ(o.PortName, "0");
@@ -50,13 +50,13 @@ TEST(Options, DefaultOptionsReadBackAsPrintOffToLpt1PortZero) {
 }
 
 TEST(Options, WriteThenReadGivesTheRecordBack) {
-    TestFolder folder;
+    TempFolder folder;
     const GeneralOptions general{1, 2, 1, 1, 0, "/dev/ttyS0", 3};
     const AdvancedOptions advanced{1, 0, 1, 1, 0};
-    WriteGeneralOptions(general);
-    WriteAdvancedOptions(advanced);
-    EXPECT_EQ(ReadBytes("options"), "1\r\n2\r\n1\r\n1\r\n0\r\n/dev/ttyS0\r\n3\r\n");
-    const GeneralOptions g = ReadGeneralOptions();
+    WriteGeneralOptions(folder.At(), general);
+    WriteAdvancedOptions(folder.At(), advanced);
+    EXPECT_EQ(ReadBytes(folder / "options"), "1\r\n2\r\n1\r\n1\r\n0\r\n/dev/ttyS0\r\n3\r\n");
+    const GeneralOptions g = ReadGeneralOptions(folder.At());
     EXPECT_EQ(g.SaveAminoResults, 1);
     EXPECT_EQ(g.SaveNameStyle, 2);
     EXPECT_EQ(g.ScreenNameStyle, 1);
@@ -64,7 +64,7 @@ TEST(Options, WriteThenReadGivesTheRecordBack) {
     EXPECT_EQ(g.PrintToLpt1, 0);
     EXPECT_EQ(g.PortName, "/dev/ttyS0");
     EXPECT_EQ(g.PrintSelection, 3);
-    const AdvancedOptions a = ReadAdvancedOptions();
+    const AdvancedOptions a = ReadAdvancedOptions(folder.At());
     EXPECT_EQ(a.HideSequence, 1);
     EXPECT_EQ(a.SaveCounts, 0);
     EXPECT_EQ(a.DisablePrecounts, 1);
@@ -73,36 +73,37 @@ TEST(Options, WriteThenReadGivesTheRecordBack) {
 }
 
 TEST(Options, EmptyPortNameIsKeptByTheReaderAndWrittenAsZero) {
-    TestFolder folder;
-    WriteBytes("options", "0\r\n0\r\n0\r\n1\r\n0\r\n\r\n2\r\n");
-    GeneralOptions o = ReadGeneralOptions();
+    TempFolder folder;
+    WriteBytes(folder / "options", "0\r\n0\r\n0\r\n1\r\n0\r\n\r\n2\r\n");
+    GeneralOptions o = ReadGeneralOptions(folder.At());
     EXPECT_EQ(o.PortName, "");
     EXPECT_EQ(o.PrintSelection, 2);
     EXPECT_EQ(PortNameForDialog(o.PortName), "");
-    WriteGeneralOptions(o);
-    EXPECT_EQ(ReadBytes("options"), "0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n2\r\n");
+    WriteGeneralOptions(folder.At(), o);
+    EXPECT_EQ(ReadBytes(folder / "options"), "0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n2\r\n");
 }
 
 TEST(Options, LongPortNameEngineKeeps255DialogKeeps120) {
-    TestFolder folder;
+    TempFolder folder;
     const std::string name200(200, 'p');
-    WriteBytes("options", "0\r\n0\r\n0\r\n1\r\n0\r\n" + name200 + "\r\n2\r\n");
-    const GeneralOptions o = ReadGeneralOptions();
+    WriteBytes(folder / "options", "0\r\n0\r\n0\r\n1\r\n0\r\n" + name200 + "\r\n2\r\n");
+    const GeneralOptions o = ReadGeneralOptions(folder.At());
     EXPECT_EQ(o.PortName, name200);
     EXPECT_EQ(o.PrintSelection, 2);
     EXPECT_EQ(PortNameForDialog(o.PortName), std::string(120, 'p'));
-    WriteBytes("options", "0\r\n0\r\n0\r\n1\r\n0\r\n" + std::string(300, 'q') + "\r\n3\r\n");
-    const GeneralOptions cut = ReadGeneralOptions();
+    WriteBytes(folder / "options",
+               "0\r\n0\r\n0\r\n1\r\n0\r\n" + std::string(300, 'q') + "\r\n3\r\n");
+    const GeneralOptions cut = ReadGeneralOptions(folder.At());
     EXPECT_EQ(cut.PortName, std::string(255, 'q'));
     EXPECT_EQ(cut.PrintSelection, 3);
 }
 
 TEST(Options, NumberLinesFollowTheRule) {
-    TestFolder folder;
+    TempFolder folder;
     // "1 word" reads as 1; a number beyond 16 bits stops nothing and leaves
     // the following lines as they are.
-    WriteBytes("options", "1 word\r\n99999\r\n-70000\r\n1\r\n1\r\nLPT2\r\n1");
-    const GeneralOptions o = ReadGeneralOptions();
+    WriteBytes(folder / "options", "1 word\r\n99999\r\n-70000\r\n1\r\n1\r\nLPT2\r\n1");
+    const GeneralOptions o = ReadGeneralOptions(folder.At());
     EXPECT_EQ(o.SaveAminoResults, 1);
     EXPECT_EQ(o.SaveNameStyle, 32767);
     EXPECT_EQ(o.ScreenNameStyle, -32768);
@@ -110,62 +111,67 @@ TEST(Options, NumberLinesFollowTheRule) {
     EXPECT_EQ(o.PrintToLpt1, 1);
     EXPECT_EQ(o.PortName, "LPT2");
     EXPECT_EQ(o.PrintSelection, 1);
-    WriteBytes("options", "1x\r\n0\r\n");
-    EXPECT_EQ(ErrorNumberOf([] { ReadGeneralOptions(); }), 106);
+    WriteBytes(folder / "options", "1x\r\n0\r\n");
+    EXPECT_EQ(ErrorNumberOf([&] { ReadGeneralOptions(folder.At()); }), 106);
 }
 
 TEST(Options, FileThatEndsEarlyReadsZerosAndAnEmptyName) {
-    TestFolder folder;
-    WriteBytes("options", "1\r\n2\r\n");
-    const GeneralOptions o = ReadGeneralOptions();
+    TempFolder folder;
+    WriteBytes(folder / "options", "1\r\n2\r\n");
+    const GeneralOptions o = ReadGeneralOptions(folder.At());
     EXPECT_EQ(o.SaveNameStyle, 2);
     EXPECT_EQ(o.PrintToLpt1, 0);
     EXPECT_EQ(o.PortName, "");
     EXPECT_EQ(o.PrintSelection, 0);
-    WriteBytes("advopt", "1\r\n1\r\n1\r\n");
-    const AdvancedOptions a = ReadAdvancedOptions();
+    WriteBytes(folder / "advopt", "1\r\n1\r\n1\r\n");
+    const AdvancedOptions a = ReadAdvancedOptions(folder.At());
     EXPECT_EQ(a.DisablePrecounts, 1);
     EXPECT_EQ(a.OpenInEditor, 0);
     EXPECT_EQ(a.DoubleStrand, 0);
-    EXPECT_EQ(ReadAdvancedOptions(4).OpenInEditor, 0);
+    EXPECT_EQ(ReadAdvancedOptions(folder.At(), 4).OpenInEditor, 0);
 }
 
 TEST(Options, EachReaderReadsItsOwnLines) {
-    TestFolder folder;
+    TempFolder folder;
     // Line 4 set, line 5 clear: the engine counts single-stranded, the front
     // end opens result files in the editor. The front end reads lines 1 to 4
     // only, so a fault on line 5 is the engine's alone.
-    WriteBytes("advopt", "0\r\n0\r\n0\r\n1\r\n0\r\n");
-    EXPECT_EQ(ReadAdvancedOptions().DoubleStrand, 0);
-    EXPECT_EQ(ReadAdvancedOptions(4).OpenInEditor, 1);
-    WriteBytes("advopt", "0\r\n0\r\n0\r\n1\r\nx\r\n");
-    EXPECT_EQ(ReadAdvancedOptions(4).OpenInEditor, 1);
-    EXPECT_EQ(ErrorNumberOf([] { ReadAdvancedOptions(); }), 106);
+    WriteBytes(folder / "advopt", "0\r\n0\r\n0\r\n1\r\n0\r\n");
+    EXPECT_EQ(ReadAdvancedOptions(folder.At()).DoubleStrand, 0);
+    EXPECT_EQ(ReadAdvancedOptions(folder.At(), 4).OpenInEditor, 1);
+    WriteBytes(folder / "advopt", "0\r\n0\r\n0\r\n1\r\nx\r\n");
+    EXPECT_EQ(ReadAdvancedOptions(folder.At(), 4).OpenInEditor, 1);
+    EXPECT_EQ(ErrorNumberOf([&] { ReadAdvancedOptions(folder.At()); }), 106);
 }
 
 TEST(Options, MissingFilesAndFailedWrites) {
-    TestFolder folder;
-    EXPECT_EQ(ErrorNumberOf([] { ReadGeneralOptions(); }), 2);
-    EXPECT_EQ(ErrorNumberOf([] { ReadAdvancedOptions(); }), 2);
-    std::filesystem::create_symlink("/dev/full", "options");
-    EXPECT_EQ(ErrorNumberOf([] { WriteGeneralOptions(DefaultGeneralOptions()); }), 101);
+    TempFolder folder;
+    EXPECT_EQ(ErrorNumberOf([&] { ReadGeneralOptions(folder.At()); }), 2);
+    EXPECT_EQ(ErrorNumberOf([&] { ReadAdvancedOptions(folder.At()); }), 2);
+    std::filesystem::create_symlink("/dev/full", folder / "options");
+    EXPECT_EQ(ErrorNumberOf([&] { WriteGeneralOptions(folder.At(), DefaultGeneralOptions()); }),
+              101);
 }
 
 TEST(Options, AWriteThatFailsLeavesTheOldFileWhole) {
     // A full disk (here: a file-size limit of 0) while "Update" writes: the
     // old records stay as they were, and no part file is left beside them.
-    TestFolder folder;
-    WriteBytes("options", "1\r\n2\r\n1\r\n1\r\n0\r\nlp0\r\n3\r\n");
-    WriteBytes("advopt", "1\r\n0\r\n1\r\n1\r\n0\r\n");
+    TempFolder folder;
+    WriteBytes(folder / "options", "1\r\n2\r\n1\r\n1\r\n0\r\nlp0\r\n3\r\n");
+    WriteBytes(folder / "advopt", "1\r\n0\r\n1\r\n1\r\n0\r\n");
     {
         const kq::testing::FileSizeLimit full(0);
-        EXPECT_EQ(ErrorNumberOf([] { WriteGeneralOptions(DefaultGeneralOptions()); }), 101);
-        EXPECT_EQ(ErrorNumberOf([] { WriteAdvancedOptions(DefaultAdvancedOptions()); }), 101);
+        EXPECT_EQ(ErrorNumberOf([&] { WriteGeneralOptions(folder.At(), DefaultGeneralOptions()); }),
+                  101);
+        EXPECT_EQ(
+            ErrorNumberOf([&] { WriteAdvancedOptions(folder.At(), DefaultAdvancedOptions()); }),
+            101);
     }
-    EXPECT_EQ(ReadBytes("options"), "1\r\n2\r\n1\r\n1\r\n0\r\nlp0\r\n3\r\n");
-    EXPECT_EQ(ReadBytes("advopt"), "1\r\n0\r\n1\r\n1\r\n0\r\n");
+    EXPECT_EQ(ReadBytes(folder / "options"), "1\r\n2\r\n1\r\n1\r\n0\r\nlp0\r\n3\r\n");
+    EXPECT_EQ(ReadBytes(folder / "advopt"), "1\r\n0\r\n1\r\n1\r\n0\r\n");
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
     EXPECT_EQ(entries, 2U);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,11 @@ namespace {
 
 using kq::testing::ReadBytes;
 using kq::testing::RuntimeErrorOf;
-using kq::testing::TestFolder;
+using kq::testing::TempFolder;
 using kq::testing::WriteBytes;
 
 TEST(OutputFile, ABlockTakesTheAppendingRuleAtTheFilesEnd) {
-    TestFolder folder;
+    TempFolder folder;
     struct Case {
         std::string before, after;
     } const cases[] = {
@@ -40,32 +41,32 @@ TEST(OutputFile, ABlockTakesTheAppendingRuleAtTheFilesEnd) {
         {"\x1a" + std::string(200, 'z') + "\r\n", "\x1a" + std::string(200, 'z') + "\r\nnew\r\n"},
     };
     for (const Case& c : cases) {
-        WriteBytes("d.res", c.before);
-        OutputFile block = OutputFile::AppendBlock("d.res");
+        WriteBytes(folder / "d.res", c.before);
+        OutputFile block = OutputFile::AppendBlock(folder.At(), "d.res");
         block.WriteLine("new");
         block.Close();
-        EXPECT_EQ(ReadBytes("d.res"), c.after) << c.before;
+        EXPECT_EQ(ReadBytes(folder / "d.res"), c.after) << c.before;
     }
     // A block of no lines leaves the file as it is; a missing file is made.
-    WriteBytes("d.res", "old\x1a");
-    OutputFile::AppendBlock("d.res").Close();
-    EXPECT_EQ(ReadBytes("d.res"), "old\x1a");
-    OutputFile::AppendBlock("made.res").Close();
-    EXPECT_TRUE(std::filesystem::exists("made.res"));
-    EXPECT_EQ(ReadBytes("made.res"), "");
+    WriteBytes(folder / "d.res", "old\x1a");
+    OutputFile::AppendBlock(folder.At(), "d.res").Close();
+    EXPECT_EQ(ReadBytes(folder / "d.res"), "old\x1a");
+    OutputFile::AppendBlock(folder.At(), "made.res").Close();
+    EXPECT_TRUE(std::filesystem::exists(folder / "made.res"));
+    EXPECT_EQ(ReadBytes(folder / "made.res"), "");
 }
 
 TEST(OutputFile, BlocksOfRunsAtOnceArriveWholeInTheOrderTheyClose) {
-    TestFolder folder;
+    TempFolder folder;
     // Small blocks stay in memory; of two past the gathering size, the one
     // that first outgrows it goes to the file at once (the lock is free),
     // the other to its spill file. (In one process, the block that holds the
     // lock must close first.)
     for (const std::size_t lines : {3, 40000}) {
-        std::filesystem::remove("d.res");
+        std::filesystem::remove(folder / "d.res");
         std::string first, second;
-        OutputFile a = OutputFile::AppendBlock("d.res");
-        OutputFile b = OutputFile::AppendBlock("d.res");
+        OutputFile a = OutputFile::AppendBlock(folder.At(), "d.res");
+        OutputFile b = OutputFile::AppendBlock(folder.At(), "d.res");
         for (std::size_t i = 0; i < lines; ++i) {
             const std::string line = "line " + std::to_string(i) + " of a run";
             a.WriteLine("one: " + line);
@@ -74,10 +75,10 @@ TEST(OutputFile, BlocksOfRunsAtOnceArriveWholeInTheOrderTheyClose) {
             second += "two: " + line + "\r\n";
         }
         if (lines == 3) {
-            EXPECT_EQ(ReadBytes("d.res"), "") << "nothing before Close";
+            EXPECT_EQ(ReadBytes(folder / "d.res"), "") << "nothing before Close";
         }
         // Another writer appends meanwhile, its last line without a line end.
-        OutputFile other = OutputFile::AppendBlock("d.res");
+        OutputFile other = OutputFile::AppendBlock(folder.At(), "d.res");
         other.Write("other");
         if (lines == 3)
             other.Close();
@@ -87,28 +88,28 @@ TEST(OutputFile, BlocksOfRunsAtOnceArriveWholeInTheOrderTheyClose) {
         b.Close();
         const std::string expected =
             lines == 3 ? "other\r\n" + first + second : first + "other\r\n" + second;
-        EXPECT_EQ(ReadBytes("d.res"), expected) << lines;
+        EXPECT_EQ(ReadBytes(folder / "d.res"), expected) << lines;
     }
 }
 
 TEST(OutputFile, AFileOfOneRunIsRefusedToAnotherWhileOpen) {
-    TestFolder folder;
-    WriteBytes("lambda.res", "an older result\r\n");
-    OutputFile mine = OutputFile::CreateOwn("lambda.res");
+    TempFolder folder;
+    WriteBytes(folder / "lambda.res", "an older result\r\n");
+    OutputFile mine = OutputFile::CreateOwn(folder.At(), "lambda.res");
     mine.WriteLine("mine");
-    EXPECT_EQ(RuntimeErrorOf([] { OutputFile::CreateOwn("lambda.res"); }),
+    EXPECT_EQ(RuntimeErrorOf([&] { OutputFile::CreateOwn(folder.At(), "lambda.res"); }),
               "Runtime error 5: file in use: lambda.res");
     mine.Close();
-    EXPECT_EQ(ReadBytes("lambda.res"), "mine\r\n");
+    EXPECT_EQ(ReadBytes(folder / "lambda.res"), "mine\r\n");
     // Closed, it is free again, and emptied by the next run.
-    OutputFile::CreateOwn("lambda.res").Close();
-    EXPECT_EQ(ReadBytes("lambda.res"), "");
+    OutputFile::CreateOwn(folder.At(), "lambda.res").Close();
+    EXPECT_EQ(ReadBytes(folder / "lambda.res"), "");
 }
 
-// The names in the current folder, sorted.
-std::vector<std::string> Names() {
+// The names in `folder`, sorted.
+std::vector<std::string> Names(const TempFolder& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -128,11 +129,11 @@ TEST(OutputFile, AReplacedFileIsTheNewOneWholeOrTheOldOneUntouched) {
         {"dropped unclosed", "old\r\n", 2, "old\r\n"},
     };
     for (const Case& c : cases) {
-        TestFolder folder;
+        TempFolder folder;
         if (c.before != nullptr)
-            WriteBytes("options", c.before);
+            WriteBytes(folder / "options", c.before);
         {
-            OutputFile file = OutputFile::ReplaceWhole("options");
+            OutputFile file = OutputFile::ReplaceWhole(folder.At(), "options");
             file.WriteLine("one");
             if (c.steps == 1) {
                 const kq::testing::FileSizeLimit full(0);
@@ -145,15 +146,16 @@ TEST(OutputFile, AReplacedFileIsTheNewOneWholeOrTheOldOneUntouched) {
             } else if (c.steps == 0) {
                 file.WriteLine("two");
                 // Until Close the old file is all a reader sees.
-                EXPECT_EQ(std::filesystem::exists("options"), c.before != nullptr) << c.what;
+                EXPECT_EQ(std::filesystem::exists(folder / "options"), c.before != nullptr)
+                    << c.what;
                 file.Close();
             }
         }
         if (c.after == nullptr) {
-            EXPECT_EQ(Names(), std::vector<std::string>{}) << c.what;
+            EXPECT_EQ(Names(folder), std::vector<std::string>{}) << c.what;
         } else {
-            EXPECT_EQ(Names(), std::vector<std::string>{"options"}) << c.what;
-            EXPECT_EQ(ReadBytes("options"), c.after) << c.what;
+            EXPECT_EQ(Names(folder), std::vector<std::string>{"options"}) << c.what;
+            EXPECT_EQ(ReadBytes(folder / "options"), c.after) << c.what;
         }
     }
 }
@@ -162,102 +164,104 @@ TEST(OutputFile, AnEndingSignalBeforeTheRenameLeavesOnlyTheOldFile) {
     // What the terminal back end's handler does when a signal ends the
     // program in the middle of writing "options": the temporary file goes,
     // the old file stays whole.
-    TestFolder folder;
-    WriteBytes("options", "old\r\n");
+    TempFolder folder;
+    WriteBytes(folder / "options", "old\r\n");
     {
-        OutputFile file = OutputFile::ReplaceWhole("options");
+        OutputFile file = OutputFile::ReplaceWhole(folder.At(), "options");
         file.WriteLine("new");
-        EXPECT_EQ(Names().size(), 2U);
+        EXPECT_EQ(Names(folder).size(), 2U);
         kq::dos::RemoveFilesOfEndingSignal();
-        EXPECT_EQ(Names(), std::vector<std::string>{"options"});
+        EXPECT_EQ(Names(folder), std::vector<std::string>{"options"});
     }
-    EXPECT_EQ(ReadBytes("options"), "old\r\n");
+    EXPECT_EQ(ReadBytes(folder / "options"), "old\r\n");
     // Once renamed, the file is let go: a later signal removes nothing.
-    OutputFile file = OutputFile::ReplaceWhole("options");
+    OutputFile file = OutputFile::ReplaceWhole(folder.At(), "options");
     file.WriteLine("new");
     file.Close();
     kq::dos::RemoveFilesOfEndingSignal();
-    EXPECT_EQ(Names(), std::vector<std::string>{"options"});
-    EXPECT_EQ(ReadBytes("options"), "new\r\n");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"options"});
+    EXPECT_EQ(ReadBytes(folder / "options"), "new\r\n");
 }
 
 TEST(OutputFile, AReplacedFileKeepsItsPermissionsAndIsRefusedWhereTheOldOneWasNot) {
-    TestFolder folder;
-    WriteBytes("advopt", "1\r\n");
-    ::chmod("advopt", 0640);
-    OutputFile::ReplaceWhole("advopt").Close();
+    TempFolder folder;
+    WriteBytes(folder / "advopt", "1\r\n");
+    ::chmod((folder / "advopt").c_str(), 0640);
+    OutputFile::ReplaceWhole(folder.At(), "advopt").Close();
     struct stat st {};
-    ASSERT_EQ(::stat("advopt", &st), 0);
+    ASSERT_EQ(::stat((folder / "advopt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640U);
-    EXPECT_EQ(ReadBytes("advopt"), "");
+    EXPECT_EQ(ReadBytes(folder / "advopt"), "");
     // A device named so is written in place.
-    std::filesystem::create_symlink("/dev/full", "full");
-    EXPECT_EQ(RuntimeErrorOf([] {
-                  OutputFile file = OutputFile::ReplaceWhole("full");
+    std::filesystem::create_symlink("/dev/full", folder / "full");
+    EXPECT_EQ(RuntimeErrorOf([&] {
+                  OutputFile file = OutputFile::ReplaceWhole(folder.At(), "full");
                   file.WriteLine("x");
                   file.Close();
               }),
               "Runtime error 101: disk write error: full");
-    EXPECT_EQ(RuntimeErrorOf([] { OutputFile::ReplaceWhole("nofolder/options"); }),
+    EXPECT_EQ(RuntimeErrorOf([&] { OutputFile::ReplaceWhole(folder.At(), "nofolder/options"); }),
               "Runtime error 3: path not found: nofolder/options");
     if (!kq::testing::RunningAsRoot()) {
-        ::chmod("advopt", 0440);
-        EXPECT_EQ(RuntimeErrorOf([] { OutputFile::ReplaceWhole("advopt"); }),
+        ::chmod((folder / "advopt").c_str(), 0440);
+        EXPECT_EQ(RuntimeErrorOf([&] { OutputFile::ReplaceWhole(folder.At(), "advopt"); }),
                   "Runtime error 5: access denied: advopt");
     }
-    EXPECT_EQ(Names(), (std::vector<std::string>{"advopt", "full"}));
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"advopt", "full"}));
 }
 
 TEST(OutputFile, AReplacedFileOfOneRunIsRefusedToAnotherWhileOpen) {
-    TestFolder folder;
-    WriteBytes("run1.txt", "the first count\r\n");
-    OutputFile mine = OutputFile::ReplaceOwn("run1.txt");
+    TempFolder folder;
+    WriteBytes(folder / "run1.txt", "the first count\r\n");
+    OutputFile mine = OutputFile::ReplaceOwn(folder.At(), "run1.txt");
     mine.WriteLine("mine");
-    EXPECT_EQ(RuntimeErrorOf([] { OutputFile::ReplaceOwn("run1.txt"); }),
+    EXPECT_EQ(RuntimeErrorOf([&] { OutputFile::ReplaceOwn(folder.At(), "run1.txt"); }),
               "Runtime error 5: file in use: run1.txt");
-    EXPECT_EQ(ReadBytes("run1.txt"), "the first count\r\n");
+    EXPECT_EQ(ReadBytes(folder / "run1.txt"), "the first count\r\n");
     mine.Close();
-    EXPECT_EQ(ReadBytes("run1.txt"), "mine\r\n");
-    OutputFile next = OutputFile::ReplaceOwn("run1.txt");
+    EXPECT_EQ(ReadBytes(folder / "run1.txt"), "mine\r\n");
+    OutputFile next = OutputFile::ReplaceOwn(folder.At(), "run1.txt");
     next.WriteLine("next");
     next.Close();
-    EXPECT_EQ(ReadBytes("run1.txt"), "next\r\n");
-    EXPECT_EQ(Names(), std::vector<std::string>{"run1.txt"});
+    EXPECT_EQ(ReadBytes(folder / "run1.txt"), "next\r\n");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"run1.txt"});
 }
 
 TEST(OutputFile, FailuresGoThroughTheRuntimeErrorPath) {
-    TestFolder folder;
-    std::filesystem::create_directory("sub");
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "sub");
     struct Case {
         const char* what;
         std::string report;
-        void (*call)();
+        std::function<void()> call;
     } const cases[] = {
         {"block, missing folder", "Runtime error 3: path not found: nofolder/d.res",
-         [] { OutputFile::AppendBlock("nofolder/d.res"); }},
+         [&] { OutputFile::AppendBlock(folder.At(), "nofolder/d.res"); }},
         {"block, a folder", "Runtime error 5: access denied: sub",
-         [] { OutputFile::AppendBlock("sub"); }},
+         [&] { OutputFile::AppendBlock(folder.At(), "sub"); }},
         {"own, missing folder", "Runtime error 3: path not found: nofolder/x.res",
-         [] { OutputFile::CreateOwn("nofolder/x.res"); }},
+         [&] { OutputFile::CreateOwn(folder.At(), "nofolder/x.res"); }},
         {"own, a folder", "Runtime error 5: access denied: sub",
-         [] { OutputFile::CreateOwn("sub"); }},
+         [&] { OutputFile::CreateOwn(folder.At(), "sub"); }},
         {"block, disk full", "Runtime error 101: disk write error: /dev/full",
-         [] {
-             OutputFile file = OutputFile::AppendBlock("/dev/full");
+         [&] {
+             OutputFile file = OutputFile::AppendBlock(folder.At(), "/dev/full");
              file.WriteLine("x");
              file.Close();
          }},
         {"large block, disk full", "Runtime error 101: disk write error: /dev/full",
-         [] { OutputFile::AppendBlock("/dev/full").Write(std::string(300 * 1024, 'x')); }},
+         [&] {
+             OutputFile::AppendBlock(folder.At(), "/dev/full").Write(std::string(300 * 1024, 'x'));
+         }},
         {"own, disk full", "Runtime error 101: disk write error: /dev/full",
-         [] {
-             OutputFile file = OutputFile::CreateOwn("/dev/full");
+         [&] {
+             OutputFile file = OutputFile::CreateOwn(folder.At(), "/dev/full");
              file.WriteLine("x");
              file.Close();
          }},
         {"write after close", "Runtime error 103: file not open: d.res",
-         [] {
-             OutputFile file = OutputFile::AppendBlock("d.res");
+         [&] {
+             OutputFile file = OutputFile::AppendBlock(folder.At(), "d.res");
              file.Close();
              file.WriteLine("late");
          }},

@@ -25,6 +25,7 @@
 
 #include "shell/counter/molar_mass_counter.h"
 #include "shell/startup/startup_scan.h"
+#include "tv/controls/text_layout.h"
 #include "tv/views/program.h"
 
 namespace kq::shell {
@@ -57,9 +58,7 @@ class TShellApp : public tv::TApplication {
 };
 
 // The text of the closing box.
-inline constexpr const char* kClosingText =
-    "\x03"
-    "KQ V6.01 program will now stop its execution";
+inline const std::string kClosingText = tv::Centred("KQ V6.01 program will now stop its execution");
 
 // The closing box after the event loop: a warning box without buttons,
 // closed with Esc or its close icon.

@@ -5,6 +5,8 @@
 #include "dos/console.h"
 #include "dos/folders.h"
 #include "dos/runtime_error.h"
+#include "shell/children/current_folder.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/message_box.h"
 
 namespace kq::shell {
@@ -72,9 +74,7 @@ std::string EngineEndingText(const kq::dos::ChildOutcome& outcome) {
 }
 
 std::string CannotStartText(const kq::dos::ChildOutcome& outcome) {
-    return "\x03"
-           "Cannot start " +
-           kq::dos::EscapedName(outcome.program) + ": " +
+    return tv::Centred("Cannot start ") + kq::dos::EscapedName(outcome.program) + ": " +
            kq::dos::StartFailureReason(outcome.startError);
 }
 
@@ -90,7 +90,10 @@ void RunChild(tv::TProgram& app, const kq::InstallPaths& paths, const ChildRun& 
             console.WriteLine(run.textBefore);
         console.Flush();
         if (!run.folderBefore.empty())
-            kq::dos::ChangeDir(run.folderBefore);
+            LeaveCurrent(kq::dos::Folder::Open(run.folderBefore));
+        // The one place the front end changes the process's current folder:
+        // the child starts in the folder the last command left current.
+        FolderLeftCurrent().MakeCurrent();
         if (run.program == ChildRun::Program::Engine) {
             outcome = kq::dos::Exec("program.exe", {run.commandLine});
             if (outcome.Started() && outcome.exitCode != 0)
@@ -99,7 +102,7 @@ void RunChild(tv::TProgram& app, const kq::InstallPaths& paths, const ChildRun& 
             outcome = kq::dos::ExecCommandLine(run.commandLine);
         }
         if (run.rootAfter)
-            kq::dos::ChangeDir(paths.root);
+            LeaveCurrent(paths.Root());
         // What the child left on the plain screen has been read (a failed
         // engine run waited for Enter): the screen left behind when kqmenu
         // ends is a clear one, not the last child's last lines.

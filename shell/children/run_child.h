@@ -4,11 +4,12 @@
 //
 // RunChild, in order: the windowed screen is suspended (the terminal is
 // given back in its normal modes) and the plain screen cleared; the text, if any, is written on the
-// plain screen with a line end; the folder to make current before, if any,
-// is made current; the child runs and is waited for; for the engine, an
+// plain screen with a line end; the folder to start in, if any, is left
+// current (current_folder.h) and the folder left current is made the
+// process's current folder; the child runs and is waited for; for the engine, an
 // exit code other than 0 keeps the plain screen until Enter, so that the
 // engine's "Runtime error" line can be read; the installation root is made
-// current when asked; the screen is taken back and every view repaints from
+// left current when asked; the screen is taken back and every view repaints from
 // its own data.
 //
 // The lines under a failed engine run say how it ended (EngineEndingText),
@@ -17,7 +18,7 @@
 // VISUAL that names no program) is reported once the screen is back, in an
 // error box with an OK button that names the program and the reason
 // (CannotStartText). The child's exit code is not examined otherwise.
-// Making a folder current is checked: a
+// Entering a folder is checked: a
 // missing installation root or database folder ends the program through the
 // runtime-error path (3, path not found) with the terminal already given
 // back.

@@ -9,11 +9,13 @@
 #include "shared/daily_result_file.h"
 #include "shared/file_kinds.h"
 #include "shell/app/commands.h"
+#include "shell/children/current_folder.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
 #include "tv/controls/history.h"
 #include "tv/controls/input_line.h"
 #include "tv/controls/static_text.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/message_box.h"
 
@@ -26,7 +28,6 @@ namespace {
 constexpr std::uint8_t kHistory = 0;
 constexpr int kMaxSaveName = 20;
 constexpr int kMaxLimitText = 100;
-constexpr char kCentre = '\x03';
 
 std::string Trimmed(const std::string& text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -74,7 +75,7 @@ std::string Figure(kq::Mass v) {
 }
 
 void WarningBox(const std::string& text) {
-    tv::MessageBox(std::string(1, kCentre) + text, tv::mfWarning);
+    tv::MessageBox(std::string(1, tv::kCentreMark) + text, tv::mfWarning);
 }
 
 }  // namespace
@@ -101,14 +102,11 @@ std::unique_ptr<TChoiceDialog> MakeParametersDialog() {
     auto d = std::make_unique<TChoiceDialog>(TRect(11, 5, 63, 18), "Set parameters:");
     d->Insert(
         std::make_unique<tv::TStaticText>(TRect(1, 1, 51, 2), "                   Set limits:"));
-    d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 2, 19, 3),
-                                                "\x03"
-                                                "From:"));
-    d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 4, 19, 5),
-                                                "\x03"
-                                                "To:"));
+    d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 2, 19, 3), tv::Centred("From:")));
+    d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 4, 19, 5), tv::Centred("To:")));
     auto* from = d->Insert(std::make_unique<tv::TInputLine>(TRect(20, 2, 30, 3), kMaxLimitText));
     d->Insert(std::make_unique<tv::TInputLine>(TRect(20, 4, 30, 5), kMaxLimitText));
+    // "Caluclate" and "sequnece" are the product's own spellings: kept as they stand.
     d->Insert(std::make_unique<tv::TStaticText>(TRect(10, 6, 50, 7), "Caluclate as:"));
     d->Insert(std::make_unique<tv::TRadioButtons>(
         TRect(7, 7, 45, 9),
@@ -179,7 +177,7 @@ std::string ProteinName(const std::string& path) {
 
 std::string ResultBoxText(const CounterState& s) {
     const kq::Composition& c = s.result;
-    const std::string centre(1, kCentre);
+    const std::string centre(1, tv::kCentreMark);
     return centre + std::string(kq::StrandHeading(static_cast<std::int16_t>(s.strandKind))) + "\n" +
            centre + "Total number of nucleotides: " + Figure(c.total) + "\n" + centre +
            "Molar mass: " + Figure(c.mass) + " g/mol\n" + "     Base counts:\n" + centre +
@@ -227,10 +225,11 @@ std::vector<std::string> DailyBlockLines(const CounterState& s) {
 }
 
 bool ChooseSequenceFile(tv::TProgram& app, const kq::InstallPaths& paths, CounterState& state) {
-    kq::dos::ChangeDir(paths.database);
+    const kq::dos::Folder database = paths.Database();
+    LeaveCurrent(database);
     {
         tv::TFileDialog dialog("*.prt", "Choose protein file:", "Name of file:", tv::fdOpenButton,
-                               kHistory);
+                               kHistory, database.FullPath());
         const std::uint16_t result = app.ExecuteDialog(dialog, nullptr);
         if (result != tv::cmFileOpen && result != tv::cmOK)
             return false;
@@ -274,25 +273,27 @@ void CalculateMolarMass(tv::TProgram& app, const kq::InstallPaths& paths, Counte
 
     // The sequence file is opened by its path from the installation root
     // (where a failed open leaves the program).
-    kq::dos::ChangeDir(paths.root);
+    const kq::dos::Folder root = paths.Root();
+    LeaveCurrent(root);
     kq::dos::RecordFile sequence;
     try {
-        sequence = kq::dos::RecordFile::OpenRead(state.sequencePath);
+        sequence = kq::dos::RecordFile::OpenRead(root, state.sequencePath);
     } catch (const kq::dos::RuntimeError&) {
         WarningBox("File not found!!!!!");
         return;
     }
-    kq::dos::ChangeDir(paths.results);
+    const kq::dos::Folder results = paths.Results();
+    LeaveCurrent(results);
     state.result = CountStretch(sequence, state.from, state.to, state.strandKind);
     sequence.Close();
 
     if (!state.saveName.empty()) {
-        kq::OutputFile save = kq::CreateCounterSaveFile(state.saveName);
+        kq::OutputFile save = kq::CreateCounterSaveFile(results, state.saveName);
         for (const std::string& line : SaveFileLines(state)) save.WriteLine(line);
         save.Close();
     }
     {
-        kq::OutputFile daily = kq::OpenDailyResultFile();
+        kq::OutputFile daily = kq::OpenDailyResultFile(results);
         for (const std::string& line : DailyBlockLines(state)) daily.WriteLine(line);
         daily.Close();
     }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "dos/folders.h"
+#include "shell/children/current_folder.h"
 #include "shell/viewer/open_text_viewer.h"
 #include "tv/help/dos_stream.h"
 
@@ -19,14 +20,16 @@ const tv::TPalette& TShellHelpWindow::GetPalette() const {
 }
 
 void ShowHelp(tv::TProgram& app, const kq::InstallPaths& paths) {
-    dos::ChangeDir(paths.root);
+    const dos::Folder root = paths.Root();
+    LeaveCurrent(root);
     // Only a plain file is read: opening a pipe would wait for a writer for
     // ever. Anything else counts as unreadable, which shows nothing.
+    const std::string helpPath = root.PathOf(kHelpFileName);
     std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::status(kHelpFileName, error).type();
+    const std::filesystem::file_type type = std::filesystem::status(helpPath, error).type();
     if (type != std::filesystem::file_type::regular)
         return;
-    auto stream = std::make_unique<tv::TDosStream>(kHelpFileName, tv::stOpenRead);
+    auto stream = std::make_unique<tv::TDosStream>(helpPath, tv::stOpenRead);
     auto file = std::make_unique<tv::THelpFile>(std::move(stream));
     if (file->Stream()->status != tv::stOk)
         return;  // no help file: nothing is shown

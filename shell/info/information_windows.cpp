@@ -5,15 +5,15 @@
 #include "dos/directory_search.h"
 #include "dos/environment.h"
 #include "dos/folders.h"
+#include "shell/children/current_folder.h"
 #include "shell/viewer/line_list.h"
 #include "shell/viewer/open_text_viewer.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/message_box.h"
 
 namespace kq::shell {
 
 namespace {
-
-constexpr char kCentre = '\x03';
 
 // The bare name of a site file: no folder, no extension. Names longer than
 // eight characters are shown whole.
@@ -29,11 +29,11 @@ std::string SiteName(const std::string& entryName) {
 
 std::string AboutText() {
     std::string text;
-    text += kCentre;
+    text += tv::kCentreMark;
     text += "KQ\n";
-    text += kCentre;
+    text += tv::kCentreMark;
     text += "Version 6.01\n";
-    text += kCentre;
+    text += tv::kCentreMark;
     text += "Dos Vesion: " + dos::OsRelease();
     return text;
 }
@@ -48,15 +48,18 @@ void ShowSiteLists(tv::TProgram& app, const kq::InstallPaths& paths) {
                        "To change the restriction sites search list change the \"rslist\" "
                        "file in database directory",
                        tv::mfInformation | tv::mfOKButton);
-    dos::ChangeDir(paths.database);
-    auto searched = std::make_unique<LineList>(ReadLinesOrNoAccess("rslist", "\"rslist\""));
+    const dos::Folder database = paths.Database();
+    LeaveCurrent(database);
+    auto searched =
+        std::make_unique<LineList>(ReadLinesOrNoAccess(database, "rslist", "\"rslist\""));
     OpenTextViewer(DesktopOf(app), tv::TRect(0, 0, 80, 12),
                    "Following restriction sites will be searched:", tv::wnNoNumber,
                    std::move(searched));
 
-    dos::ChangeDir(paths.database);
+    const dos::Folder inBaseFolder = paths.Database();
+    LeaveCurrent(inBaseFolder);
     auto inBase = std::make_unique<LineList>();
-    for (const dos::DirEntry& entry : dos::FindEntries("*.rs")) {
+    for (const dos::DirEntry& entry : dos::FindEntries(inBaseFolder, "*.rs")) {
         if (inBase->Full()) {
             inBase->AddNote(kRestNotShown);
             break;
@@ -68,8 +71,9 @@ void ShowSiteLists(tv::TProgram& app, const kq::InstallPaths& paths) {
 }
 
 void ShowProteinInfo(tv::TProgram& app, const kq::InstallPaths& paths) {
-    dos::ChangeDir(paths.root);
-    auto list = std::make_unique<LineList>(ReadLinesOrNoAccess("info.txt", "\"info.txt\""));
+    const dos::Folder root = paths.Root();
+    LeaveCurrent(root);
+    auto list = std::make_unique<LineList>(ReadLinesOrNoAccess(root, "info.txt", "\"info.txt\""));
     tv::TGroup& desktop = DesktopOf(app);
     OpenTextViewer(desktop, desktop.GetExtent(), "Protein info", tv::wnNoNumber, std::move(list));
 }

@@ -4,12 +4,14 @@
 
 #include "dos/folders.h"
 #include "shell/app/commands.h"
+#include "shell/children/current_folder.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
 #include "tv/controls/history.h"
 #include "tv/controls/input_line.h"
 #include "tv/controls/label.h"
 #include "tv/controls/static_text.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/message_box.h"
 
 namespace kq::shell {
@@ -30,7 +32,7 @@ std::int16_t Bit0(std::uint16_t word) {
 }
 
 void Report(const std::string& message) {
-    tv::MessageBoxRect(kReportBounds, "\x03" + message, tv::mfInformation | tv::mfOKButton);
+    tv::MessageBoxRect(kReportBounds, tv::Centred(message), tv::mfInformation | tv::mfOKButton);
 }
 
 void AddButtons(tv::TDialog& d, int top) {
@@ -57,8 +59,7 @@ std::vector<std::string> NameStyles() {
 std::unique_ptr<TChoiceDialog> MakeGeneralOptionsDialog() {
     auto d = std::make_unique<TChoiceDialog>(TRect(5, 1, 75, 22), "Options KQ V6.01");
     d->Insert(std::make_unique<tv::TStaticText>(TRect(1, 1, 69, 3),
-                                                "\x03"
-                                                "Amino acids analysis options:"));
+                                                tv::Centred("Amino acids analysis options:")));
     d->Insert(std::make_unique<tv::TCheckBoxes>(
         TRect(10, 2, 60, 3), std::vector<std::string>{"Save amino acids results"}));
     auto* saveStyle =
@@ -89,9 +90,9 @@ std::unique_ptr<TChoiceDialog> MakeGeneralOptionsDialog() {
 
 std::unique_ptr<TChoiceDialog> MakeAdvancedOptionsDialog() {
     auto d = std::make_unique<TChoiceDialog>(TRect(5, 5, 75, 16), "Advanced Options KQ V6.01");
-    d->Insert(std::make_unique<tv::TStaticText>(TRect(1, 1, 69, 3),
-                                                "\x03"
-                                                "Advanced optios:"));
+    // "optios" is the product's own spelling: kept as it stands.
+    d->Insert(
+        std::make_unique<tv::TStaticText>(TRect(1, 1, 69, 3), tv::Centred("Advanced optios:")));
     const char* items[] = {
         "Do not show amino acids sequence",
         "Save amino acids counts to \"protein name\" file",
@@ -148,31 +149,35 @@ kq::AdvancedOptions AdvancedOptionsFromRecord(const tv::TDataRecord& record) {
 }
 
 void RunGeneralOptions(tv::TProgram& app, const kq::InstallPaths& paths) {
-    kq::dos::ChangeDir(paths.options);
-    tv::TDataRecord record = GeneralOptionsRecord(kq::ReadGeneralOptions());
+    const kq::dos::Folder options = paths.Options();
+    LeaveCurrent(options);
+    tv::TDataRecord record = GeneralOptionsRecord(kq::ReadGeneralOptions(options));
     auto dialog = MakeGeneralOptionsDialog();
     const std::uint16_t result = app.ExecuteDialog(*dialog, &record);
     dialog.reset();
     if (result == cmSetDefaults) {
-        kq::WriteGeneralOptions(kq::DefaultGeneralOptions());
+        kq::WriteGeneralOptions(options, kq::DefaultGeneralOptions());
         Report("All option values were set to default");
     } else if (result == cmAccept) {
-        kq::WriteGeneralOptions(GeneralOptionsFromRecord(record));
+        kq::WriteGeneralOptions(options, GeneralOptionsFromRecord(record));
+        // "succesfully" is the product's own spelling: kept as it stands.
         Report("Updated succesfully");
     }
 }
 
 void RunAdvancedOptions(tv::TProgram& app, const kq::InstallPaths& paths) {
-    kq::dos::ChangeDir(paths.options);
-    tv::TDataRecord record = AdvancedOptionsRecord(kq::ReadAdvancedOptions());
+    const kq::dos::Folder options = paths.Options();
+    LeaveCurrent(options);
+    tv::TDataRecord record = AdvancedOptionsRecord(kq::ReadAdvancedOptions(options));
     auto dialog = MakeAdvancedOptionsDialog();
     const std::uint16_t result = app.ExecuteDialog(*dialog, &record);
     dialog.reset();
     if (result == cmSetDefaults) {
-        kq::WriteAdvancedOptions(kq::DefaultAdvancedOptions());
+        kq::WriteAdvancedOptions(options, kq::DefaultAdvancedOptions());
         Report("All advanced option values were set to default");
     } else if (result == cmAccept) {
-        kq::WriteAdvancedOptions(AdvancedOptionsFromRecord(record));
+        kq::WriteAdvancedOptions(options, AdvancedOptionsFromRecord(record));
+        // "succesfully" is the product's own spelling: kept as it stands.
         Report("Updated succesfully");
     }
 }

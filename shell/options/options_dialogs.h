@@ -2,7 +2,8 @@
 // The general options dialog (command 207, "options") and the advanced
 // options dialog (command 218, "advopt").
 //
-// Each makes the options folder current, reads its file (a missing folder
+// Each opens the options folder (left current for the next child), reads
+// its file (a missing folder
 // or file, or a number line that is not a number, ends the program through
 // the runtime-error path before the dialog shows), fills the dialog's record
 // and runs it. "Update" writes the record back and reports "Updated

@@ -4,6 +4,7 @@
 
 #include "dos/folders.h"
 #include "shared/options.h"
+#include "shell/children/current_folder.h"
 #include "shell/viewer/line_list.h"
 #include "shell/viewer/open_text_viewer.h"
 #include "tv/dialogs/file_dialog.h"
@@ -25,28 +26,32 @@ std::string ResultFileTitle(const std::string& fullPath) {
 }
 
 void ViewResultFile(tv::TProgram& app, const kq::InstallPaths& paths, const RunEditor& runEditor) {
-    dos::ChangeDir(paths.results);
-    tv::TFileDialog dialog("*.res", "Choose result file:", "Name of file:", tv::fdOpenButton, 0);
+    const dos::Folder results = paths.Results();
+    LeaveCurrent(results);
+    tv::TFileDialog dialog("*.res", "Choose result file:", "Name of file:", tv::fdOpenButton, 0,
+                           results.FullPath());
     const std::uint16_t result = DesktopOf(app).ExecView(dialog);
     if (result != tv::cmFileOpen && result != tv::cmOK)
         return;
     // The chosen path is used whole: cut at 79 characters it would name
     // another file.
     const std::string path = dialog.GetFileName();
-    dos::ChangeDir(paths.options);
-    const AdvancedOptions advanced = ReadAdvancedOptions(4);
+    const dos::Folder options = paths.Options();
+    LeaveCurrent(options);
+    const AdvancedOptions advanced = ReadAdvancedOptions(options, 4);
     if (advanced.OpenInEditor == 1) {
         if (runEditor)
             runEditor(path);
         return;
     }
-    auto list = std::make_unique<LineList>(ReadLinesOrNoAccess(path, path));
+    auto list = std::make_unique<LineList>(ReadLinesOrNoAccess(options, path, path));
     OpenOnWholeDesktop(app, ResultFileTitle(path), std::move(list));
 }
 
 void ViewTextFile(tv::TProgram& app, const kq::InstallPaths& paths, const std::string& fileToShow) {
-    dos::ChangeDir(paths.root);
-    auto list = std::make_unique<LineList>(ReadLinesOrNoAccess(fileToShow, fileToShow));
+    const dos::Folder root = paths.Root();
+    LeaveCurrent(root);
+    auto list = std::make_unique<LineList>(ReadLinesOrNoAccess(root, fileToShow, fileToShow));
     OpenOnWholeDesktop(app, fileToShow, std::move(list));
 }
 

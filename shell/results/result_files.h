@@ -2,6 +2,9 @@
 // Result files: choosing one with the file dialog and viewing it, and the
 // readme.
 //
+// The folders named below are the ones each step opens and leaves current
+// for the next child program (shell/children/current_folder.h).
+//
 // ViewResultFile: the results folder is made current and the file dialog
 // ("*.res", "Choose result file:") runs; a chosen file's full path is used
 // whole (never cut: a path cut at 79 characters would name another file).

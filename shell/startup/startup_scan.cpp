@@ -3,6 +3,8 @@
 #include "dos/directory_search.h"
 #include "dos/folders.h"
 #include "dos/text_file.h"
+#include "shell/children/current_folder.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/message_box.h"
 
 namespace kq::shell {
@@ -10,10 +12,9 @@ namespace kq::shell {
 namespace {
 
 constexpr std::size_t kMaxLine = 255;
-constexpr char kCentre = '\x03';
 
-std::int32_t CountEntries(std::string_view pattern) {
-    return static_cast<std::int32_t>(kq::dos::FindEntries(pattern).size());
+std::int32_t CountEntries(const kq::dos::Folder& folder, std::string_view pattern) {
+    return static_cast<std::int32_t>(kq::dos::FindEntries(folder, pattern).size());
 }
 
 }  // namespace
@@ -26,17 +27,19 @@ StartupInfo RunStartupScan(const kq::InstallPaths& paths) {
     StartupInfo info;
     info.paths = paths;
 
-    kq::dos::ChangeDir(paths.updates);
-    kq::dos::TextFile log = kq::dos::TextFile::OpenRead("log.upd");
+    const kq::dos::Folder updates = paths.Updates();
+    LeaveCurrent(updates);
+    kq::dos::TextFile log = kq::dos::TextFile::OpenRead(updates, "log.upd");
     info.version = log.ReadLine(kMaxLine);
     while (!log.Eof()) {
         for (std::string& line : info.lastUpdate) line = log.ReadLine(kMaxLine);
     }
     log.Close();
 
-    kq::dos::ChangeDir(paths.database);
-    info.sequenceFiles = CountEntries("*.prt");
-    info.siteFiles = CountEntries("*.rs");
+    const kq::dos::Folder database = paths.Database();
+    LeaveCurrent(database);
+    info.sequenceFiles = CountEntries(database, "*.prt");
+    info.siteFiles = CountEntries(database, "*.rs");
     return info;
 }
 
@@ -54,7 +57,7 @@ std::string InstallInfoText(const StartupInfo& info) {
     for (const std::string& line : lines) {
         if (!text.empty())
             text += '\n';
-        text += kCentre;
+        text += tv::kCentreMark;
         text += line;
     }
     if (text.size() > kMaxLine)

@@ -2,12 +2,13 @@
 // The start-up scan and the install information box.
 //
 // The scan runs before the windowed screen exists: it builds the folder
-// paths from KQD (shared/install_paths.h), makes the updates folder current
-// and reads "log.upd" (line 1 the version text, then records of three lines,
-// of which the last is kept; a record cut short by the end of the file has
-// empty lines), then makes the database folder current and counts its
+// paths from KQD (shared/install_paths.h), opens the updates folder and
+// reads "log.upd" (line 1 the version text, then records of three lines, of
+// which the last is kept; a record cut short by the end of the file has
+// empty lines), then opens the database folder (left current for the next
+// child, shell/children/current_folder.h) and counts its
 // "*.prt" and "*.rs" entries, whatever they are (folders too). Lines are
-// read up to 255 characters. The values are kept for the whole run. Changing
+// read up to 255 characters. The values are kept for the whole run. Opening
 // folders and reading the log are checked: a failure throws
 // kq::dos::RuntimeError (a missing updates folder 3, a missing log 2).
 //

@@ -1,7 +1,6 @@
 #include "shell/viewer/line_list.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 #include "dos/runtime_error.h"
@@ -38,18 +37,13 @@ void LineList::AddNote(std::string_view note) {
     noted_ = true;
 }
 
-ReadResult ReadLines(LineList& list, std::string_view path) {
+ReadResult ReadLines(LineList& list, const dos::Folder& at, std::string_view path) {
     // Only a plain file is shown: a pipe would wait for a writer and a
-    // device such as /dev/zero would never end.
-    std::error_code error;
-    const std::filesystem::file_type type =
-        std::filesystem::status(std::string(path), error).type();
-    if (type != std::filesystem::file_type::regular &&
-        type != std::filesystem::file_type::not_found)
-        return ReadResult::kNoAccess;
+    // device such as /dev/zero would never end. Opening for reading refuses
+    // both without waiting and without reading them.
     dos::TextFile file;
     try {
-        file = dos::TextFile::OpenRead(path);
+        file = dos::TextFile::OpenRead(at, path);
     } catch (const dos::RuntimeError&) {
         // A file that cannot be shown is said so in the window; the program
         // goes on.
@@ -66,9 +60,10 @@ ReadResult ReadLines(LineList& list, std::string_view path) {
     return ReadResult::kRead;
 }
 
-LineList ReadLinesOrNoAccess(std::string_view path, std::string_view shownName) {
+LineList ReadLinesOrNoAccess(const dos::Folder& at, std::string_view path,
+                             std::string_view shownName) {
     LineList list;
-    if (ReadLines(list, path) == ReadResult::kNoAccess)
+    if (ReadLines(list, at, path) == ReadResult::kNoAccess)
         list.Add("No access to " + std::string(shownName) + " file");
     return list;
 }

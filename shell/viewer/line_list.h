@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/folders.h"
+
 namespace kq::shell {
 
 class LineList {
@@ -67,10 +69,18 @@ enum class ReadResult {
 // permission) is kNoAccess, and so is anything but a plain file (a pipe, a
 // device), which could keep the reader waiting or reading for ever. A read error after opening ends
 // the program through the runtime-error path (kq::dos::RuntimeError, 100).
-ReadResult ReadLines(LineList& list, std::string_view path);
+// A relative path is opened from `at`.
+ReadResult ReadLines(LineList& list, const kq::dos::Folder& at, std::string_view path);
+inline ReadResult ReadLines(LineList& list, std::string_view path) {
+    return ReadLines(list, kq::dos::Folder(), path);
+}
 
 // ReadLines, and for a file that cannot be opened the single line
 // "No access to " + shownName + " file".
-LineList ReadLinesOrNoAccess(std::string_view path, std::string_view shownName);
+LineList ReadLinesOrNoAccess(const kq::dos::Folder& at, std::string_view path,
+                             std::string_view shownName);
+inline LineList ReadLinesOrNoAccess(std::string_view path, std::string_view shownName) {
+    return ReadLinesOrNoAccess(kq::dos::Folder(), path, shownName);
+}
 
 }  // namespace kq::shell

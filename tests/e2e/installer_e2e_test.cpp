@@ -64,7 +64,7 @@ class Installer : public ::testing::Test {
         s.SendKeys({"Tab", "Enter"});
     }
 
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     kq::testing::ScopedEnv noKqd{"KQD", std::nullopt};
     fs::path dist = folder.Path() / KQ_ARCHIVE_NAME;
     fs::path drive = folder.Path() / "c";

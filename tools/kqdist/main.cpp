@@ -74,9 +74,9 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     if (command == "options" && args.size() == 2) {
-        kq::dos::ChangeDir(args[1]);
-        kq::WriteGeneralOptions(kq::DefaultGeneralOptions());
-        kq::WriteAdvancedOptions(kq::DefaultAdvancedOptions());
+        const kq::dos::Folder folder = kq::dos::Folder::Open(args[1]);
+        kq::WriteGeneralOptions(folder, kq::DefaultGeneralOptions());
+        kq::WriteAdvancedOptions(folder, kq::DefaultAdvancedOptions());
         return 0;
     }
     if (command == "sites" && args.size() >= 3) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -184,6 +185,31 @@ TEST(EngineDifferential, VectorLevelCapNamesALevel) {
     EXPECT_TRUE(name == "avx2" || name == "ssse3" || name == "sse2" || name == "scalar")
         << "KQ_SIMD=" << name;
     std::cout << "[ vector level ] at most " << name << "\n";
+}
+
+// The engine finds every file from KQD, whatever folder it starts in: runs
+// started in an unrelated folder give the model's screens and files, and
+// leave nothing in that folder.
+TEST(EngineDifferential, RunsFromAnUnrelatedFolderWriteTheSameFiles) {
+    const CaseKind kinds[] = {CaseKind::kProtein, CaseKind::kAminoAcids, CaseKind::kSourceCheck,
+                              CaseKind::kStartUpFailure};
+    std::uint64_t seed = 6'000'000;
+    for (const CaseKind kind : kinds) {
+        for (int i = 0; i < 8; ++i, ++seed) {
+            const RunInput input = MakeCase(kind, seed);
+            const RunOutcome want = RunEngine(input);
+            TempInstallation installation(input.tree, input.rootLength, input.printerBefore);
+            const std::filesystem::path elsewhere = installation.Root().parent_path() / "elsewhere";
+            std::filesystem::create_directory(elsewhere);
+            installation.StartIn(elsewhere);
+            const ProgramRun got = installation.Run(KQ_PROGRAM_PATH, input.argument,
+                                                    input.typedName + input.keyEnd + input.keyEnd,
+                                                    kCaseDate, input.trailingSeparator);
+            const std::optional<std::string> mismatch = Compare(want, got);
+            EXPECT_FALSE(mismatch) << "seed " << seed << ":\n" << Describe(input) << *mismatch;
+            EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "seed " << seed;
+        }
+    }
 }
 
 TEST(EngineDifferential, ProteinAnalysis) {

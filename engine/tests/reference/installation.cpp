@@ -134,7 +134,7 @@ ProgramRun TempInstallation::Run(const std::string& program,
     if (argument)
         argv.push_back(argument1.data());
     argv.push_back(nullptr);
-    const std::string cwd = root_.string();
+    const std::string cwd = (startIn_.empty() ? root_ : startIn_).string();
 
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)

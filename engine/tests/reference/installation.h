@@ -42,12 +42,15 @@ class TempInstallation {
     ProgramRun Run(const std::string& program, const std::optional<std::string>& argument,
                    const std::string& input, const std::string& date,
                    bool trailingSeparator = false) const;
+    // Starts the runs that follow in `folder` instead of the root.
+    void StartIn(std::filesystem::path folder) { startIn_ = std::move(folder); }
 
   private:
     std::filesystem::path base_;
     std::filesystem::path root_;
     std::filesystem::path printer_;
     std::filesystem::path temp_;
+    std::filesystem::path startIn_;  // empty: the root
 };
 
 }  // namespace kq::reference

@@ -3,10 +3,12 @@
 
 #include "dos/environment.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "dos/date.h"
 #include "dos/folders.h"
+#include "dos/text_file.h"
 #include "testing/file_bytes.h"
 #include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
@@ -80,15 +82,28 @@ TEST(Date, KqDateOverridesTheClockWhenWellFormed) {
     }
 }
 
-TEST(Folders, ChangeMakeAndTell) {
+TEST(Folders, OpenMakeAndTell) {
     TestFolder folder;
-    MakeDir("results");
-    EXPECT_TRUE(FolderExists("results"));
-    EXPECT_FALSE(FileExists("results"));
-    ChangeDir("results");
-    EXPECT_EQ(CurrentDir(), (folder.Path() / "results").string());
-    ChangeDir(folder.Path().string() + "//results");  // "//" works as "/"
-    EXPECT_EQ(CurrentDir(), (folder.Path() / "results").string());
+    const Folder root = Folder::Open(folder.Path().string());
+    MakeDir(root, "results");
+    EXPECT_TRUE(FolderExists(root, "results"));
+    EXPECT_FALSE(FileExists(root, "results"));
+    const Folder results = Folder::Open(root, "results");
+    EXPECT_EQ(results.Path(), folder.Path().string() + "/results");
+    EXPECT_EQ(results.FullPath(), (folder.Path() / "results").string());
+    EXPECT_EQ(results.PathOf("a.res"), folder.Path().string() + "/results/a.res");
+    EXPECT_EQ(results.PathOf("/abs"), "/abs");
+    // "//" works as "/"; the path is kept as given.
+    const Folder twice = Folder::Open(folder.Path().string() + "//results");
+    EXPECT_EQ(twice.Path(), folder.Path().string() + "//results");
+    EXPECT_EQ(twice.FullPath(), (folder.Path() / "results").string());
+    // A file opened from a folder value is the one in that folder.
+    TextFile::Create(results, "a.res").Close();
+    EXPECT_TRUE(FileExists(results, "a.res"));
+    EXPECT_FALSE(FileExists(root, "a.res"));
+    // Current() is the process's folder, never opened.
+    EXPECT_EQ(Folder::Current().Fd(), AT_FDCWD);
+    EXPECT_EQ(Folder::Current().PathOf("x"), "x");
 }
 
 }  // namespace

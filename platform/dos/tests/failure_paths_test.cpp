@@ -149,7 +149,11 @@ class FailurePaths : public ::testing::Test {
         // is not touched).
         ::chmod(folder_.Path().c_str(), 0755);
         std::filesystem::create_directory("sub");
+        WriteBytes("sub/inside", "1\r\n");
         WriteBytes("file", "1\r\n");
+        std::filesystem::create_symlink("nothing", "dangling");
+        std::filesystem::create_symlink("file", "filelink");
+        std::filesystem::create_directory_symlink("sub", "sublink");
         WriteBytes("secret", "1\r\n");
         ::chmod("secret", 0200);
         WriteBytes("writeonly", "kept\r\n");
@@ -261,18 +265,50 @@ TEST_F(FailurePaths, EveryCheckedOperationFailsWithTheRuntimeNumber) {
         {"erase", "read-only folder", As::kUnprivileged, [] { EraseFile("shut/inside"); },
          "Runtime error 5: access denied: shut/inside"},
         // --- folders ---
-        {"change folder", "missing folder", As::kSelf, [] { ChangeDir("missing"); },
+        // --- folder values ---
+        {"open folder", "missing folder", As::kSelf, [] { Folder::Open("missing"); },
          "Runtime error 3: path not found: missing"},
-        {"change folder", "missing on the way", As::kSelf, [] { ChangeDir("nofolder/options"); },
+        {"open folder", "missing on the way", As::kSelf, [] { Folder::Open("nofolder/options"); },
          "Runtime error 3: path not found: nofolder/options"},
-        {"change folder", "a file", As::kSelf, [] { ChangeDir("file"); },
+        {"open folder", "a file", As::kSelf, [] { Folder::Open("file"); },
          "Runtime error 3: path not found: file"},
-        {"change folder", "no permission", As::kUnprivileged, [] { ChangeDir("locked"); },
+        {"open folder", "an empty name", As::kSelf, [] { Folder::Open(""); },
+         "Runtime error 3: path not found"},
+        {"open folder", "a link to nothing", As::kSelf, [] { Folder::Open("dangling"); },
+         "Runtime error 3: path not found: dangling"},
+        {"open folder", "a link to a file", As::kSelf, [] { Folder::Open("filelink"); },
+         "Runtime error 3: path not found: filelink"},
+        {"open folder", "a link to a folder (followed)", As::kSelf,
+         [] {
+             if (!FileExists(Folder::Open("sublink"), "inside"))
+                 Fail(kFileNotFound, "inside");
+         },
+         ""},
+        {"open folder", "no permission", As::kUnprivileged, [] { Folder::Open("locked"); },
          "Runtime error 5: access denied: locked"},
+        {"open folder", "relative to a folder value", As::kSelf,
+         [] { Folder::Open(Folder::Open("sub"), "missing"); },
+         "Runtime error 3: path not found: missing"},
+        {"file in a folder value", "missing file", As::kSelf,
+         [] { TextFile::OpenRead(Folder::Open("sub"), "missing"); },
+         "Runtime error 2: file not found: missing"},
+        {"file in a folder value", "missing folder on the way", As::kSelf,
+         [] { RecordFile::OpenRead(Folder::Open("sub"), "nofolder/a.prt"); },
+         "Runtime error 3: path not found: nofolder/a.prt"},
+        {"file in a folder value", "a folder", As::kSelf,
+         [] { TextFile::Append(Folder::Open("."), "sub"); }, "Runtime error 5: access denied: sub"},
+        {"file in a folder value", "removed folder", As::kSelf,
+         [] {
+             MakeDir("gone");
+             const Folder gone = Folder::Open("gone");
+             ::rmdir("gone");
+             TextFile::Create(gone, "1-1-50.res");
+         },
+         "Runtime error 2: file not found: 1-1-50.res"},
         {"current folder", "removed", As::kSelf,
          [] {
              MakeDir("gone");
-             ChangeDir("gone");
+             Folder::Open("gone").MakeCurrent();
              ::rmdir("../gone");
              CurrentDir();
          },

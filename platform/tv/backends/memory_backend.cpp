@@ -2,46 +2,22 @@
 
 #include <algorithm>
 
+#include "tv/backends/terminal_keys.h"
+
 namespace tv {
 
 namespace {
 
-// Decodes one code point from UTF-8 at text[i], advancing i. A malformed
-// byte decodes as U+FFFD and is skipped alone.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07u;
-    } else {
-        ++i;
-        return U'\uFFFD';
-    }
-    if (i + static_cast<std::size_t>(extra) >= text.size()) {
-        ++i;
-        return U'\uFFFD';
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return U'\uFFFD';
-        }
-        cp = (cp << 6) | (c & 0x3Fu);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
+// The events the terminal's decoder makes of `bytes` sent at once, with the
+// Escape delay passed after them.
+std::vector<TEvent> DecodedAsTheTerminal(std::string_view bytes) {
+    TKeyDecoder decoder;
+    decoder.Feed(bytes, 0);
+    decoder.Expire(std::int64_t{1} << 40);
+    std::vector<TEvent> events;
+    TEvent event;
+    while (decoder.Pop(event)) events.push_back(event);
+    return events;
 }
 
 // The shift state the terminal back end reports with a key code.
@@ -141,57 +117,12 @@ void TMemoryBackend::PushKey(std::uint16_t keyCode, char32_t ch, std::uint16_t s
 }
 
 void TMemoryBackend::PushText(std::string_view utf8) {
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const char32_t ch = NextCodePoint(utf8, i);
-        switch (ch) {
-            case U'\r':
-            case U'\n':
-                PushKey(kbEnter);
-                break;
-            case U'\t':
-                PushKey(kbTab);
-                break;
-            case U'\b':
-            case 0x7F:
-                PushKey(kbBack);
-                break;
-            case 0x1B:
-                PushKey(kbEsc);
-                break;
-            case U' ':
-                PushKey(kbSpace);
-                break;
-            default:
-                if (ch >= 1 && ch <= 26) {
-                    Push(KeyEvent(static_cast<std::uint16_t>(ch), 0, kbCtrlShift));
-                } else if (ch >= 0x20) {
-                    Push(CharEvent(ch));
-                }
-                break;
-        }
-    }
+    for (const TEvent& event : DecodedAsTheTerminal(utf8)) Push(event);
 }
 
 void TMemoryBackend::PushPaste(std::string_view utf8) {
-    bool text = false;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const char32_t ch = NextCodePoint(utf8, i);
-        if (ch == U'\r' || ch == U'\n') {
-            if (text)
-                return;
-            continue;
-        }
-        if (ch == U'\t') {
-            Push(PasteEvent(U' '));
-        } else if (ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0)) {
-            Push(PasteEvent(ch));
-        } else {
-            continue;
-        }
-        text = true;
-    }
+    for (const TEvent& event : DecodedAsTheTerminal("\x1b[200~" + std::string(utf8) + "\x1b[201~"))
+        Push(event);
 }
 
 void TMemoryBackend::PushAlt(char letter) {

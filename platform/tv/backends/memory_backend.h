@@ -57,15 +57,17 @@ class TMemoryBackend : public TBackend {
     // state the terminal back end reports with the code (kbShift for
     // Shift-Tab, kbCtrlShift for Ctrl keys, kbAltShift for Alt keys).
     void PushKey(std::uint16_t keyCode, char32_t ch = 0, std::uint16_t shift = 0);
-    // UTF-8 text as one character event per code point, with the control
-    // characters and the space as the terminal back end delivers them: CR
-    // and LF as kbEnter, Tab as kbTab, BS and DEL as kbBack, ESC as kbEsc,
-    // space as kbSpace, other control bytes 1..26 as Ctrl + letter.
+    // Typed UTF-8 text, decoded by the terminal back end's own key decoder
+    // (terminal_keys.h) as if the terminal had sent it at once and nothing
+    // after it: one character event per character, CR and LF as kbEnter,
+    // Tab as kbTab, BS and DEL as kbBack, a lone ESC as kbEsc, space as
+    // kbSpace, other control bytes 1..26 as Ctrl + letter; bytes that make
+    // no character are dropped, as the terminal drops them.
     void PushText(std::string_view utf8);
-    // Text pasted into the terminal, as the terminal back end delivers a
-    // bracketed paste: evPaste events, line ends before any text skipped,
-    // stopping at the first line end after text, Tab as a space, other
-    // control characters dropped.
+    // Text pasted into the terminal: the same decoder's bracketed paste,
+    // evPaste events, line ends before any text skipped, stopping at the
+    // first line end after text, Tab as a space, other control characters
+    // dropped.
     void PushPaste(std::string_view utf8);
     // Alt+letter or Alt+digit ('x' gives kbAltX); anything else is ignored.
     void PushAlt(char letter);

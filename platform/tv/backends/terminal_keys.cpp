@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dos/utf8.h"
+
 namespace tv {
 
 namespace {
@@ -404,41 +406,15 @@ TKeyDecoder::Step TKeyDecoder::DecodeText(bool settle) {
         return Step::kDone;
     }
 
-    std::size_t len = 0;
-    char32_t cp = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-        cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        cp = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        cp = b & 0x07;
-    } else {
-        pending_.erase(0, 1);  // not a UTF-8 lead byte
-        return Step::kDone;
-    }
-    std::size_t have = std::min(len, pending_.size());
-    for (std::size_t k = 1; k < have; ++k) {
-        auto c = static_cast<unsigned char>(pending_[k]);
-        if ((c & 0xC0) != 0x80) {
-            pending_.erase(0, k);  // broken character: drop it, keep the next byte
-            return Step::kDone;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (have < len) {
-        if (!settle)
-            return Step::kNeedMore;
-        pending_.erase(0, have);
-        return Step::kDone;
-    }
-    pending_.erase(0, len);
-    bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    bool invalid = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
-    if (!overlong && !invalid)
-        EmitText(cp);
+    // A byte that starts no character, a broken or a misnamed one is
+    // dropped (a broken one up to the byte that breaks it, which starts
+    // anew); an unfinished one waits for more unless it is settled.
+    const kq::dos::Utf8Step step = kq::dos::DecodeUtf8Step(pending_);
+    if (step.kind == kq::dos::Utf8Step::Kind::kIncomplete && !settle)
+        return Step::kNeedMore;
+    pending_.erase(0, step.length);
+    if (step.kind == kq::dos::Utf8Step::Kind::kChar)
+        EmitText(step.code);
     return Step::kDone;
 }
 

@@ -14,7 +14,13 @@
 
 namespace tv {
 
+// The mark that centres the line it starts (static texts, message boxes).
 inline constexpr char kCentreMark = '\x03';
+
+// `text` as a line centred by the mark.
+inline std::string Centred(std::string_view text) {
+    return kCentreMark + std::string(text);
+}
 
 // The longest start of a UTF-8 text that fits into `maxLen` cells (a wide
 // character takes two).

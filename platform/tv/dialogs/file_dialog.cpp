@@ -141,7 +141,8 @@ void TFileInfoPane::HandleEvent(TEvent& event) {
 // --- TFileDialog ---
 
 TFileDialog::TFileDialog(std::string_view wildCard, std::string_view aTitle,
-                         std::string_view inputName, std::uint16_t aOptions, std::uint8_t histId)
+                         std::string_view inputName, std::uint16_t aOptions, std::uint8_t histId,
+                         std::string_view startFolder)
     : TDialog(TRect(15, 1, 64, 20), std::string(aTitle)) {
     options |= ofCentered;
 
@@ -178,7 +179,8 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view aTitle,
 
     std::string folder;
     std::string pattern;
-    SplitWildcard(kq::dos::CurrentDir(), wildCard, folder, pattern);
+    SplitWildcard(startFolder.empty() ? kq::dos::CurrentDir() : std::string(startFolder), wildCard,
+                  folder, pattern);
     ChangeTo(std::move(folder), std::move(pattern));
     fileName->Select();
 }

@@ -95,8 +95,10 @@ class TFileInfoPane : public TView {
 
 class TFileDialog : public TDialog {
   public:
+    // `folder` is the folder listed first, by its full path; empty: the
+    // current folder.
     TFileDialog(std::string_view wildCard, std::string_view title, std::string_view inputName,
-                std::uint16_t options, std::uint8_t histId);
+                std::uint16_t options, std::uint8_t histId, std::string_view folder = {});
 
     // The full path of the name in the box (see above).
     std::string GetFileName() const;

@@ -9,6 +9,7 @@
 #include "tv/controls/label.h"
 #include "tv/controls/list_box.h"
 #include "tv/controls/static_text.h"
+#include "tv/controls/text_layout.h"
 #include "tv/scrolling/scroll_bar.h"
 
 namespace gallery {
@@ -21,9 +22,8 @@ TControlsDialog MakeControlsDialog() {
     tv::TDialog& dlg = *d.dialog;
     dlg.options |= tv::ofCentered;
 
-    dlg.Insert(std::make_unique<tv::TStaticText>(TRect(2, 2, 60, 3),
-                                                 "\x03"
-                                                 "Every control of the library, in Tab order."));
+    dlg.Insert(std::make_unique<tv::TStaticText>(
+        TRect(2, 2, 60, 3), tv::Centred("Every control of the library, in Tab order.")));
 
     d.name = dlg.Insert(std::make_unique<tv::TInputLine>(TRect(12, 4, 40, 5), 40));
     dlg.Insert(std::make_unique<tv::THistory>(TRect(40, 4, 43, 5), d.name, kNameHistory));

@@ -7,6 +7,7 @@
 #include "gallery/controls_dialog.h"
 #include "gallery/gallery_commands.h"
 #include "gallery/text_window.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/help/dos_stream.h"
@@ -108,11 +109,8 @@ void TGalleryApp::Controls() {
     const std::uint16_t result = desktop->ExecView(*d.dialog);
     if (result == tv::cmOK) {
         lastResult_ = Summary(d);
-        tv::MessageBox(
-            "\x03"
-            "You entered:\n\x03" +
-                lastResult_,
-            tv::mfInformation | tv::mfOKButton);
+        tv::MessageBox(tv::Centred("You entered:") + "\n" + tv::kCentreMark + lastResult_,
+                       tv::mfInformation | tv::mfOKButton);
     } else {
         lastResult_ = "cancelled";
     }
@@ -131,34 +129,23 @@ void TGalleryApp::Viewer() {
 void TGalleryApp::Box(std::uint16_t command) {
     switch (command) {
         case cmWarningBox:
-            tv::MessageBox(
-                "\x03"
-                "This is a warning box.\n\x03"
-                "It has no button: Esc closes it.",
-                tv::mfWarning);
+            tv::MessageBox(tv::Centred("This is a warning box.") + "\n" +
+                               tv::Centred("It has no button: Esc closes it."),
+                           tv::mfWarning);
             break;
         case cmErrorBox:
-            tv::MessageBox(
-                "\x03"
-                "This is an error box.",
-                tv::mfError | tv::mfOKButton);
+            tv::MessageBox(tv::Centred("This is an error box."), tv::mfError | tv::mfOKButton);
             break;
         case cmInformationBox:
-            tv::MessageBox(
-                "\x03"
-                "This is an information box.",
-                tv::mfInformation | tv::mfOKButton);
+            tv::MessageBox(tv::Centred("This is an information box."),
+                           tv::mfInformation | tv::mfOKButton);
             break;
         default: {
-            const std::uint16_t answer = tv::MessageBox(
-                "\x03"
-                "Do you like this gallery?",
-                tv::mfConfirmation | tv::mfYesNoCancel);
+            const std::uint16_t answer = tv::MessageBox(tv::Centred("Do you like this gallery?"),
+                                                        tv::mfConfirmation | tv::mfYesNoCancel);
             lastResult_ = answer == tv::cmYes ? "Yes" : answer == tv::cmNo ? "No" : "Cancel";
             tv::MessageBoxRect(TRect(20, 5, 60, 12),
-                               "\x03"
-                               "You answered " +
-                                   lastResult_ + ".",
+                               tv::Centred("You answered ") + lastResult_ + ".",
                                tv::mfInformation | tv::mfOKButton);
             break;
         }
@@ -166,17 +153,15 @@ void TGalleryApp::Box(std::uint16_t command) {
 }
 
 void TGalleryApp::OpenFile() {
-    tv::TFileDialog dialog("*.txt", "Open a text file", "~N~ame", tv::fdOpenButton, kFileHistory);
+    tv::TFileDialog dialog("*.txt", "Open a text file", "~N~ame", tv::fdOpenButton, kFileHistory,
+                           openFolder_);
     const std::uint16_t result = desktop->ExecView(dialog);
     if (result != tv::cmFileOpen && result != tv::cmOK)
         return;
     const std::string path = dialog.GetFileName();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        tv::MessageBox(
-            "\x03"
-            "Cannot open the file.",
-            tv::mfError | tv::mfOKButton);
+        tv::MessageBox(tv::Centred("Cannot open the file."), tv::mfError | tv::mfOKButton);
         return;
     }
     std::vector<std::string> lines;
@@ -202,7 +187,10 @@ void TGalleryApp::Help() {
 }
 
 void TGalleryApp::Shell() {
+    // The terminal is handed over whole while the interpreter runs.
+    Suspend();
     kq::dos::RunProgram(kq::dos::CommandInterpreter(), {});
+    Resume();
 }
 
 }  // namespace gallery

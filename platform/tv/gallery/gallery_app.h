@@ -21,6 +21,9 @@ class TGalleryApp : public tv::TApplication {
 
     // What the last dialog or box left (for the status of a run).
     const std::string& LastResult() const { return lastResult_; }
+    // The folder the open dialog lists first, by its full path (empty: the
+    // current folder).
+    void SetOpenFolder(std::string folder) { openFolder_ = std::move(folder); }
 
   private:
     void Controls();
@@ -31,6 +34,7 @@ class TGalleryApp : public tv::TApplication {
     void Shell();
 
     std::string helpPath_;
+    std::string openFolder_;
     std::string lastResult_;
     short windows_ = 0;
 };

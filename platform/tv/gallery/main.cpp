@@ -9,6 +9,7 @@
 #include "dos/runtime_error.h"
 #include "gallery/gallery_app.h"
 #include "tv/backends/terminal_backend.h"
+#include "tv/controls/text_layout.h"
 #include "tv/dialogs/message_box.h"
 
 namespace {
@@ -29,9 +30,7 @@ int RunGallery() {
     gallery::TGalleryApp app(backend, ProgramFolder() + "gallery.hlp");
     app.Init();
     tv::MessageBox(
-        "\x03"
-        "Welcome to the gallery.\n\x03"
-        "F10 opens the menu.",
+        tv::Centred("Welcome to the gallery.") + "\n" + tv::Centred("F10 opens the menu."),
         tv::mfInformation | tv::mfOKButton);
     app.Run();
     return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render_rows.h"
+#include "testing/temp_folder.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
 #include "tv/controls/history.h"
@@ -605,11 +606,12 @@ TEST_F(ShellDialogs, CounterFailureBoxHasNoButtonAndClosesWithEsc) {
 // The file choices of the counter and of the result files: centred on the
 // desktop, an Open button beside Cancel, the name box on history list 0.
 TEST_F(ShellDialogs, FileChoicesStandCentredWithOpenAndCancel) {
-    testing::TTempCurrentFolder folder("kq_conformance");
-    const std::string& dir = folder.Path();
+    kq::testing::TempFolder folder;
+    const std::string& dir = folder.Path().string();
     std::ofstream(dir + "/lambda.prt") << "gaattc";
     {
-        TFileDialog d("*.prt", "Choose protein file:", "Name of file:", fdOpenButton, 0);
+        TFileDialog d("*.prt", "Choose protein file:", "Name of file:", fdOpenButton, 0,
+                      folder.Path().string());
         keys().PushKey(kbEsc);
         EXPECT_EQ(Run(d), cmCancel);
         const TRect r = d.GetBounds();
@@ -625,7 +627,8 @@ TEST_F(ShellDialogs, FileChoicesStandCentredWithOpenAndCancel) {
         EXPECT_EQ(all.find(" OK "), std::string::npos);
     }
     {
-        TFileDialog d("*.res", "Choose result file:", "Name of file:", fdOpenButton, 0);
+        TFileDialog d("*.res", "Choose result file:", "Name of file:", fdOpenButton, 0,
+                      folder.Path().string());
         keys().PushText("run1\r");
         EXPECT_EQ(Run(d), cmFileOpen);
         EXPECT_EQ(d.GetFileName(), dir + "/run1.res");
@@ -636,9 +639,10 @@ TEST_F(ShellDialogs, FileChoicesStandCentredWithOpenAndCancel) {
 // On a screen too low for the file choice, the list's scroll bar stays right
 // under the list instead of moving up under it.
 TEST_F(ShellDialogs, TheFileListsBarStaysUnderTheListOnALowScreen) {
-    testing::TTempCurrentFolder folder("kq_conformance");
-    std::ofstream(folder.Path() + "/lambda.prt") << "gaattc";
-    TFileDialog d("*.prt", "Choose protein file:", "Name of file:", fdOpenButton, 0);
+    kq::testing::TempFolder folder;
+    std::ofstream(folder.Path().string() + "/lambda.prt") << "gaattc";
+    TFileDialog d("*.prt", "Choose protein file:", "Name of file:", fdOpenButton, 0,
+                  folder.Path().string());
     keys().PushResize(60, 20);
     keys().PushKey(kbEsc);
     EXPECT_EQ(Run(d), cmCancel);

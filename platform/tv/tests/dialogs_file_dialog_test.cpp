@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls_test_support.h"
+#include "testing/temp_folder.h"
 #include "tv/dialogs/file_dialog.h"
 
 namespace tv {
@@ -22,8 +23,8 @@ class FileDialogTest : public ::testing::Test {
             std::ofstream(dir_ + "/" + name) << "12345";
     }
 
-    testing::TTempCurrentFolder folder_{"kq_file_dialog_test"};
-    std::string dir_ = folder_.Path();
+    kq::testing::TempFolder folder_;
+    std::string dir_ = folder_.Path().string();
 };
 
 // The dialog fills a screen of its own size.
@@ -33,7 +34,7 @@ struct Screen : TScreenFixture {
 
 TEST_F(FileDialogTest, ShowsTheFilesThenTheFolders) {
     Screen f;
-    TFileDialog d("*.res", "Choose result file:", "Name of file:", fdOpenButton, 0);
+    TFileDialog d("*.res", "Choose result file:", "Name of file:", fdOpenButton, 0, dir_);
     f.backend.PushKey(kbTab);   // to the list
     f.backend.PushKey(kbDown);  // its second entry shows in the name box
     EXPECT_EQ(f.Run(d), cmCancel);
@@ -78,7 +79,7 @@ TEST_F(FileDialogTest, ReturnsTheFullPathCompletedWithTheExtension) {
     };
     for (const auto& c : cases) {
         Screen f;
-        TFileDialog d("*.res", "T", "~N~ame", c.options, 0);
+        TFileDialog d("*.res", "T", "~N~ame", c.options, 0, dir_);
         f.backend.PushText(c.typed);  // replaces the wildcard, all selected
         f.backend.PushKey(kbEnter);
         EXPECT_EQ(f.Run(d), c.result) << c.typed;
@@ -90,7 +91,7 @@ TEST_F(FileDialogTest, ReturnsTheFullPathCompletedWithTheExtension) {
 
 TEST_F(FileDialogTest, AWildcardOrAFolderListsAgain) {
     Screen f;
-    TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
+    TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0, dir_);
     f.backend.PushText("*.txt");
     f.backend.PushKey(kbEnter);
     EXPECT_EQ(f.Run(d), cmCancel);  // still open when the script ends
@@ -111,7 +112,7 @@ TEST_F(FileDialogTest, AWildcardOrAFolderListsAgain) {
 
 TEST_F(FileDialogTest, MovingThroughTheList) {
     Screen f;
-    TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
+    TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0, dir_);
     // Enter on the folder "sub/" moves into it; a double click on a file
     // chooses it.
     f.backend.PushKey(kbTab);
@@ -130,7 +131,7 @@ TEST_F(FileDialogTest, MovingThroughTheList) {
 
 TEST_F(FileDialogTest, TheListShowsItsFocusedEntryFromTheFirstMoment) {
     Screen f;
-    TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
+    TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0, dir_);
     f.backend.PushKey(kbTab);  // to the list, its first entry highlighted
     EXPECT_EQ(f.Run(d), cmCancel);
     EXPECT_EQ(f.backend.Row(3), "║   a.res                      ▐↓▌    Open   ▄  ║");
@@ -146,7 +147,7 @@ TEST_F(FileDialogTest, AMissingFolderIsRefused) {
     // is no folder either): the dialog says so and stays as it was.
     for (const char* typed : {"nope/*.res", "/nonexistent/", "sub1/", "a.res/"}) {
         Screen f;
-        TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0);
+        TFileDialog d("*.res", "T", "~N~ame", fdOpenButton, 0, dir_);
         f.backend.PushText(typed);
         f.backend.PushKey(kbEnter);
         // Still open when the script ends, the message box its last picture.
@@ -175,7 +176,7 @@ TEST_F(FileDialogTest, LongAndWideNamesShowWholeWhereTheyFitElseMarked) {
          {longName, std::string("日本語ファイル名.txt"), std::string("日本.txt")})
         std::ofstream(dir_ + "/" + name) << "12345";
     Screen f;
-    TFileDialog d("*.txt", "T", "~N~ame", fdOpenButton, 0);
+    TFileDialog d("*.txt", "T", "~N~ame", fdOpenButton, 0, dir_);
     EXPECT_EQ(f.Run(d), cmCancel);
     EXPECT_EQ(f.Rows(6, 11), (Rows{
                                  "║   a_rather_lon…│                   Cancel  ▄  ║",

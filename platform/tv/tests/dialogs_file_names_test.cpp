@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render_rows.h"
+#include "testing/temp_folder.h"
 #include "tv/dialogs/file_names.h"
 
 namespace tv {
@@ -63,8 +64,8 @@ TEST(FileNames, SplitWildcard) {
 }
 
 TEST(FileNames, ListFolderFilesThenFolders) {
-    testing::TTempFolder temp("kq_file_names_test");
-    const std::filesystem::path dir = temp.Path();
+    kq::testing::TempFolder temp;
+    const std::filesystem::path dir = temp.Path().string();
     std::filesystem::create_directories(dir / "sub");
     std::filesystem::create_directories(dir / "dir.res");
     for (const char* n : {"b.res", "a.res", ".h.res", "c.txt", "x.RES"})

@@ -9,6 +9,7 @@
 #include "gallery/gallery_app.h"
 #include "gallery/gallery_commands.h"
 #include "render_rows.h"
+#include "testing/temp_folder.h"
 #include "tv/controls/history_list.h"
 
 namespace gallery {
@@ -104,8 +105,9 @@ TEST_F(GalleryFlows, ViewerWindowsOpenNumberedAndScroll) {
 }
 
 TEST_F(GalleryFlows, OpenShowsTheChosenFileInAWindow) {
-    tv::testing::TTempCurrentFolder folder("kq_gallery_flows");
-    std::ofstream(folder.Path() + "/notes.txt") << "first\r\nsecond\n";
+    kq::testing::TempFolder folder;
+    std::ofstream(folder.Path().string() + "/notes.txt") << "first\r\nsecond\n";
+    app.SetOpenFolder(folder.Path().string());
     backend.PushKey(tv::kbF3);
     backend.PushText("notes\r");  // completed with ".txt"
     Run();

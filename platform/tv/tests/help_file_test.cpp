@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "render_rows.h"
+#include "testing/temp_folder.h"
 #include "tv/help/help_layout.h"
 #include "tv/screen/cell_buffer.h"
 
@@ -135,8 +136,8 @@ TEST(HelpFile, InvalidUtf8ReadsAsReplacement) {
 }
 
 TEST(HelpFile, StreamMissingOrPresent) {
-    testing::TTempFolder temp("kq_help_file_test");
-    const std::filesystem::path dir = temp.Path();
+    kq::testing::TempFolder temp;
+    const std::filesystem::path dir = temp.Path().string();
     auto path = (dir / "h.hlp").string();
     { std::ofstream(path) << ".topic Only\nHello\n"; }
     THelpFile ok(std::make_unique<TDosStream>(path, stOpenRead));
@@ -155,15 +156,15 @@ TEST(HelpFile, StreamMissingOrPresent) {
 // opens without waiting and treats it as unreadable; an empty regular file
 // reads as empty.
 TEST(HelpFile, StreamRefusesAnythingButARegularFileWithoutBlocking) {
-    testing::TTempFolder temp("kq_help_fifo_test");
-    const std::string fifo = temp.Path() + "/help.hlp";
+    kq::testing::TempFolder temp;
+    const std::string fifo = temp.Path().string() + "/help.hlp";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& name : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
         TDosStream s(name, stOpenRead);
         EXPECT_EQ(s.status, stError) << name;
         EXPECT_TRUE(s.Contents().empty()) << name;
     }
-    const std::string empty = temp.Path() + "/empty.hlp";
+    const std::string empty = temp.Path().string() + "/empty.hlp";
     { std::ofstream(empty).flush(); }
     TDosStream e(empty, stOpenRead);
     EXPECT_EQ(e.status, stOk);

@@ -112,14 +112,18 @@ TEST(MemoryBackend, KeysCarryTheShiftStateOfTheTerminal) {
     }
 }
 
-TEST(MemoryBackend, MalformedUtf8TextGivesReplacementCharacters) {
+// Typed text goes through the terminal's own decoder: bytes that make no
+// character are dropped as a terminal's would be, never typed.
+TEST(MemoryBackend, MalformedUtf8TextIsDroppedAsTheTerminalDropsIt) {
     TMemoryBackend backend;
-    backend.PushText("\xC3");   // a lead byte with nothing after it
-    backend.PushText("\xFFq");  // a byte that never starts a character
+    backend.PushText("\xC3");           // a lead byte with nothing after it
+    backend.PushText("\xFFq");          // a byte that never starts a character
+    backend.PushText("\xE0\x80\xAFr");  // an overlong form of "/"
+    backend.PushText("\xC3\xA9");       // é
     std::vector<char32_t> got;
     TEvent ev;
     while (backend.GetEvent(ev, 0)) got.push_back(ev.keyDown.charCode);
-    EXPECT_EQ(got, (std::vector<char32_t>{U'\uFFFD', U'\uFFFD', U'q'}));
+    EXPECT_EQ(got, (std::vector<char32_t>{U'q', U'r', U'\u00E9'}));
 }
 
 TEST(MemoryBackend, ResizeTakesEffectWhenDeliveredAsScreenChanged) {

@@ -17,18 +17,40 @@
 namespace tv {
 namespace {
 
+// The commands of the menus built here: the library's own test numbers,
+// none of any program's.
+enum : std::uint16_t {
+    cmProtein = 150,
+    cmAmino,
+    cmMolar,
+    cmInfo,
+    cmEditList,
+    cmCheck,
+    cmDosCall,
+    cmDosEditor,
+    cmHelp,
+    cmViewResults,
+    cmSiteList,
+    cmGeneral,
+    cmAdvanced,
+    cmInstallInfo,
+    cmReadme,
+    cmAbout,
+};
+
 using testing::Rows;
 using testing::SameRows;
 
 // The front end's menu tree: Analyses, Check source and Dos, then `rest`.
 TMenu ShellMenuWith(std::vector<TMenuItem> rest) {
     std::vector<TMenuItem> items{
-        SubMenu("~A~nalyses",
-                {MenuItem("~P~rotein analysis", 203), MenuItem("~A~mino acids analysis", 205),
-                 MenuItem("~M~olar mass counter", 216), MenuLine(), MenuItem("Protein info", 215),
-                 MenuItem("Edit list of site search", 217)}),
-        MenuItem("~C~heck source", 206),
-        SubMenu("~D~os", {MenuItem("Dos call", 204), MenuItem("Dos editor", 219)}),
+        SubMenu(
+            "~A~nalyses",
+            {MenuItem("~P~rotein analysis", cmProtein), MenuItem("~A~mino acids analysis", cmAmino),
+             MenuItem("~M~olar mass counter", cmMolar), MenuLine(),
+             MenuItem("Protein info", cmInfo), MenuItem("Edit list of site search", cmEditList)}),
+        MenuItem("~C~heck source", cmCheck),
+        SubMenu("~D~os", {MenuItem("Dos call", cmDosCall), MenuItem("Dos editor", cmDosEditor)}),
     };
     for (TMenuItem& item : rest) items.push_back(std::move(item));
     return TMenu(std::move(items));
@@ -62,11 +84,11 @@ class ShellLikeApp : public CommandLogApp {
             return nullptr;
         r.b.y = r.a.y + 1;
         return std::make_unique<TStatusLine>(
-            r,
-            std::vector<TStatusDef>{StatusDef(0, 0xFFFF,
-                                              {StatusItem("Help ~F1~", kbF1, 210),
-                                               StatusItem("~V~iew results files", kbAltV, 212),
-                                               StatusItem("~L~ist of site search", kbAltL, 214)})});
+            r, std::vector<TStatusDef>{
+                   StatusDef(0, 0xFFFF,
+                             {StatusItem("Help ~F1~", kbF1, cmHelp),
+                              StatusItem("~V~iew results files", kbAltV, cmViewResults),
+                              StatusItem("~L~ist of site search", kbAltL, cmSiteList)})});
     }
     std::unique_ptr<TView> InitMenuBar(TRect r) override {
         if (barOnBottom_)
@@ -158,39 +180,41 @@ struct MenuCase {
 TEST_F(MenuBarTest, KeysChooseCommandsFromTheBarAndItsBoxes) {
     const TEvent altA = KeyEvent(kbAltA, 0, kbAltShift);
     const MenuCase cases[] = {
-        {"Alt-A Enter", {altA, KeyEvent(kbEnter)}, {203}},
+        {"Alt-A Enter", {altA, KeyEvent(kbEnter)}, {cmProtein}},
         {"Alt-A Down Down Enter",
          {altA, KeyEvent(kbDown), KeyEvent(kbDown), KeyEvent(kbEnter)},
-         {216}},
+         {cmMolar}},
         {"Down skips the line",
          {altA, KeyEvent(kbDown), KeyEvent(kbDown), KeyEvent(kbDown), KeyEvent(kbEnter)},
-         {215}},
-        {"Up wraps to the last", {altA, KeyEvent(kbUp), KeyEvent(kbEnter)}, {217}},
-        {"hot letter in the box", {altA, CharEvent(U'm')}, {216}},
-        {"Right onto a bar command", {altA, KeyEvent(kbRight), KeyEvent(kbEnter)}, {206}},
+         {cmInfo}},
+        {"Up wraps to the last", {altA, KeyEvent(kbUp), KeyEvent(kbEnter)}, {cmEditList}},
+        {"hot letter in the box", {altA, CharEvent(U'm')}, {cmMolar}},
+        {"Right onto a bar command", {altA, KeyEvent(kbRight), KeyEvent(kbEnter)}, {cmCheck}},
         {"Left wraps to Quit", {altA, KeyEvent(kbLeft), KeyEvent(kbEnter)}, {cmQuit}},
         // Moving on with a box open passes over the bar command: the next
         // box opens at once.
         {"Right Right opens Dos",
          {altA, KeyEvent(kbRight), KeyEvent(kbRight), KeyEvent(kbDown), KeyEvent(kbEnter)},
-         {219}},
+         {cmDosEditor}},
         {"and Left Left back into Analyses",
          {altA, KeyEvent(kbRight), KeyEvent(kbRight), KeyEvent(kbLeft), KeyEvent(kbLeft),
           KeyEvent(kbDown), KeyEvent(kbEnter)},
-         {205}},
+         {cmAmino}},
         {"with no box open Right only highlights",
          {KeyEvent(kbAltC, 0, kbAltShift), CommandEvent(cmMenu), KeyEvent(kbRight),
           KeyEvent(kbRight), KeyEvent(kbEnter), KeyEvent(kbDown), KeyEvent(kbEnter)},
-         {206, 219}},
-        {"Alt-D in an open box", {altA, KeyEvent(kbAltD, 0, kbAltShift), KeyEvent(kbEnter)}, {204}},
+         {cmCheck, cmDosEditor}},
+        {"Alt-D in an open box",
+         {altA, KeyEvent(kbAltD, 0, kbAltShift), KeyEvent(kbEnter)},
+         {cmDosCall}},
         {"Esc closes", {altA, KeyEvent(kbEsc), KeyEvent(kbEnter)}, {}},
-        {"Alt-C runs at once", {KeyEvent(kbAltC, 0, kbAltShift)}, {206}},
+        {"Alt-C runs at once", {KeyEvent(kbAltC, 0, kbAltShift)}, {cmCheck}},
         {"F10 and Alt-X do nothing",
          {KeyEvent(kbF10), KeyEvent(kbAltX, 0, kbAltShift), KeyEvent(kbEnter)},
          {}},
         {"status keys",
          {KeyEvent(kbF1), KeyEvent(kbAltV, 0, kbAltShift), KeyEvent(kbAltL, 0, kbAltShift)},
-         {210, 212, 214}},
+         {cmHelp, cmViewResults, cmSiteList}},
     };
     for (const auto& c : cases) {
         app.log.clear();
@@ -217,12 +241,12 @@ TEST_F(MenuBarTest, TheMouseOpensAnItemAndChoosesAnEntry) {
     backend.PushMouseDown({28, 7});  // "Dos editor": the box stands on rows 5..8
     backend.PushMouseUp({28, 7});
     app.Run();
-    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{219}));
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{cmDosEditor}));
     app.log.clear();
     backend.PushClick({15, 9});  // " Check source "
     backend.PushClick({5, 0});   // "Help F1" on the status line
     app.Run();
-    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{206, 210}));
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{cmCheck, cmHelp}));
 }
 
 TEST_F(MenuBarTest, StatusKeysWorkWhileAWindowHasTheFocus) {
@@ -230,7 +254,7 @@ TEST_F(MenuBarTest, StatusKeysWorkWhileAWindowHasTheFocus) {
     backend.PushKey(kbF1);
     backend.PushAlt('v');
     app.Run();
-    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{210, 212}));
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{cmHelp, cmViewResults}));
 }
 
 class TopMenuBarTest : public MenuBarTest {
@@ -290,10 +314,11 @@ TEST(StatusLine, ShowsAndServesTheDefinitionOfTheFocusedViewsHelpContext) {
 // The whole tree of the front end, with every top-level item.
 TMenu FullShellMenu() {
     return ShellMenuWith({
-        SubMenu("~O~ptions", {MenuItem("General Options", 207), MenuItem("Advanced Options", 218)}),
-        SubMenu("A~b~out",
-                {MenuItem("Install information", 209), MenuLine(), MenuItem("Readme", 211),
-                 MenuItem("Help", 210), MenuItem("About the program", 208)}),
+        SubMenu("~O~ptions",
+                {MenuItem("General Options", cmGeneral), MenuItem("Advanced Options", cmAdvanced)}),
+        SubMenu("A~b~out", {MenuItem("Install information", cmInstallInfo), MenuLine(),
+                            MenuItem("Readme", cmReadme), MenuItem("Help", cmHelp),
+                            MenuItem("About the program", cmAbout)}),
         MenuItem("~Q~uit", cmQuit),
     });
 }
@@ -334,7 +359,7 @@ TEST(FullMenuBar, AHotLetterInsideAWordOpensItsBoxUpwardsAndTheLastEntryIsReache
     backend.PushKey(kbUp);
     backend.PushKey(kbEnter);
     app.Run();
-    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{208, 218}));
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{cmAbout, cmAdvanced}));
 }
 
 // At 40 columns the bar shows what fits and "»"; Right, Left, the hot
@@ -389,7 +414,7 @@ TEST(NarrowMenuBar, ShowsWhatFitsWithAMarkAndReachesTheRest) {
     backend.PushKey(kbUp);
     backend.PushKey(kbEnter);
     app.Run();
-    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{208, 208}));
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{cmAbout, cmAbout}));
     backend.PushAlt('q');
     EXPECT_EQ(app.Run(), cmQuit);
 }

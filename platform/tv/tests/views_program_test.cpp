@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dos/child_program.h"
 #include "tv/backends/memory_backend.h"
 #include "tv/views/program.h"
 #include "views_rows.h"
@@ -68,13 +67,17 @@ TEST(Program, AResizeKeepsTheMenuBarOnTheBottomRowAndTheDesktopFollows) {
     EXPECT_EQ(app.menuBar->GetBounds(), TRect(0, 8, 18, 9));
 }
 
-TEST(Program, AChildProgramGetsTheTerminalAndEveryViewRepaintsAfterwards) {
+// The library runs no child programs: the caller that runs one suspends the
+// screen around it.
+TEST(Program, ASuspendedScreenGivesTheTerminalAndEveryViewRepaintsOnResume) {
     TMemoryBackend backend(6, 3);
     TApplication app(backend);
     app.Init();
     app.FlushScreen();
     int flushes = backend.Flushes();
-    EXPECT_EQ(kq::dos::RunProgram("true", {}), 0);
+    app.Suspend();
+    EXPECT_TRUE(backend.Suspended());
+    app.Resume();
     EXPECT_EQ(backend.Suspends(), 1);
     EXPECT_EQ(backend.Resumes(), 1);
     EXPECT_FALSE(backend.Suspended());
@@ -82,12 +85,12 @@ TEST(Program, AChildProgramGetsTheTerminalAndEveryViewRepaintsAfterwards) {
     EXPECT_TRUE(SameRows(backend.Rows(), Rows{"░░░░░░", "░░░░░░", "░░░░░░"}));
 }
 
-TEST(Program, AScreenSuspendedBeforeTheChildStaysSuspendedUntilResumed) {
+TEST(Program, ASuspendedScreenStaysSuspendedUntilResumed) {
     TMemoryBackend backend(6, 3);
     TApplication app(backend);
     app.Init();
     app.Suspend();
-    EXPECT_EQ(kq::dos::RunProgram("true", {}), 0);
+    app.Suspend();  // once is enough
     EXPECT_TRUE(backend.Suspended());
     EXPECT_EQ(backend.Suspends(), 1);
     app.Resume();
@@ -117,8 +120,6 @@ TEST(Program, TheTerminalIsGivenBackWhenAnErrorUnwindsThroughTheProgram) {
     }
     EXPECT_TRUE(backend.Suspended());
     EXPECT_EQ(TProgram::application, nullptr);
-    // The hooks are gone with the program: a child runs without them.
-    EXPECT_EQ(kq::dos::RunProgram("true", {}), 0);
     EXPECT_EQ(backend.Suspends(), 1);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dos/utf8.h"
+
 namespace tv {
 
 std::u32string DecodeUtf8(std::string_view text, TMalformedUtf8 malformed) {
@@ -9,46 +11,15 @@ std::u32string DecodeUtf8(std::string_view text, TMalformedUtf8 malformed) {
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        auto b0 = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (b0 < 0x80) {
-            cp = b0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = b0 & 0x1F;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = b0 & 0x0F;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = b0 & 0x07;
+        const kq::dos::Utf8Step step = kq::dos::DecodeUtf8Step(text.substr(i));
+        if (step.kind == kq::dos::Utf8Step::Kind::kChar) {
+            out += step.code;
+            i += step.length;
         } else {
-            extra = -1;
-        }
-        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-        if (ok) {
-            for (int k = 1; k <= extra; ++k) {
-                auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-                if ((b & 0xC0) != 0x80) {
-                    ok = false;
-                    break;
-                }
-                cp = (cp << 6) | (b & 0x3F);
-            }
-        }
-        if (ok && extra > 0) {
-            // Overlong forms and surrogates are not characters: take the byte.
-            static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-            if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-                ok = false;
-        }
-        if (!ok) {
+            // A byte that starts no character stands for itself, alone.
+            const auto b0 = static_cast<unsigned char>(text[i]);
             out += malformed == TMalformedUtf8::AsLatin1 ? static_cast<char32_t>(b0) : U'\uFFFD';
             ++i;
-        } else {
-            out += cp;
-            i += static_cast<std::size_t>(extra) + 1;
         }
     }
     return out;

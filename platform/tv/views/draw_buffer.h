@@ -125,7 +125,6 @@ inline constexpr char32_t kZoomIn = U'\u2191';             // ↑ (zoom icon)
 inline constexpr char32_t kZoomOut = U'\u2195';            // ↕ (unzoom icon)
 inline constexpr char32_t kLowerHalf = U'\u2584';          // ▄ (button shadow)
 inline constexpr char32_t kUpperHalf = U'\u2580';          // ▀ (button shadow)
-inline constexpr char32_t kCentre = U'\u00B7';             // · (unused filler)
 inline constexpr char32_t kEllipsis = U'\u2026';           // … (a text cut short)
 }  // namespace glyph
 

@@ -296,10 +296,6 @@ TRect TGroup::ChildClip(const TView&) const {
     return GetExtent();
 }
 
-void TGroup::Redraw() {
-    DrawView();
-}
-
 void TGroup::ChangeBounds(const TRect& bounds) {
     TPoint delta = (bounds.b - bounds.a) - size;
     SetBounds(bounds);

@@ -108,9 +108,6 @@ class TGroup : public TView {
     void SetData(TDataReader& reader) override;
     std::uint16_t GetHelpCtx() override;  // the current child's, else own
 
-    // Repaints the whole group.
-    void Redraw();
-
     // Screen buffer of a root group (a group with no owner); the program
     // sets its own.
     void SetScreenBuffer(TCellBuffer* buffer) { buffer_ = buffer; }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "dos/child_program.h"
-
 namespace tv {
 
 TProgram* TProgram::application = nullptr;
@@ -19,21 +17,9 @@ TProgram::TProgram(TBackend& backend) : TGroup(TRect(TPoint{}, backend.Size())),
         appPalette = backend.ReverseVideo() ? apBlackWhite : apMonochrome;
     screen_.Resize(size.x, size.y);
     SetScreenBuffer(&screen_);
-    // A screen the caller suspended itself stays suspended after the child
-    // (so that it can keep the plain screen a while longer).
-    kq::dos::SetChildHooks({[this] {
-                                hookSuspended_ = !suspended_;
-                                Suspend();
-                            },
-                            [this] {
-                                if (hookSuspended_)
-                                    Resume();
-                                hookSuspended_ = false;
-                            }});
 }
 
 TProgram::~TProgram() {
-    kq::dos::SetChildHooks({});
     FlushDeletedViews();
     if (!suspended_) {
         // Give the terminal back, also when a runtime error unwinds through.

@@ -97,10 +97,9 @@ class TProgram : public TGroup {
     // Follows the back end's size: resizes the buffer and lays out the parts.
     void ScreenChanged();
     // Suspends the screen (a child program runs) and resumes it (the screen
-    // follows the back end's size and every view repaints). Around
-    // kq::dos::RunProgram this happens by itself; a caller that suspended the
-    // screen before RunProgram finds it still suspended afterwards and
-    // resumes it when it wants:
+    // follows the back end's size and every view repaints). The library runs
+    // no child programs itself: the caller that runs one suspends the screen
+    // around it and resumes it when it wants:
     //   app.Suspend(); RunProgram(...); /* wait for Enter */ app.Resume();
     void Suspend();
     void Resume();
@@ -144,7 +143,6 @@ class TProgram : public TGroup {
     bool inited_ = false;
     bool inputEnded_ = false;
     bool suspended_ = false;
-    bool hookSuspended_ = false;
 };
 
 class TApplication : public TProgram {

@@ -112,7 +112,7 @@ TEST(ShellApp, F10AltXAndCommand213DoNothingAltQEndsTheLoop) {
 
 TEST(ShellApp, AltCStartsTheSourceCheckAtOnceFromTheRoot) {
     ShellFixture f;
-    kq::dos::ChangeDir(f.tree.paths.utils);
+    kq::shell::LeaveCurrent(kq::dos::Folder::Open(f.tree.paths.utils));
     f.backend.PushAlt('c');
     Pump(f.app);
     EXPECT_EQ(f.Record(), f.tree.paths.root + "\n3\n");
@@ -146,7 +146,7 @@ TEST(ShellApp, EachCommandLeavesItsFolderCurrent) {
     };
     for (const Case& c : cases) {
         ShellFixture f;
-        kq::dos::ChangeDir(f.tree.paths.utils);
+        kq::shell::LeaveCurrent(kq::dos::Folder::Open(f.tree.paths.utils));
         f.backend.PushCommand(c.command);
         Pump(f.app);
         const std::string expected = c.folder ? f.tree.paths.*c.folder : f.tree.paths.utils;

@@ -33,7 +33,7 @@ struct ChildFixture {
         app.Init();
         waits = 0;
         old = SetEnterWaiter([] { ++waits; });
-        kq::dos::ChangeDir(tree.paths.utils);
+        kq::shell::LeaveCurrent(kq::dos::Folder::Open(tree.paths.utils));
     }
     ~ChildFixture() { SetEnterWaiter(old); }
     std::string Record() const {

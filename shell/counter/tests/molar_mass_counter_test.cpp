@@ -136,6 +136,32 @@ struct CounterFixture {
 const tv::TPoint kNext{26, 12};
 const tv::TPoint kCalculate{26, 15};
 
+// The counter finds its files from the installation's folders: a count made
+// while the process's current folder is an unrelated one writes the same
+// save file and daily block, and nothing in that folder.
+TEST(MolarMassCounter, ACountFromAnUnrelatedCurrentFolderWritesTheSameFiles) {
+    const auto count = [](CounterFixture& f) {
+        f.backend.PushText("gaattc\r");
+        f.backend.PushText("run1");
+        f.backend.PushClick(kNext);
+        f.backend.PushText("1\t6");
+        f.backend.PushClick(kCalculate);
+        f.Run();
+    };
+    CounterFixture here;
+    count(here);
+    ASSERT_EQ(InstallTree::Read(here.tree.paths.results + "/run1.txt").substr(0, 22),
+              "Protein file: gaattc\r\n");
+    const kq::testing::TestFolder elsewhere;
+    CounterFixture there;
+    count(there);
+    EXPECT_EQ(InstallTree::Read(there.tree.paths.results + "/run1.txt"),
+              InstallTree::Read(here.tree.paths.results + "/run1.txt"));
+    EXPECT_EQ(InstallTree::Read(there.daily), InstallTree::Read(here.daily));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
+    EXPECT_EQ(testing::CurrentFolder(), there.tree.paths.results);
+}
+
 TEST(MolarMassCounter, ACountWritesTheSaveFileTheDailyBlockAndShowsTheResultBox) {
     CounterFixture f;
     f.backend.PushText("gaattc\r");
@@ -355,10 +381,7 @@ TEST(MolarMassCounter, TheSaveFileIsTheRunsOwnAndReplacesTheOldOneWhole) {
     f.backend.PushText("1\t6");
     f.backend.PushClick(kCalculate);
     // Another front end writing the same save file at this moment.
-    const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(f.tree.paths.results);
-    std::optional<kq::OutputFile> other = kq::CreateCounterSaveFile("run1");
-    std::filesystem::current_path(here);
+    std::optional<kq::OutputFile> other = kq::CreateCounterSaveFile(f.tree.paths.Results(), "run1");
     EXPECT_EQ(kq::testing::RuntimeErrorOf([&] { f.Run(); }),
               "Runtime error 5: file in use: run1.txt");
     EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/run1.txt"), "an older count\r\n");

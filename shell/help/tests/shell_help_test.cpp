@@ -61,7 +61,7 @@ TEST_F(ShellHelp, TheContentsTopicShowsInTheShellsColours) {
     EXPECT_EQ(s.backend.CellAt(50, 5).attr, 0x13);
     EXPECT_EQ(s.backend.CellAt(4, 1).attr, 0x3A);
     EXPECT_TRUE(s.Windows().empty());
-    EXPECT_EQ(dos::CurrentDir(), tree.paths.root);
+    EXPECT_EQ(testing::CurrentFolder(), tree.paths.root);
 }
 
 TEST_F(ShellHelp, TheWindowsPaletteMapsOntoTheStandardApplicationPalette) {
@@ -83,13 +83,13 @@ TEST_F(ShellHelp, AFileThatDoesNotParseSaysNoHelpIsAvailable) {
 
 TEST_F(ShellHelp, AMissingFileShowsNothingAndEveryUseLeavesNoDescriptorOpen) {
     const Rows before = s.Screen();
-    dos::ChangeDir(tree.paths.database);
+    kq::shell::LeaveCurrent(kq::dos::Folder::Open(tree.paths.database));
     s.backend.PushKey(tv::kbEsc);  // not taken: no window runs
     ShowHelp(s.app, tree.paths);
     EXPECT_EQ(s.backend.Pending(), 1u);
     s.backend.ClearScript();
     EXPECT_EQ(s.Screen(), before);
-    EXPECT_EQ(dos::CurrentDir(), tree.paths.root);
+    EXPECT_EQ(testing::CurrentFolder(), tree.paths.root);
 
     tree.Write(file, kHelp);
     const int open = OpenDescriptors();
@@ -122,7 +122,7 @@ TEST_F(ShellHelp, AHelpFileThatIsAPipeOrAFolderShowsNothingAndNeverWaits) {
     s.backend.PushKey(tv::kbEsc);
     ShowHelp(s.app, tree.paths);
     EXPECT_EQ(s.backend.Pending(), 1u);
-    EXPECT_EQ(dos::CurrentDir(), tree.paths.root);
+    EXPECT_EQ(testing::CurrentFolder(), tree.paths.root);
 }
 
 TEST_F(ShellHelp, OnASmallDesktopTheWindowTakesTheDesktopsSize) {

@@ -30,11 +30,11 @@ TEST_F(InformationWindows, TheAboutBoxNamesTheProductVersionAndSystemRelease) {
               "Dos Vesion: " +
                   release);
     // The box as shown for a release of a known width.
-    const std::string before = dos::CurrentDir();
+    const std::string before = testing::CurrentFolder();
     s.backend.PushKey(tv::kbEnter);  // presses OK
     ShowAbout(s.app);
     EXPECT_EQ(s.backend.Pending(), 0u);
-    EXPECT_EQ(dos::CurrentDir(), before);
+    EXPECT_EQ(testing::CurrentFolder(), before);
     const Rows box = s.Shown(20, 6, 60, 17);
     EXPECT_EQ(box[0], "╔═[■]════════ Information ═════════════╗");
     EXPECT_EQ(box[2], "║                  KQ                  ║");
@@ -60,7 +60,7 @@ TEST_F(InformationWindows, SiteListsShowTheSearchListAndTheSiteFilesInBase) {
     EXPECT_EQ(box[2], "║  To change the restriction sites search list change ║");
     // One plain text, wrapped and not centred.
     EXPECT_EQ(box[3], "║  the \"rslist\" file in database directory            ║");
-    EXPECT_EQ(dos::CurrentDir(), tree.paths.database);
+    EXPECT_EQ(testing::CurrentFolder(), tree.paths.database);
 
     auto windows = s.Windows();
     ASSERT_EQ(windows.size(), 2u);
@@ -79,6 +79,7 @@ TEST_F(InformationWindows, SiteListsShowTheSearchListAndTheSiteFilesInBase) {
 }
 
 TEST_F(InformationWindows, SiteListsAreReadAnewAndAMissingRslistSaysNoAccess) {
+    std::filesystem::remove(tree.paths.database + "/rslist");
     s.backend.PushKey(tv::kbEsc);
     ShowSiteLists(s.app, tree.paths);
     tree.Write(tree.paths.database + "/new.rs", "");
@@ -99,9 +100,9 @@ TEST_F(InformationWindows, ProteinInfoShowsInfoTxtOverTheWholeDesktop) {
     tree.Write(tree.paths.root + "/info.txt", "Proteins\r\n\r\nare chains of residues.\r\n");
     ShowProteinInfo(s.app, tree.paths);
     std::filesystem::remove(tree.paths.root + "/info.txt");
-    dos::ChangeDir(tree.paths.database);
+    kq::shell::LeaveCurrent(kq::dos::Folder::Open(tree.paths.database));
     ShowProteinInfo(s.app, tree.paths);
-    EXPECT_EQ(dos::CurrentDir(), tree.paths.root);
+    EXPECT_EQ(testing::CurrentFolder(), tree.paths.root);
     auto windows = s.Windows();
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_EQ(windows[0]->title, "Protein info");

@@ -1,32 +1,24 @@
 #pragma once
-// A small installation tree in a temporary folder for the window tests, and
-// an application on an in-memory screen to open the windows on.
+// For the window tests: the installation tree (testing/install_tree.h), an
+// application on an in-memory screen to open the windows on, and the folder
+// the front end leaves current for its next child.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "shared/install_paths.h"
-#include "testing/file_bytes.h"
-#include "testing/temp_folder.h"
+#include "shell/children/current_folder.h"
+#include "testing/install_tree.h"
 #include "tv/tests/app_screen.h"
 #include "tv/views/window.h"
 
 namespace kq::shell::testing {
 
-struct InstallTree {
-    InstallTree() : paths(kq::MakeInstallPaths(folder.Path().string())) {
-        for (const std::string* f :
-             {&paths.database, &paths.options, &paths.results, &paths.updates})
-            std::filesystem::create_directory(*f);
-        Write(paths.options + "/advopt", "0\r\n0\r\n0\r\n0\r\n0\r\n");
-    }
-    static void Write(const std::string& name, std::string_view bytes) {
-        kq::testing::WriteBytes(name, bytes);
-    }
-    kq::testing::TestFolder folder;
-    kq::InstallPaths paths;
-};
+using kq::testing::InstallTree;
+
+// The folder the last command left current (the next child starts there).
+inline std::string CurrentFolder() {
+    return FolderLeftCurrent().Path();
+}
 
 // An application on an in-memory screen to open the windows on.
 struct AppScreen : tv::testing::TAppScreen<> {

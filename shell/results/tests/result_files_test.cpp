@@ -39,7 +39,7 @@ TEST_F(ResultFiles, AChosenFileOpensInAViewerOverTheWholeDesktop) {
     EXPECT_EQ(rows[3],
               "║lambda.prt                                                                    ▒");
     EXPECT_TRUE(edited.empty());
-    EXPECT_EQ(dos::CurrentDir(), tree.paths.options);
+    EXPECT_EQ(testing::CurrentFolder(), tree.paths.options);
 }
 
 TEST_F(ResultFiles, WithOpenInEditorTheEditorGetsTheFullPathAndNoWindowOpens) {
@@ -56,7 +56,7 @@ TEST_F(ResultFiles, CancellingChangesNothingButTheCurrentFolder) {
     ViewResultFile(s.app, tree.paths, editor);
     EXPECT_TRUE(s.Windows().empty());
     EXPECT_TRUE(edited.empty());
-    EXPECT_EQ(dos::CurrentDir(), tree.paths.results);
+    EXPECT_EQ(testing::CurrentFolder(), tree.paths.results);
 }
 
 TEST_F(ResultFiles, ALongChosenPathIsUsedWholeAndAMissingFileSaysNoAccess) {
@@ -99,9 +99,9 @@ TEST_F(ResultFiles, AMissingOrMalformedAdvoptEndsTheProgram) {
 
 TEST_F(ResultFiles, TheReadmeIsShownTitledWithItsNameFromTheRoot) {
     tree.Write(tree.paths.root + "/readme.txt", "KQ 6.01\r\n");
-    dos::ChangeDir(tree.paths.database);
+    kq::shell::LeaveCurrent(kq::dos::Folder::Open(tree.paths.database));
     ViewTextFile(s.app, tree.paths, "readme.txt");
-    EXPECT_EQ(dos::CurrentDir(), tree.paths.root);
+    EXPECT_EQ(testing::CurrentFolder(), tree.paths.root);
     std::filesystem::remove(tree.paths.root + "/readme.txt");
     ViewTextFile(s.app, tree.paths, "readme.txt");
     auto windows = s.Windows();

@@ -39,7 +39,7 @@ TEST(LineList, KeepsLinesInOrderCutAt255AndStopsAtTheCap) {
 
 // How the lines of a file come into the list.
 TEST(ReadLines, TakesEveryLineEndAndCutsLongLines) {
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     struct Case {
         std::string bytes;
         std::vector<std::string> lines;
@@ -53,7 +53,7 @@ TEST(ReadLines, TakesEveryLineEndAndCutsLongLines) {
         {"before the mark\r\n\x1a after it\r\n", {"before the mark"}},
     };
     for (const Case& c : cases) {
-        kq::testing::WriteBytes("f.res", c.bytes);
+        kq::testing::WriteBytes(folder / "f.res", c.bytes);
         LineList list;
         EXPECT_EQ(ReadLines(list, folder / "f.res"), ReadResult::kRead);
         EXPECT_EQ(AllLines(list), c.lines) << c.bytes;
@@ -61,20 +61,20 @@ TEST(ReadLines, TakesEveryLineEndAndCutsLongLines) {
 }
 
 TEST(ReadLines, StopsAtTheCapAndSaysTheRestIsNotShown) {
-    kq::testing::TestFolder folder;
+    kq::testing::TempFolder folder;
     std::string exact;
     for (std::size_t i = 1; i <= LineList::kMaxLines; ++i) exact += std::to_string(i) + "\r\n";
-    kq::testing::WriteBytes("exact.res", exact);
-    kq::testing::WriteBytes("longer.res", exact + "16381\r\n16382\r\n");
+    kq::testing::WriteBytes(folder / "exact.res", exact);
+    kq::testing::WriteBytes(folder / "longer.res", exact + "16381\r\n16382\r\n");
 
     LineList fits;
-    ReadLines(fits, "exact.res");
+    ReadLines(fits, folder.At(), "exact.res");
     EXPECT_EQ(fits.Count(), LineList::kMaxLines);
     EXPECT_FALSE(fits.HasNote());
     EXPECT_EQ(fits.At(LineList::kMaxLines - 1), "16380");
 
     LineList cut;
-    ReadLines(cut, "longer.res");
+    ReadLines(cut, folder.At(), "longer.res");
     ASSERT_EQ(cut.Count(), LineList::kMaxLines + 1);
     EXPECT_EQ(cut.At(LineList::kMaxLines - 1), "16380");
     EXPECT_EQ(cut.At(LineList::kMaxLines),
@@ -82,20 +82,20 @@ TEST(ReadLines, StopsAtTheCapAndSaysTheRestIsNotShown) {
 }
 
 TEST(ReadLines, AFileThatCannotBeOpenedGivesItsNoAccessLine) {
-    kq::testing::TestFolder folder;
-    std::filesystem::create_directory("a folder.res");
-    kq::testing::WriteBytes("locked.res", "secret\r\n");
-    ::chmod("locked.res", 0);
-    ::mkfifo("pipe.res", 0600);
+    kq::testing::TempFolder folder;
+    std::filesystem::create_directory(folder / "a folder.res");
+    kq::testing::WriteBytes(folder / "locked.res", "secret\r\n");
+    ::chmod((folder / "locked.res").c_str(), 0);
+    ::mkfifo((folder / "pipe.res").c_str(), 0600);
     std::vector<std::string> names = {"missing.res", "a folder.res", "no/such/folder.res",
                                       "pipe.res", "/dev/zero"};
     if (!kq::testing::RunningAsRoot())
         names.push_back("locked.res");
     for (const std::string& name : names) {
         LineList untouched;
-        EXPECT_EQ(ReadLines(untouched, name), ReadResult::kNoAccess) << name;
+        EXPECT_EQ(ReadLines(untouched, folder.At(), name), ReadResult::kNoAccess) << name;
         EXPECT_TRUE(untouched.Empty());
-        EXPECT_EQ(AllLines(ReadLinesOrNoAccess(name, "\"" + name + "\"")),
+        EXPECT_EQ(AllLines(ReadLinesOrNoAccess(folder.At(), name, "\"" + name + "\"")),
                   (std::vector<std::string>{"No access to \"" + name + "\" file"}));
     }
 }
