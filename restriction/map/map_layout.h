@@ -1,0 +1,138 @@
+#pragma once
+// The restriction map of one record, laid out as rows of text: where the
+// cuts fall along the molecule, which enzymes cut once, and the fragments
+// of all the enzymes cut together. No I/O: `kq map`, the front end's map
+// window and the SVG writer call the same functions.
+//
+// Picture, top to bottom, every row at most `width` characters:
+//
+//                     EcoRI 21226          label rows: name and cut position,
+//        HindIII 23130 |                   each over a leader down to its mark
+//        |             |
+//   [----|-------------*-------#-------]  the molecule: '|' one cut, '#' several
+//    |    '    |    '    |    '    |     cuts in one column, '*' a unique cutter;
+//    1         10000     20000     30000  '[' ']' the ends of a linear molecule,
+//                                          'o' 'o' the origin of a circular one,
+//                                          closed by a row "`---...---'" below
+//
+// Scale: the columns 1 to width-2 hold the molecule; a cut after base p
+// (coordinate p, 0..length) is at column 1 + p * (width-2) / length (the last
+// coordinate in the last column), base b at the column of coordinate b-1.
+// Ticks stand at round positions (1, 2 or 5 times a power of ten) far enough
+// apart for their numbers; the first base and the length are always numbered.
+//
+// Labels: each column with cuts gets one block of label lines: one line
+// "Name position" per unique cutter's cut, then one line per other cut when
+// there are at most two of them, else one line "N cuts" (or "Name N cuts"
+// when one enzyme makes them all). Blocks of unique cutters are placed
+// first, then the others, each group from right to left, each in the lowest
+// rows where its text overlaps no leader and no other text (one blank between)
+// and its leader crosses no text; a block that finds no place within
+// `maxLabelRows` is left out and counted (its mark stays). A row "(N labels
+// not shown)" follows the ruler then.
+//
+// Memory is bounded by the width and the number of enzymes: the builder
+// keeps per column a count and at most two cuts, the cuts of unique
+// cutters, and at most `maxFragments` fragment rows, so a record of a
+// gigabyte with millions of cuts is laid out in a few kilobytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kq::restriction {
+
+// An enzyme of the map, by index. `unique`: it cuts the record once.
+struct MapEnzyme {
+    std::string name;
+    bool unique = false;
+};
+
+inline constexpr int kNoEnzyme = -1;
+
+// One cut: it falls after base `position` (0 before the first base, at most
+// the length; on a circular molecule below the length, 0 being the origin).
+struct MapCut {
+    std::uint64_t position = 0;
+    int enzyme = 0;  // index into the enzymes
+};
+
+struct MapOptions {
+    std::size_t maxLabelRows = 10;
+    std::size_t maxFragments = 500;  // rows of the fragment table kept
+    bool fragmentsByLength = false;  // longest first instead of by position
+};
+
+// A row of text with, for each of its characters, the index of the enzyme
+// it belongs to (kNoEnzyme for rulers, blanks and mixed columns), so a
+// writer can colour marks and labels. Trailing blanks are trimmed.
+struct MapRow {
+    std::string text;
+    std::vector<int> enzyme;
+};
+
+// A fragment: bases start..end (1-based, inclusive; on a circular molecule
+// the one across the origin has start > end), its length, and the enzyme
+// whose cut makes each end (kNoEnzyme: an end of a linear molecule, or an
+// uncut circle).
+struct MapFragment {
+    std::uint64_t start = 0, end = 0, length = 0;
+    int left = kNoEnzyme, right = kNoEnzyme;
+    bool operator==(const MapFragment&) const = default;
+};
+
+struct MapPicture {
+    std::vector<MapRow> rows;            // the drawing
+    std::vector<std::string> table;      // the fragment table, heading included
+    std::vector<MapFragment> fragments;  // the kept fragments, in table order
+    std::uint64_t fragmentCount = 0;     // all fragments, kept or not
+    std::uint64_t cutCount = 0;          // every cut added
+    std::size_t hiddenLabels = 0;        // label blocks left out
+};
+
+// Lays out a map as cuts arrive in order of position.
+class MapLayoutBuilder {
+  public:
+    // Throws std::invalid_argument for a width below 10.
+    MapLayoutBuilder(std::uint64_t length, bool circular, std::vector<MapEnzyme> enzymes,
+                     std::size_t width, MapOptions options = {});
+
+    // Throws std::invalid_argument for a position out of range, one below
+    // the previous cut's, or an enzyme index out of range.
+    void AddCut(std::uint64_t position, int enzyme);
+
+    MapPicture Finish() const;
+
+    const std::vector<MapEnzyme>& Enzymes() const { return enzymes_; }
+
+  private:
+    struct Column {
+        std::uint64_t count = 0;  // cuts of enzymes that cut more than once
+        MapCut shown[2];          // the first two of them
+        bool oneEnzyme = true;    // all of them by shown[0].enzyme
+    };
+    void AddFragment(const MapFragment& fragment);
+
+    std::uint64_t length_;
+    bool circular_;
+    std::vector<MapEnzyme> enzymes_;
+    std::size_t width_;
+    MapOptions options_;
+    std::vector<Column> columns_;
+    std::vector<MapCut> uniqueCuts_;
+    std::vector<MapFragment> fragments_;  // by position: the first ones; by length: a heap
+    std::uint64_t fragmentCount_ = 0;
+    std::uint64_t cutCount_ = 0;
+    bool anyCut_ = false;
+    MapCut firstCut_, lastCut_;
+};
+
+// The column of coordinate `coordinate` (0..length) at `width`.
+std::size_t MapColumn(std::uint64_t coordinate, std::uint64_t length, std::size_t width);
+
+// The whole map of cuts in any order.
+MapPicture LayoutMap(std::uint64_t length, bool circular, const std::vector<MapEnzyme>& enzymes,
+                     std::vector<MapCut> cuts, std::size_t width, const MapOptions& options = {});
+
+}  // namespace kq::restriction
