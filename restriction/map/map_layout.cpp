@@ -32,7 +32,10 @@ class LabelGrid {
     enum Kind : char { kFree, kText, kLeader };
 
     LabelGrid(std::size_t rows, std::size_t width)
-        : rows_(rows), width_(width), kind_(rows * width, kFree), text_(rows * width, ' '),
+        : rows_(rows),
+          width_(width),
+          kind_(rows * width, kFree),
+          text_(rows * width, ' '),
           enzyme_(rows * width, kNoEnzyme) {}
 
     struct Line {
@@ -62,8 +65,7 @@ class LabelGrid {
                 }
                 if (!fits)
                     continue;
-                for (std::size_t r = 0; r < row; ++r)
-                    Set(r, column, kLeader, '|', leaderEnzyme);
+                for (std::size_t r = 0; r < row; ++r) Set(r, column, kLeader, '|', leaderEnzyme);
                 for (std::size_t i = 0; i < height; ++i) {
                     const std::size_t n = Clip(lines[i].text.size());
                     for (std::size_t k = 0; k < n; ++k)
@@ -173,79 +175,111 @@ std::size_t MapColumn(std::uint64_t coordinate, std::uint64_t length, std::size_
 MapLayoutBuilder::MapLayoutBuilder(std::uint64_t length, bool circular,
                                    std::vector<MapEnzyme> enzymes, std::size_t width,
                                    MapOptions options)
-    : length_(length), circular_(circular), enzymes_(std::move(enzymes)), width_(width),
+    : length_(length),
+      circular_(circular),
+      enzymes_(std::move(enzymes)),
+      width_(width),
       options_(options) {
     if (width_ < kMinWidth)
         throw std::invalid_argument("map width below " + std::to_string(kMinWidth));
     columns_.resize(width_);
+    tallies_.resize(enzymes_.size());
 }
 
 void MapLayoutBuilder::AddCut(std::uint64_t position, int enzyme) {
     if (enzyme < 0 || static_cast<std::size_t>(enzyme) >= enzymes_.size())
         throw std::invalid_argument("cut of an unknown enzyme");
-    if (position > length_ || (circular_ && position >= length_))
+    if (position > length_ || (circular_ && position == 0))
         throw std::invalid_argument("cut beyond the record: " + std::to_string(position));
-    if (anyCut_ && position < lastCut_.position)
+    if (cutCount_ > 0 && position < lastCut_.position) {
+        if (!circular_ || wrapped_)
+            throw std::invalid_argument("cuts out of order at " + std::to_string(position));
+        wrapped_ = true;
+    }
+    if (wrapped_ && position > firstCut_.position)
         throw std::invalid_argument("cuts out of order at " + std::to_string(position));
-    ++cutCount_;
+
+    Tally& tally = tallies_[static_cast<std::size_t>(enzyme)];
+    ++tally.count;
+    tally.position = position;
 
     Column& column = columns_[MapColumn(position, length_, width_)];
-    if (enzymes_[static_cast<std::size_t>(enzyme)].unique) {
-        uniqueCuts_.push_back({position, enzyme});
-    } else {
-        if (column.count < 2)
-            column.shown[column.count] = {position, enzyme};
-        if (column.count > 0 && column.shown[0].enzyme != enzyme)
-            column.oneEnzyme = false;
-        ++column.count;
+    ++column.count;
+    // Keep the first cuts by position (a circular stream may come round).
+    const MapCut cut{position, enzyme};
+    int at = column.shownCount;
+    while (at > 0 &&
+           (column.shown[at - 1].position > position ||
+            (column.shown[at - 1].position == position && column.shown[at - 1].enzyme > enzyme)))
+        --at;
+    if (at < 4) {
+        for (int i = std::min(column.shownCount, 3); i > at; --i)
+            column.shown[i] = column.shown[i - 1];
+        column.shown[at] = cut;
+        column.shownCount = std::min(column.shownCount + 1, 4);
     }
+    if (column.enzymes[0] == kNoEnzyme)
+        column.enzymes[0] = enzyme;
+    else if (column.enzymes[0] != enzyme && column.enzymes[1] == kNoEnzyme)
+        column.enzymes[1] = enzyme;
+    else if (column.enzymes[0] != enzyme && column.enzymes[1] != enzyme)
+        column.moreEnzymes = true;
 
     // Fragments: a cut at the same place as the one before it (another
     // enzyme or the other strand) makes no new end.
-    const bool sameAsLast = anyCut_ && position == lastCut_.position;
-    if (!anyCut_) {
-        firstCut_ = {position, enzyme};
+    if (cutCount_ == 0) {
+        firstCut_ = cut;
+        positions_ = 1;
         if (!circular_ && position > 0)
             AddFragment({1, position, position, kNoEnzyme, enzyme});
-    } else if (!sameAsLast) {
-        AddFragment({lastCut_.position + 1, position, position - lastCut_.position,
-                     lastCut_.enzyme, enzyme});
+    } else if (position != lastCut_.position) {
+        ++positions_;
+        const std::uint64_t start = lastCut_.position == length_ ? 1 : lastCut_.position + 1;
+        const std::uint64_t size = position > lastCut_.position
+                                       ? position - lastCut_.position
+                                       : length_ - lastCut_.position + position;
+        AddFragment({start, position, size, lastCut_.enzyme, enzyme});
     }
-    if (!sameAsLast)
-        lastCut_ = {position, enzyme};
-    anyCut_ = true;
+    if (cutCount_ == 0 || position != lastCut_.position)
+        lastCut_ = cut;
+    ++cutCount_;
 }
 
 void MapLayoutBuilder::AddFragment(const MapFragment& fragment) {
     ++fragmentCount_;
     if (options_.maxFragments == 0)
         return;
-    if (!options_.fragmentsByLength) {
-        if (fragments_.size() < options_.maxFragments)
-            fragments_.push_back(fragment);
-        return;
-    }
-    // The longest ones: a heap whose front is the one to drop first.
+    // The fragments to keep, whatever order they come in: a heap whose front
+    // is the one to drop first.
+    const auto before = [this](const MapFragment& a, const MapFragment& b) {
+        return options_.fragmentsByLength ? LongerFirst(a, b) : a.start < b.start;
+    };
     if (fragments_.size() < options_.maxFragments) {
         fragments_.push_back(fragment);
-        std::push_heap(fragments_.begin(), fragments_.end(), LongerFirst);
-    } else if (LongerFirst(fragment, fragments_.front())) {
-        std::pop_heap(fragments_.begin(), fragments_.end(), LongerFirst);
+        std::push_heap(fragments_.begin(), fragments_.end(), before);
+    } else if (before(fragment, fragments_.front())) {
+        std::pop_heap(fragments_.begin(), fragments_.end(), before);
         fragments_.back() = fragment;
-        std::push_heap(fragments_.begin(), fragments_.end(), LongerFirst);
+        std::push_heap(fragments_.begin(), fragments_.end(), before);
     }
 }
 
 MapPicture MapLayoutBuilder::Finish() const {
     MapLayoutBuilder done = *this;  // the closing fragment is added to a copy
     if (length_ > 0) {
-        if (!anyCut_) {
+        if (cutCount_ == 0) {
             done.AddFragment({1, length_, length_, kNoEnzyme, kNoEnzyme});
         } else if (circular_) {
-            const std::uint64_t start = lastCut_.position + 1;
-            const std::uint64_t end = firstCut_.position == 0 ? length_ : firstCut_.position;
-            done.AddFragment({start, end, length_ - lastCut_.position + firstCut_.position,
-                              lastCut_.enzyme, firstCut_.enzyme});
+            const std::uint64_t start = lastCut_.position == length_ ? 1 : lastCut_.position + 1;
+            if (positions_ == 1)
+                done.AddFragment(
+                    {start, firstCut_.position, length_, lastCut_.enzyme, firstCut_.enzyme});
+            else if (lastCut_.position != firstCut_.position)
+                done.AddFragment({start, firstCut_.position,
+                                  firstCut_.position > lastCut_.position
+                                      ? firstCut_.position - lastCut_.position
+                                      : length_ - lastCut_.position + firstCut_.position,
+                                  lastCut_.enzyme, firstCut_.enzyme});
         } else if (lastCut_.position < length_) {
             done.AddFragment({lastCut_.position + 1, length_, length_ - lastCut_.position,
                               lastCut_.enzyme, kNoEnzyme});
@@ -256,8 +290,10 @@ MapPicture MapLayoutBuilder::Finish() const {
     picture.cutCount = cutCount_;
     picture.fragmentCount = done.fragmentCount_;
     picture.fragments = done.fragments_;
-    if (options_.fragmentsByLength)
-        std::sort(picture.fragments.begin(), picture.fragments.end(), LongerFirst);
+    std::sort(picture.fragments.begin(), picture.fragments.end(),
+              [this](const MapFragment& a, const MapFragment& b) {
+                  return options_.fragmentsByLength ? LongerFirst(a, b) : a.start < b.start;
+              });
 
     const std::size_t w = width_;
     auto name = [this](int enzyme) { return enzymes_[static_cast<std::size_t>(enzyme)].name; };
@@ -272,30 +308,50 @@ MapPicture MapLayoutBuilder::Finish() const {
     std::vector<Block> blocks;
     std::vector<int> markEnzyme(w, kNoEnzyme);
     std::vector<char> mark(w, 0);
+    auto unique = [this](int enzyme) {
+        return tallies_[static_cast<std::size_t>(enzyme)].count == 1;
+    };
+    std::vector<MapCut> uniqueCuts;
+    for (std::size_t e = 0; e < tallies_.size(); ++e)
+        if (tallies_[e].count == 1)
+            uniqueCuts.push_back({tallies_[e].position, static_cast<int>(e)});
+    std::sort(uniqueCuts.begin(), uniqueCuts.end(),
+              [](const MapCut& a, const MapCut& b) { return a.position < b.position; });
+    auto label = [&](const MapCut& cut) {
+        return LabelGrid::Line{name(cut.enzyme) + " " + std::to_string(cut.position), cut.enzyme};
+    };
     std::size_t u = 0;
     for (std::size_t c = 0; c < w; ++c) {
-        Block block{c, {}, kNoEnzyme, false};
-        for (; u < uniqueCuts_.size() && MapColumn(uniqueCuts_[u].position, length_, w) == c; ++u)
-            block.lines.push_back({name(uniqueCuts_[u].enzyme) + " " +
-                                       std::to_string(uniqueCuts_[u].position),
-                                   uniqueCuts_[u].enzyme});
-        block.unique = !block.lines.empty();
         const Column& column = columns_[c];
-        if (column.count > 0 && column.count <= 2) {
-            for (std::size_t i = 0; i < column.count; ++i)
-                block.lines.push_back(
-                    {name(column.shown[i].enzyme) + " " + std::to_string(column.shown[i].position),
-                     column.shown[i].enzyme});
-        } else if (column.count > 2) {
-            const std::string count = std::to_string(column.count) + " cuts";
-            if (column.oneEnzyme)
-                block.lines.push_back({name(column.shown[0].enzyme) + " " + count,
-                                       column.shown[0].enzyme});
+        if (column.count == 0)
+            continue;
+        Block block{c, {}, kNoEnzyme, false};
+        for (; u < uniqueCuts.size() && MapColumn(uniqueCuts[u].position, length_, w) == c; ++u)
+            block.lines.push_back(label(uniqueCuts[u]));
+        block.unique = !block.lines.empty();
+        // The column's other cuts: each when they are at most two and known,
+        // else their number, with the enzyme's name when one makes them all.
+        const std::uint64_t others = column.count - block.lines.size();
+        std::vector<MapCut> shown;
+        for (int i = 0; i < column.shownCount; ++i)
+            if (!unique(column.shown[i].enzyme))
+                shown.push_back(column.shown[i]);
+        if (others > 0 && others <= 2 && shown.size() >= others) {
+            for (std::size_t i = 0; i < others; ++i) block.lines.push_back(label(shown[i]));
+        } else if (others > 0) {
+            int only = kNoEnzyme;
+            int kinds = 0;
+            for (int e : column.enzymes)
+                if (e != kNoEnzyme && !unique(e)) {
+                    only = e;
+                    ++kinds;
+                }
+            const std::string count = std::to_string(others) + " cuts";
+            if (kinds == 1 && !column.moreEnzymes)
+                block.lines.push_back({name(only) + " " + count, only});
             else
                 block.lines.push_back({count, kNoEnzyme});
         }
-        if (block.lines.empty())
-            continue;
         block.leaderEnzyme = block.lines[0].enzyme;
         for (const LabelGrid::Line& line : block.lines)
             if (line.enzyme != block.leaderEnzyme)
@@ -339,8 +395,7 @@ MapPicture MapLayoutBuilder::Finish() const {
         }
     }
     LabelGrid& grid = *best;
-    for (MapRow& row : grid.Rows())
-        picture.rows.push_back(Trimmed(std::move(row)));
+    for (MapRow& row : grid.Rows()) picture.rows.push_back(Trimmed(std::move(row)));
 
     // The molecule with its marks.
     MapRow molecule = Plain(std::string(w, '-'));
@@ -397,8 +452,7 @@ MapPicture MapLayoutBuilder::Finish() const {
             const std::string text = std::to_string(length_);
             const std::size_t end = baseColumn(length_) + 1;
             const std::size_t start = end >= text.size() ? end - text.size() : 0;
-            while (placed.size() > 1 &&
-                   placed.back().start + placed.back().text.size() + 1 > start)
+            while (placed.size() > 1 && placed.back().start + placed.back().text.size() + 1 > start)
                 placed.pop_back();
             if (placed.back().text == text)
                 placed.pop_back();
@@ -431,9 +485,8 @@ MapPicture MapLayoutBuilder::Finish() const {
                     const std::string& len, const std::string& left, const std::string& right) {
         std::string text = RightAligned(index, indexWidth) + "  " +
                            RightAligned(start, numberWidth) + "  " +
-                           RightAligned(stop, numberWidth) + "  " +
-                           RightAligned(len, numberWidth) + "  " + LeftAligned(left, nameWidth) +
-                           "  " + right;
+                           RightAligned(stop, numberWidth) + "  " + RightAligned(len, numberWidth) +
+                           "  " + LeftAligned(left, nameWidth) + "  " + right;
         return text;
     };
     if (!picture.fragments.empty())
@@ -441,23 +494,23 @@ MapPicture MapLayoutBuilder::Finish() const {
     for (std::size_t i = 0; i < picture.fragments.size(); ++i) {
         const MapFragment& f = picture.fragments[i];
         picture.table.push_back(line(std::to_string(i + 1), std::to_string(f.start),
-                                     std::to_string(f.end), std::to_string(f.length),
-                                     end(f.left), end(f.right)));
+                                     std::to_string(f.end), std::to_string(f.length), end(f.left),
+                                     end(f.right)));
     }
     if (picture.fragmentCount > picture.fragments.size())
-        picture.table.push_back("(" + std::to_string(picture.fragmentCount - picture.fragments.size()) +
+        picture.table.push_back("(" +
+                                std::to_string(picture.fragmentCount - picture.fragments.size()) +
                                 " more not shown)");
     return picture;
 }
 
 MapPicture LayoutMap(std::uint64_t length, bool circular, const std::vector<MapEnzyme>& enzymes,
                      std::vector<MapCut> cuts, std::size_t width, const MapOptions& options) {
-    std::stable_sort(cuts.begin(), cuts.end(), [](const MapCut& a, const MapCut& b) {
-        return a.position < b.position;
+    std::sort(cuts.begin(), cuts.end(), [](const MapCut& a, const MapCut& b) {
+        return a.position != b.position ? a.position < b.position : a.enzyme < b.enzyme;
     });
     MapLayoutBuilder builder(length, circular, enzymes, width, options);
-    for (const MapCut& cut : cuts)
-        builder.AddCut(cut.position, cut.enzyme);
+    for (const MapCut& cut : cuts) builder.AddCut(cut.position, cut.enzyme);
     return builder.Finish();
 }
 

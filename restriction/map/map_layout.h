@@ -22,19 +22,28 @@
 // apart for their numbers; the first base and the length are always numbered.
 //
 // Labels: each column with cuts gets one block of label lines: one line
-// "Name position" per unique cutter's cut, then one line per other cut when
-// there are at most two of them, else one line "N cuts" (or "Name N cuts"
-// when one enzyme makes them all). Blocks of unique cutters are placed
-// first, then the others, each group from right to left, each in the lowest
-// rows where its text overlaps no leader and no other text (one blank between)
-// and its leader crosses no text; a block that finds no place within
-// `maxLabelRows` is left out and counted (its mark stays). A row "(N labels
-// not shown)" follows the ruler then.
+// "Name position" per cut of a unique cutter (an enzyme that cuts the record
+// once), then one line per other cut when there are at most two of them,
+// else one line "N cuts" (or "Name N cuts" when one enzyme makes them all).
+// Blocks of unique cutters are placed first, then the others, each in the
+// lowest rows where its text overlaps no leader and no other text (one
+// blank between) and its leader crosses no text; of three orders (from the
+// right, from the left, from both ends to the middle) the one that leaves
+// out the fewest blocks wins. A block that finds no place within
+// `maxLabelRows` is left out and counted (its mark stays), and a row "(N
+// labels not shown)" follows the ruler.
+//
+// Fragments: between neighbouring cut positions (several cuts at one
+// position make one end), from the first base to the first cut and from
+// the last cut to the end of a linear molecule, and across the origin of a
+// circular one; the table keeps `maxFragments` of them, the first by
+// position or the longest, and counts the rest.
 //
 // Memory is bounded by the width and the number of enzymes: the builder
-// keeps per column a count and at most two cuts, the cuts of unique
-// cutters, and at most `maxFragments` fragment rows, so a record of a
-// gigabyte with millions of cuts is laid out in a few kilobytes.
+// keeps per column a count, its first four cuts and two of its enzymes, per
+// enzyme a count and a cut, and at most `maxFragments` fragments, so a
+// record of a gigabyte with millions of cuts is laid out in a few
+// kilobytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,16 +52,16 @@
 
 namespace kq::restriction {
 
-// An enzyme of the map, by index. `unique`: it cuts the record once.
+// An enzyme of the map, known by its index.
 struct MapEnzyme {
     std::string name;
-    bool unique = false;
 };
 
 inline constexpr int kNoEnzyme = -1;
 
-// One cut: it falls after base `position` (0 before the first base, at most
-// the length; on a circular molecule below the length, 0 being the origin).
+// One cut: it falls after base `position`, between bases position and
+// position+1 (linear: 0 to the length; circular: 1 to the length, the
+// length being the origin).
 struct MapCut {
     std::uint64_t position = 0;
     int enzyme = 0;  // index into the enzymes
@@ -91,15 +100,19 @@ struct MapPicture {
     std::size_t hiddenLabels = 0;        // label blocks left out
 };
 
-// Lays out a map as cuts arrive in order of position.
+// Lays out a map as cuts arrive in order of position (cuts at one position
+// by enzyme index: the first one makes the fragments' end); on a circular
+// molecule the order may start at any position and go round once (positions
+// rise, fall back once, and rise again up to the first cut's position at
+// most, the cuts of one position kept together).
 class MapLayoutBuilder {
   public:
     // Throws std::invalid_argument for a width below 10.
     MapLayoutBuilder(std::uint64_t length, bool circular, std::vector<MapEnzyme> enzymes,
                      std::size_t width, MapOptions options = {});
 
-    // Throws std::invalid_argument for a position out of range, one below
-    // the previous cut's, or an enzyme index out of range.
+    // Throws std::invalid_argument for a position out of range, one out of
+    // the order above, or an enzyme index out of range.
     void AddCut(std::uint64_t position, int enzyme);
 
     MapPicture Finish() const;
@@ -108,9 +121,15 @@ class MapLayoutBuilder {
 
   private:
     struct Column {
-        std::uint64_t count = 0;  // cuts of enzymes that cut more than once
-        MapCut shown[2];          // the first two of them
-        bool oneEnzyme = true;    // all of them by shown[0].enzyme
+        std::uint64_t count = 0;
+        int shownCount = 0;
+        MapCut shown[4];                          // the first cuts by position
+        int enzymes[2] = {kNoEnzyme, kNoEnzyme};  // the first two enzymes seen
+        bool moreEnzymes = false;                 // and there were others
+    };
+    struct Tally {
+        std::uint64_t count = 0;
+        std::uint64_t position = 0;  // a cut of the enzyme
     };
     void AddFragment(const MapFragment& fragment);
 
@@ -120,11 +139,12 @@ class MapLayoutBuilder {
     std::size_t width_;
     MapOptions options_;
     std::vector<Column> columns_;
-    std::vector<MapCut> uniqueCuts_;
-    std::vector<MapFragment> fragments_;  // by position: the first ones; by length: a heap
+    std::vector<Tally> tallies_;
+    std::vector<MapFragment> fragments_;  // a heap: its front is the one to drop first
     std::uint64_t fragmentCount_ = 0;
     std::uint64_t cutCount_ = 0;
-    bool anyCut_ = false;
+    std::uint64_t positions_ = 0;  // distinct cut positions
+    bool wrapped_ = false;         // a circular stream fell back once
     MapCut firstCut_, lastCut_;
 };
 

@@ -26,11 +26,21 @@ std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
             default:
                 // Control characters are not allowed in XML 1.0.
                 if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
@@ -46,8 +56,7 @@ std::string Num(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", value);
     std::string text = buffer;
-    while (text.back() == '0')
-        text.pop_back();
+    while (text.back() == '0') text.pop_back();
     if (text.back() == '.')
         text.pop_back();
     return text == "-0" ? "0" : text;
@@ -71,11 +80,13 @@ std::vector<Mark> Marks(std::uint64_t length, const std::vector<MapEnzyme>& enzy
                         std::vector<MapCut> cuts, std::uint64_t bins) {
     std::stable_sort(cuts.begin(), cuts.end(),
                      [](const MapCut& a, const MapCut& b) { return a.position < b.position; });
+    std::vector<std::uint64_t> counts(enzymes.size(), 0);
+    for (const MapCut& cut : cuts) ++counts.at(static_cast<std::size_t>(cut.enzyme));
     std::vector<Mark> marks;
     std::uint64_t lastBin = 0;
     for (const MapCut& cut : cuts) {
         const std::uint64_t bin = length == 0 ? 0 : cut.position * bins / length;
-        const bool unique = enzymes[static_cast<std::size_t>(cut.enzyme)].unique;
+        const bool unique = counts[static_cast<std::size_t>(cut.enzyme)] == 1;
         // A unique cutter always gets its own mark.
         if (!marks.empty() && bin == lastBin && !unique && !marks.back().unique) {
             Mark& mark = marks.back();
@@ -98,7 +109,9 @@ std::vector<Mark> Marks(std::uint64_t length, const std::vector<MapEnzyme>& enzy
     return marks;
 }
 
-double TextWidth(const std::string& text) { return static_cast<double>(text.size()) * kCharWidth; }
+double TextWidth(const std::string& text) {
+    return static_cast<double>(text.size()) * kCharWidth;
+}
 
 std::string TextElement(double x, double y, const std::string& text, const std::string& extra) {
     return "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\"" + extra + ">" + Escaped(text) +
@@ -136,8 +149,7 @@ std::string Table(double x, double y, const std::vector<std::string>& table) {
 
 double TableWidth(const std::vector<std::string>& table) {
     double width = 0;
-    for (const std::string& line : table)
-        width = std::max(width, TextWidth(line));
+    for (const std::string& line : table) width = std::max(width, TextWidth(line));
     return width;
 }
 
@@ -220,8 +232,7 @@ std::string LinearSvg(const std::string& title, std::uint64_t length, std::vecto
     // The ruler under the line.
     if (length > 0) {
         const double room = TextWidth(std::to_string(length)) + 2 * kGap;
-        const std::uint64_t step =
-            TickStep(room * static_cast<double>(length) / span);
+        const std::uint64_t step = TickStep(room * static_cast<double>(length) / span);
         for (std::uint64_t p = 0; p <= length; p += step) {
             const double x = xOf(p);
             body += "<line class=\"tick\" x1=\"" + Num(x) + "\" y1=\"" + Num(yLine + 4) +
@@ -244,9 +255,9 @@ std::string LinearSvg(const std::string& title, std::uint64_t length, std::vecto
             continue;
         }
         const double baseline = rowBaseline(rowOf[i]);
-        body += "<line class=\"leader\" x1=\"" + Num(x) + "\" y1=\"" + Num(yLine - 9) +
-                "\" x2=\"" + Num(x) + "\" y2=\"" + Num(baseline + 3) + "\" stroke=\"" +
-                Colour(mark.enzyme) + "\" stroke-width=\"0.75\"/>\n";
+        body += "<line class=\"leader\" x1=\"" + Num(x) + "\" y1=\"" + Num(yLine - 9) + "\" x2=\"" +
+                Num(x) + "\" y2=\"" + Num(baseline + 3) + "\" stroke=\"" + Colour(mark.enzyme) +
+                "\" stroke-width=\"0.75\"/>\n";
         body += TextElement(startOf[i], baseline, mark.label, LabelAttributes(mark, "start"));
     }
     body += "</g>\n";
@@ -266,9 +277,9 @@ std::string CircularSvg(const std::string& title, std::uint64_t length, std::vec
                         const std::vector<std::string>& table) {
     const double radius = 180;
     auto angle = [&](std::uint64_t p) {
-        return length == 0 ? 0.0
-                           : 2 * std::numbers::pi * static_cast<double>(p) /
-                                 static_cast<double>(length);
+        return length == 0
+                   ? 0.0
+                   : 2 * std::numbers::pi * static_cast<double>(p) / static_cast<double>(length);
     };
 
     // Labels in two columns, right of the circle for the first half of the
@@ -291,7 +302,9 @@ std::string CircularSvg(const std::string& title, std::uint64_t length, std::vec
     double bottom = cy + radius + 60;
     for (Side& side : sides) {
         std::vector<std::size_t>& order = side.marks;
-        auto ideal = [&](std::size_t i) { return cy - (radius + 30) * std::cos(angle(marks[i].position)) + 4; };
+        auto ideal = [&](std::size_t i) {
+            return cy - (radius + 30) * std::cos(angle(marks[i].position)) + 4;
+        };
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return ideal(a) < ideal(b); });
         double next = top;
