@@ -504,6 +504,41 @@ MapPicture MapLayoutBuilder::Finish() const {
     return picture;
 }
 
+std::vector<MapLayoutBuilder::Mark> MapLayoutBuilder::Marks() const {
+    auto unique = [this](int e) { return tallies_[static_cast<std::size_t>(e)].count == 1; };
+    std::vector<Mark> marks;
+    for (std::size_t e = 0; e < tallies_.size(); ++e)
+        if (tallies_[e].count == 1)
+            marks.push_back({tallies_[e].position, static_cast<int>(e), 1, true});
+    for (const Column& column : columns_) {
+        std::uint64_t uniques = 0;
+        const MapCut* first = nullptr;
+        for (int i = 0; i < column.shownCount; ++i) {
+            if (!unique(column.shown[i].enzyme) && first == nullptr)
+                first = &column.shown[i];
+        }
+        for (const Mark& mark : marks)
+            if (mark.unique && MapColumn(mark.position, length_, width_) ==
+                                   static_cast<std::size_t>(&column - columns_.data()))
+                ++uniques;
+        if (column.count == uniques)
+            continue;
+        int only = kNoEnzyme, kinds = 0;
+        for (int e : column.enzymes)
+            if (e != kNoEnzyme && !unique(e)) {
+                only = e;
+                ++kinds;
+            }
+        const MapCut cut = first != nullptr ? *first : column.shown[0];
+        marks.push_back({cut.position, kinds == 1 && !column.moreEnzymes ? only : kNoEnzyme,
+                         column.count - uniques, false});
+    }
+    std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
+        return a.position != b.position ? a.position < b.position : a.unique > b.unique;
+    });
+    return marks;
+}
+
 MapPicture LayoutMap(std::uint64_t length, bool circular, const std::vector<MapEnzyme>& enzymes,
                      std::vector<MapCut> cuts, std::size_t width, const MapOptions& options) {
     std::sort(cuts.begin(), cuts.end(), [](const MapCut& a, const MapCut& b) {

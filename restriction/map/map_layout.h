@@ -117,7 +117,22 @@ class MapLayoutBuilder {
 
     MapPicture Finish() const;
 
+    // The marks of the cuts added so far, by position: each cut of a unique
+    // cutter on its own, and per column one mark for the other cuts at the
+    // first of them, with their number and their enzyme (kNoEnzyme when
+    // several make them).
+    struct Mark {
+        std::uint64_t position = 0;
+        int enzyme = kNoEnzyme;
+        std::uint64_t count = 0;
+        bool unique = false;
+    };
+    std::vector<Mark> Marks() const;
+
     const std::vector<MapEnzyme>& Enzymes() const { return enzymes_; }
+    std::uint64_t Length() const { return length_; }
+    bool Circular() const { return circular_; }
+    std::size_t Width() const { return width_; }
 
   private:
     struct Column {

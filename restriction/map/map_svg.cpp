@@ -66,45 +66,26 @@ std::string Colour(int enzyme) {
     return enzyme == kNoEnzyme ? "#444444" : kPalette[static_cast<std::size_t>(enzyme) % 8];
 }
 
-// One mark: the first cut of a pixel and how many cuts share it.
+// One mark with its label.
 struct Mark {
     std::uint64_t position;
     int enzyme;
     std::uint64_t count;
     bool unique;
+    std::string name;  // the enzyme's, or "cuts" for several
     std::string label;
 };
 
-// Cuts merged per bin of `bins` over the molecule.
-std::vector<Mark> Marks(std::uint64_t length, const std::vector<MapEnzyme>& enzymes,
-                        std::vector<MapCut> cuts, std::uint64_t bins) {
-    std::stable_sort(cuts.begin(), cuts.end(),
-                     [](const MapCut& a, const MapCut& b) { return a.position < b.position; });
-    std::vector<std::uint64_t> counts(enzymes.size(), 0);
-    for (const MapCut& cut : cuts) ++counts.at(static_cast<std::size_t>(cut.enzyme));
+std::vector<Mark> Marks(const MapLayoutBuilder& builder) {
     std::vector<Mark> marks;
-    std::uint64_t lastBin = 0;
-    for (const MapCut& cut : cuts) {
-        const std::uint64_t bin = length == 0 ? 0 : cut.position * bins / length;
-        const bool unique = counts[static_cast<std::size_t>(cut.enzyme)] == 1;
-        // A unique cutter always gets its own mark.
-        if (!marks.empty() && bin == lastBin && !unique && !marks.back().unique) {
-            Mark& mark = marks.back();
-            if (mark.enzyme != cut.enzyme)
-                mark.enzyme = kNoEnzyme;
-            ++mark.count;
-            continue;
-        }
-        marks.push_back({cut.position, cut.enzyme, 1, unique, {}});
-        lastBin = bin;
-    }
-    for (Mark& mark : marks) {
-        const std::string name = mark.enzyme == kNoEnzyme
+    for (const MapLayoutBuilder::Mark& m : builder.Marks()) {
+        const std::string name = m.enzyme == kNoEnzyme
                                      ? std::string("cuts")
-                                     : enzymes[static_cast<std::size_t>(mark.enzyme)].name;
-        mark.label = name + " " + std::to_string(mark.position);
-        if (mark.count > 1)
-            mark.label += " (" + std::to_string(mark.count) + ")";
+                                     : builder.Enzymes()[static_cast<std::size_t>(m.enzyme)].name;
+        std::string label = name + " " + std::to_string(m.position);
+        if (m.count > 1)
+            label += " (" + std::to_string(m.count) + ")";
+        marks.push_back({m.position, m.enzyme, m.count, m.unique, name, std::move(label)});
     }
     return marks;
 }
@@ -120,10 +101,10 @@ std::string TextElement(double x, double y, const std::string& text, const std::
 
 std::string MarkElement(const Mark& mark, double x1, double y1, double x2, double y2) {
     return "<line class=\"cut\" data-position=\"" + std::to_string(mark.position) +
-           "\" data-enzyme=\"" + Escaped(mark.label.substr(0, mark.label.find(' '))) +
-           "\" data-count=\"" + std::to_string(mark.count) + "\" x1=\"" + Num(x1) + "\" y1=\"" +
-           Num(y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" + Num(y2) + "\" stroke=\"" +
-           Colour(mark.enzyme) + "\" stroke-width=\"" + (mark.unique ? "2.5" : "1.5") + "\"/>\n";
+           "\" data-enzyme=\"" + Escaped(mark.name) + "\" data-count=\"" +
+           std::to_string(mark.count) + "\" x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" +
+           Num(x2) + "\" y2=\"" + Num(y2) + "\" stroke=\"" + Colour(mark.enzyme) +
+           "\" stroke-width=\"" + (mark.unique ? "2.5" : "1.5") + "\"/>\n";
 }
 
 std::string LabelAttributes(const Mark& mark, const char* anchor) {
@@ -366,13 +347,14 @@ std::string CircularSvg(const std::string& title, std::uint64_t length, std::vec
 
 }  // namespace
 
-std::string MapSvg(const std::string& title, std::uint64_t length, bool circular,
-                   const std::vector<MapEnzyme>& enzymes, std::vector<MapCut> cuts,
+std::size_t MapSvgColumns(bool circular) {
+    return circular ? 1442 : 902;
+}
+
+std::string MapSvg(const std::string& title, const MapLayoutBuilder& marks,
                    const std::vector<std::string>& fragmentTable) {
-    // One mark per pixel of the line, or per quarter degree of the circle.
-    std::vector<Mark> marks = Marks(length, enzymes, std::move(cuts), circular ? 1440 : 900);
-    return circular ? CircularSvg(title, length, std::move(marks), fragmentTable)
-                    : LinearSvg(title, length, std::move(marks), fragmentTable);
+    return marks.Circular() ? CircularSvg(title, marks.Length(), Marks(marks), fragmentTable)
+                            : LinearSvg(title, marks.Length(), Marks(marks), fragmentTable);
 }
 
 }  // namespace kq::restriction

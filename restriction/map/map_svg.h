@@ -14,6 +14,7 @@
 // the length) or <circle class="molecule">, and the root <svg> carries
 // data-length and data-topology, so a reader can check each mark's place.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,14 @@
 
 namespace kq::restriction {
 
-// `cuts` in any order; `fragments` the table rows as MapPicture::table has
+// The width of the MapLayoutBuilder whose marks the SVG draws: one column
+// per pixel of the line, or per quarter degree of the circle.
+std::size_t MapSvgColumns(bool circular);
+
+// `marks`: a builder of MapSvgColumns(circular) columns that took the
+// record's cuts; `fragmentTable` the table rows as MapPicture::table has
 // them. Names and the title are escaped for XML.
-std::string MapSvg(const std::string& title, std::uint64_t length, bool circular,
-                   const std::vector<MapEnzyme>& enzymes, std::vector<MapCut> cuts,
+std::string MapSvg(const std::string& title, const MapLayoutBuilder& marks,
                    const std::vector<std::string>& fragmentTable);
 
 }  // namespace kq::restriction
