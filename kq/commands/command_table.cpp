@@ -5,11 +5,13 @@
 namespace kq::cli {
 
 extern const Command kCompositionCommand;
+extern const Command kMapCommand;
 
 namespace {
 
 const Command* const kCommands[] = {
     &kCompositionCommand,
+    &kMapCommand,
 };
 
 }  // namespace

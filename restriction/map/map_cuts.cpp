@@ -29,6 +29,29 @@ std::int64_t RoundOnCircle(std::int64_t position, std::int64_t length) {
 
 }  // namespace
 
+int MapRawCuts(const Enzyme& enzyme, const SiteHit& hit, std::int64_t (&raw)[2]) {
+    if (enzyme.cutCount == 0) {
+        raw[0] = static_cast<std::int64_t>(hit.start);
+        return 1;
+    }
+    int n = 0;
+    for (int i = 0; i < enzyme.cutCount && i < 2; ++i)
+        raw[n++] = RawCut(enzyme.cuts[static_cast<std::size_t>(i)], enzyme.site.size(), hit).top;
+    return n;
+}
+
+std::optional<std::uint64_t> MapCutOnRecord(const Enzyme& enzyme, std::int64_t raw,
+                                            std::uint64_t length, bool circular) {
+    const auto l = static_cast<std::int64_t>(length);
+    if (circular)
+        return l == 0 ? std::nullopt
+                      : std::optional<std::uint64_t>(
+                            static_cast<std::uint64_t>(RoundOnCircle(raw, l)));
+    if (raw < (enzyme.cutCount == 0 ? 0 : 1) || raw > l - 1)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(raw);
+}
+
 MapCutStream::MapCutStream(std::vector<Enzyme> enzymes, std::uint64_t length, bool circular,
                            Sink sink)
     : enzymes_(std::move(enzymes)),
@@ -97,27 +120,21 @@ void MapCutStream::Scan(bool last) {
 
 void MapCutStream::Take(const SiteHit& hit) {
     const Enzyme& enzyme = enzymes_[hit.site];
-    const auto length = static_cast<std::int64_t>(length_);
     const int e = static_cast<int>(hit.site);
-    auto take = [&](std::int64_t raw, bool known) {
-        if (!circular_) {
-            // As the library counts them: a cut inside the record; a typed
-            // site's mark also before the first base.
-            if (raw < (known ? 1 : 0) || raw > length - 1)
-                return;
-            pending_.push({raw, static_cast<std::uint64_t>(raw), e});
-            return;
-        }
-        const std::int64_t rounded = RoundOnCircle(raw, length);
-        if (rounded <= headEnd_)
-            held_.push_back({rounded, static_cast<std::uint64_t>(rounded), e});
+    std::int64_t raw[2];
+    const int n = MapRawCuts(enzyme, hit, raw);
+    for (int i = 0; i < n; ++i) {
+        const std::optional<std::uint64_t> at = MapCutOnRecord(enzyme, raw[i], length_, circular_);
+        if (!at)
+            continue;
+        const auto position = static_cast<std::int64_t>(*at);
+        if (circular_ && position <= headEnd_)
+            held_.push_back({position, *at, e});
         else
-            pending_.push({raw <= 0 ? rounded : raw, static_cast<std::uint64_t>(rounded), e});
-    };
-    if (enzyme.cutCount == 0)
-        take(static_cast<std::int64_t>(hit.start), false);
-    for (int i = 0; i < enzyme.cutCount && i < 2; ++i)
-        take(RawCut(enzyme.cuts[static_cast<std::size_t>(i)], enzyme.site.size(), hit).top, true);
+            // Cuts before the origin of a circle come round to its end: they
+            // wait there.
+            pending_.push({raw[i] <= 0 ? position : raw[i], *at, e});
+    }
     // No later hit cuts before its start plus the nearest distance.
     const std::int64_t safe = static_cast<std::int64_t>(hit.start) + nearest_;
     while (!pending_.empty() && pending_.top().key < safe) {

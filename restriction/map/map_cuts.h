@@ -25,6 +25,17 @@
 
 namespace kq::restriction {
 
+// The cuts of one hit before they are placed on the record: up to two, as
+// counts of bases left of the cut from the record's first base (possibly
+// outside the record); a typed site's one at its start. Returns how many.
+int MapRawCuts(const Enzyme& enzyme, const SiteHit& hit, std::int64_t (&raw)[2]);
+
+// Where a raw cut of `enzyme` lies on a record: linear, inside 1..length-1
+// (a typed site's mark also at 0), else none; circular, taken round to
+// 1..length.
+std::optional<std::uint64_t> MapCutOnRecord(const Enzyme& enzyme, std::int64_t raw,
+                                            std::uint64_t length, bool circular);
+
 class MapCutStream {
   public:
     using Sink = std::function<void(std::uint64_t position, int enzyme)>;

@@ -287,6 +287,8 @@ MapPicture MapLayoutBuilder::Finish() const {
     }
 
     MapPicture picture;
+    picture.length = length_;
+    picture.circular = circular_;
     picture.cutCount = cutCount_;
     picture.fragmentCount = done.fragmentCount_;
     picture.fragments = done.fragments_;
@@ -537,6 +539,18 @@ std::vector<MapLayoutBuilder::Mark> MapLayoutBuilder::Marks() const {
         return a.position != b.position ? a.position < b.position : a.unique > b.unique;
     });
     return marks;
+}
+
+std::vector<MapRow> MapLines(const std::string& name, const MapPicture& picture) {
+    std::vector<MapRow> lines;
+    lines.push_back(Plain(name + ": " + std::to_string(picture.length) + " bp, " +
+                          (picture.circular ? "circular" : "linear") + ", " +
+                          std::to_string(picture.cutCount) +
+                          (picture.cutCount == 1 ? " cut" : " cuts")));
+    lines.insert(lines.end(), picture.rows.begin(), picture.rows.end());
+    lines.push_back(Plain(""));
+    for (const std::string& line : picture.table) lines.push_back(Plain(line));
+    return lines;
 }
 
 MapPicture LayoutMap(std::uint64_t length, bool circular, const std::vector<MapEnzyme>& enzymes,

@@ -92,6 +92,8 @@ struct MapFragment {
 };
 
 struct MapPicture {
+    std::uint64_t length = 0;
+    bool circular = false;
     std::vector<MapRow> rows;            // the drawing
     std::vector<std::string> table;      // the fragment table, heading included
     std::vector<MapFragment> fragments;  // the kept fragments, in table order
@@ -162,6 +164,11 @@ class MapLayoutBuilder {
     bool wrapped_ = false;         // a circular stream fell back once
     MapCut firstCut_, lastCut_;
 };
+
+// The map as it is shown for one record: the line "NAME: LENGTH bp,
+// linear|circular, N cut(s)", the drawing, a blank line and the fragment
+// table.
+std::vector<MapRow> MapLines(const std::string& name, const MapPicture& picture);
 
 // The column of coordinate `coordinate` (0..length) at `width`.
 std::size_t MapColumn(std::uint64_t coordinate, std::uint64_t length, std::size_t width);

@@ -1,0 +1,345 @@
+// kq map: the restriction map of each record, drawn in text at the
+// terminal's width (or --width), and with --svg as a standalone SVG.
+//
+// The sites are found on both strands as `kq sites` finds them (the same
+// enzyme options); the cuts of each block are kept as 8 bytes each while the
+// record is read, since a FASTA record's length is known only at its end,
+// and laid out then (restriction/map/map_layout.h keeps no more than the
+// width needs).
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kq/command.h"
+#include "kq/errors.h"
+#include "kq/output.h"
+#include "kq/run_inputs.h"
+#include "restriction/enzyme_table.h"
+#include "restriction/iupac.h"
+#include "restriction/map/map_cuts.h"
+#include "restriction/map/map_layout.h"
+#include "restriction/map/map_svg.h"
+#include "restriction/site_scanner.h"
+
+namespace kq::cli {
+
+namespace {
+
+using restriction::Enzyme;
+
+constexpr std::size_t kMinWidth = 40;
+constexpr std::size_t kDefaultWidth = 80;
+
+constexpr OptionSpec kOptions[] = {
+    {"enzymes", 'e', "LIST", "enzymes by name, comma-separated (any case)"},
+    {"site", 's', "LIST",
+     "typed sites (IUPAC letters), named by their letters; marked\n"
+     "where they begin"},
+    {"commercial", 0, "", "every enzyme with a supplier"},
+    {"supplier", 0, "N", "every enzyme of supplier N (its letter or name)"},
+    {"all", 0, "", "every enzyme of the table"},
+    {"enzyme-file", 0, "F", "enzyme names from F, one a line"},
+    {"max-cuts", 0, "N",
+     "only enzymes that cut the record at most N times\n"
+     "(unique cutters: --max-cuts 1)"},
+    {"min-cuts", 0, "N", "only enzymes that cut the record at least N times"},
+    {"circular", 0, "",
+     "the molecules are circular (so is a record whose header\n"
+     "has the word circular or topology=circular)"},
+    {"width", 0, "N",
+     "draw N columns wide, at least 40 (default: the terminal's\n"
+     "width, else 80)"},
+    {"by-length", 0, "", "the fragment table longest first"},
+    {"svg", 0, "FILE",
+     "also write the map as SVG to FILE (the records after the\n"
+     "first to FILE-2.svg, FILE-3.svg, ...)"},
+};
+
+// The enzymes the options choose, in the order given, each once.
+std::vector<Enzyme> ChooseEnzymes(const Invocation& call) {
+    std::vector<Enzyme> chosen;
+    auto add = [&](const Enzyme& enzyme) {
+        for (const Enzyme& e : chosen)
+            if (e.name == enzyme.name)
+                return;
+        chosen.push_back(enzyme);
+    };
+    auto byName = [&](const std::string& name) {
+        if (name.empty())
+            return;
+        const Enzyme* enzyme = restriction::FindEnzyme(name);
+        if (enzyme == nullptr) {
+            std::string hint;
+            for (const std::string& near : restriction::NearestEnzymeNames(name))
+                hint += (hint.empty() ? "" : ", ") + near;
+            throw UsageError("unknown enzyme '" + name + "'" +
+                             (hint.empty() ? "" : " (did you mean " + hint + "?)"));
+        }
+        add(*enzyme);
+    };
+    for (const std::string& name : call.List("enzymes")) byName(name);
+    if (call.Has("enzyme-file")) {
+        std::ifstream file(call.Value("enzyme-file"));
+        if (!file)
+            throw Failure(call.Value("enzyme-file") + ": cannot be read");
+        std::string line;
+        while (std::getline(file, line)) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            byName(line);
+        }
+    }
+    if (call.Has("all"))
+        for (const Enzyme& enzyme : restriction::AllEnzymes()) add(enzyme);
+    if (call.Has("commercial"))
+        for (const Enzyme* enzyme : restriction::CommercialEnzymes()) add(*enzyme);
+    if (call.Has("supplier")) {
+        const restriction::Supplier* supplier = restriction::FindSupplier(call.Value("supplier"));
+        if (supplier == nullptr)
+            throw UsageError("unknown supplier '" + call.Value("supplier") + "'");
+        for (const Enzyme* enzyme : restriction::EnzymesOfSupplier(supplier->code)) add(*enzyme);
+    }
+    for (const std::string& site : call.List("site")) {
+        const std::optional<std::string> normal = restriction::NormalizedSite(site);
+        if (!normal)
+            throw UsageError("not a site of IUPAC letters: '" + site + "'");
+        add(restriction::TypedSiteEnzyme(*normal));
+    }
+    if (chosen.empty())
+        throw UsageError(
+            "no enzymes chosen (use -e, -s, --commercial, --supplier, --all or "
+            "--enzyme-file)");
+    return chosen;
+}
+
+std::size_t ChooseWidth(const Invocation& call) {
+    if (call.Has("width"))
+        return static_cast<std::size_t>(call.Number("width", kMinWidth, 100000, 0));
+    winsize size{};
+    if (::isatty(STDOUT_FILENO) == 1 && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+        size.ws_col > 0)
+        return std::max<std::size_t>(size.ws_col, kMinWidth);
+    return kDefaultWidth;
+}
+
+bool HeaderSaysCircular(const std::string& header) {
+    std::size_t at = 0;
+    while (at < header.size()) {
+        const std::size_t end = std::min(header.find_first_of(" \t;", at), header.size());
+        std::string word = header.substr(at, end - at);
+        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (word == "circular" || word == "topology=circular")
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// The colour of an enzyme's marks and labels: six hues by index, bright
+// for unique cutters.
+std::string Colour(int enzyme, bool unique) {
+    return "\x1b[" + std::to_string((unique ? 91 : 31) + enzyme % 6) + "m";
+}
+
+std::string Coloured(const restriction::MapRow& row, const std::vector<bool>& unique) {
+    std::string out;
+    int current = restriction::kNoEnzyme;
+    for (std::size_t i = 0; i < row.text.size(); ++i) {
+        const int e = row.enzyme[i];
+        if (e != current) {
+            out += e == restriction::kNoEnzyme ? std::string("\x1b[0m")
+                                               : Colour(e, unique[static_cast<std::size_t>(e)]);
+            current = e;
+        }
+        out += row.text[i];
+    }
+    if (current != restriction::kNoEnzyme)
+        out += "\x1b[0m";
+    return out;
+}
+
+// Raw cuts of a block: (raw + bias) << 16 | enzyme.
+struct BlockCuts final : BlockResult {
+    std::vector<std::uint64_t> packed;
+};
+constexpr std::int64_t kBias = std::int64_t{1} << 20;
+
+class MapJob final : public PipelineJob {
+  public:
+    MapJob(const Invocation& call, std::vector<Enzyme> enzymes, Output& output)
+        : call_(call),
+          enzymes_(std::move(enzymes)),
+          scanner_(Sites(enzymes_)),
+          output_(output),
+          width_(ChooseWidth(call)),
+          colour_(call.OutputPath().empty() && ::isatty(STDOUT_FILENO) == 1 &&
+                  std::getenv("NO_COLOR") == nullptr),
+          maxCuts_(call.Number("max-cuts", 0, INT64_MAX, INT64_MAX)),
+          minCuts_(call.Number("min-cuts", 0, INT64_MAX, 0)) {}
+
+    std::size_t Overlap() const { return scanner_.Overlap(); }
+
+    std::unique_ptr<BlockResult> Map(const Block& block) const override {
+        std::vector<restriction::SiteHit> hits;
+        scanner_.Scan(block.bytes, block.start, block.start, block.start + block.bytes.size(),
+                      hits);
+        auto result = std::make_unique<BlockCuts>();
+        for (const restriction::SiteHit& hit : hits) {
+            // Each site once: in the block that holds its last byte.
+            if (hit.start + scanner_.Site(hit.site).size() <= block.OwnStart())
+                continue;
+            Keep(hit, *result);
+        }
+        return result;
+    }
+
+    void BeginRecord(const input::Record&) override { cuts_.clear(); }
+
+    void Reduce(const Block&, BlockResult* result) override {
+        if (result != nullptr) {
+            const auto& block = static_cast<const BlockCuts&>(*result);
+            cuts_.insert(cuts_.end(), block.packed.begin(), block.packed.end());
+        }
+    }
+
+    void EndRecord(const input::Record& record, const RecordEnd& end) override {
+        const bool circular = call_.Has("circular") || HeaderSaysCircular(record.header);
+        if (circular && end.length > 0) {
+            std::vector<restriction::SiteHit> hits;
+            scanner_.ScanAcrossOrigin(end.tail, end.head, end.length, hits);
+            BlockCuts across;
+            for (const restriction::SiteHit& hit : hits) Keep(hit, across);
+            cuts_.insert(cuts_.end(), across.packed.begin(), across.packed.end());
+        }
+        // The cuts on the record, by position and enzyme.
+        std::vector<restriction::MapCut> placed;
+        std::vector<std::uint64_t> counts(enzymes_.size(), 0);
+        for (std::uint64_t packed : cuts_) {
+            const int e = static_cast<int>(packed & 0xFFFF);
+            const auto raw = static_cast<std::int64_t>(packed >> 16) - kBias;
+            const std::optional<std::uint64_t> at = restriction::MapCutOnRecord(
+                enzymes_[static_cast<std::size_t>(e)], raw, end.length, circular);
+            if (at) {
+                placed.push_back({*at, e});
+                ++counts[static_cast<std::size_t>(e)];
+            }
+        }
+        std::vector<std::uint64_t>().swap(cuts_);
+        std::erase_if(placed, [&](const restriction::MapCut& cut) {
+            const auto n = static_cast<std::int64_t>(counts[static_cast<std::size_t>(cut.enzyme)]);
+            return n > maxCuts_ || n < minCuts_;
+        });
+        std::sort(placed.begin(), placed.end(),
+                  [](const restriction::MapCut& a, const restriction::MapCut& b) {
+                      return a.position != b.position ? a.position < b.position
+                                                      : a.enzyme < b.enzyme;
+                  });
+
+        std::vector<restriction::MapEnzyme> names;
+        for (const Enzyme& enzyme : enzymes_) names.push_back({enzyme.name});
+        restriction::MapOptions options;
+        options.fragmentsByLength = call_.Has("by-length");
+        restriction::MapLayoutBuilder text(end.length, circular, names, width_, options);
+        std::optional<restriction::MapLayoutBuilder> svg;
+        if (call_.Has("svg"))
+            svg.emplace(end.length, circular, names, restriction::MapSvgColumns(circular), options);
+        for (const restriction::MapCut& cut : placed) {
+            text.AddCut(cut.position, cut.enzyme);
+            if (svg)
+                svg->AddCut(cut.position, cut.enzyme);
+        }
+        const restriction::MapPicture picture = text.Finish();
+
+        // Unique cutters, as the layout finds them: one cut left on the map.
+        std::vector<bool> unique(enzymes_.size());
+        for (std::size_t e = 0; e < enzymes_.size(); ++e)
+            unique[e] = counts[e] == 1 && maxCuts_ >= 1 && minCuts_ <= 1;
+        std::string out = records_ > 0 ? "\n" : "";
+        for (const restriction::MapRow& row : restriction::MapLines(record.id, picture))
+            out += (colour_ ? Coloured(row, unique) : row.text) + "\n";
+        output_.Write(out);
+
+        if (svg) {
+            std::string path = call_.Value("svg");
+            if (records_ > 0) {
+                const bool svgName = path.size() > 4 && path.ends_with(".svg");
+                path = (svgName ? path.substr(0, path.size() - 4) : path) + "-" +
+                       std::to_string(records_ + 1) + ".svg";
+            }
+            Output file(path);
+            file.Write(restriction::MapSvg(record.id + " (" + std::to_string(end.length) + " bp, " +
+                                               (circular ? "circular" : "linear") + ")",
+                                           *svg, picture.table));
+            file.Commit();
+        }
+        ++records_;
+    }
+
+  private:
+    static std::vector<std::string> Sites(const std::vector<Enzyme>& enzymes) {
+        std::vector<std::string> sites;
+        for (const Enzyme& enzyme : enzymes) sites.push_back(enzyme.site);
+        return sites;
+    }
+
+    void Keep(const restriction::SiteHit& hit, BlockCuts& out) const {
+        std::int64_t raw[2];
+        const int n = restriction::MapRawCuts(enzymes_[hit.site], hit, raw);
+        for (int i = 0; i < n; ++i)
+            out.packed.push_back((static_cast<std::uint64_t>(raw[i] + kBias) << 16) | hit.site);
+    }
+
+    const Invocation& call_;
+    std::vector<Enzyme> enzymes_;
+    restriction::SiteScanner scanner_;
+    Output& output_;
+    std::size_t width_;
+    bool colour_;
+    std::int64_t maxCuts_, minCuts_;
+    std::vector<std::uint64_t> cuts_;
+    std::uint64_t records_ = 0;
+};
+
+int Run(const Invocation& call) {
+    std::vector<Enzyme> enzymes = ChooseEnzymes(call);
+    if (enzymes.size() > 0xFFFF)
+        throw UsageError("too many enzymes");
+    Output output(call.OutputPath());
+    MapJob job(call, std::move(enzymes), output);
+    RunInputs(call, job, job.Overlap());
+    output.Commit();
+    return kExitSuccess;
+}
+
+}  // namespace
+
+extern const Command kMapCommand;
+const Command kMapCommand{
+    "map",
+    "the restriction map of each record, in text or SVG",
+    "[FILE...]",
+    "For each record: a line with its name, length, topology and number of\n"
+    "cuts; the molecule drawn to scale on a ruler with round positions, '[' and\n"
+    "']' at the ends of a linear one, 'o' at the origin of a circular one\n"
+    "(closed by the row below); each cut marked where it falls ('|' one cut,\n"
+    "'#' several in one column, '*' an enzyme that cuts once) with the enzyme\n"
+    "and the cut position (bases left of the cut) above it on a leader line,\n"
+    "labels stacked so that none overlaps another, unique cutters placed\n"
+    "first; then the fragments of all the enzymes cut together: start, end,\n"
+    "length and the enzyme at each end, by position or, with --by-length,\n"
+    "longest first. Sites are found on both strands, with ambiguity codes.\n"
+    "On a terminal (and with NO_COLOR unset) each enzyme has its colour,\n"
+    "unique cutters bright.\n",
+    kOptions,
+    0,
+    Run,
+};
+
+}  // namespace kq::cli
