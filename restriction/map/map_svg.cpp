@@ -165,27 +165,31 @@ std::string LinearSvg(const std::string& title, std::uint64_t length, std::vecto
     std::vector<double> startOf(marks.size(), 0);
     const double left = kMargin, right = x1 + 60;
     int rowsUsed = 0;
+    constexpr double kLeaderRoom = 1.5;  // between a leader and text
     for (bool uniqueGroup : {true, false}) {
         for (std::size_t i = marks.size(); i-- > 0;) {
             const Mark& mark = marks[i];
             if (mark.unique != uniqueGroup)
                 continue;
             const double x = xOf(mark.position), w = TextWidth(mark.label);
-            for (int row = 0; row < kMaxLinearRows && rowOf[i] < 0; ++row) {
-                bool leaderFree = true;
-                for (const Placed& p : placed)
-                    if (p.row < row && x > p.from - kGap && x < p.to + kGap)
-                        leaderFree = false;
-                if (!leaderFree)
-                    break;
-                for (double start : {x - 2, x + 2 - w}) {
-                    start = std::clamp(start, left, right - w);
+            // Text right of the leader in any row before text left of it:
+            // text to the left covers the leaders of marks still to come.
+            for (bool rightOfLeader : {true, false}) {
+                for (int row = 0; row < kMaxLinearRows && rowOf[i] < 0; ++row) {
+                    bool leaderFree = true;
+                    for (const Placed& p : placed)
+                        if (p.row < row && x > p.from - kLeaderRoom && x < p.to + kLeaderRoom)
+                            leaderFree = false;
+                    if (!leaderFree)
+                        break;
+                    const double start =
+                        std::clamp(rightOfLeader ? x + 2 : x - 2 - w, left, right - w);
                     const double end = start + w;
                     bool fits = true;
                     for (const Placed& p : placed) {
                         if (p.row == row && start < p.to + kGap && end > p.from - kGap)
                             fits = false;
-                        if (p.row > row && p.x > start - kGap && p.x < end + kGap)
+                        if (p.row > row && p.x > start - kLeaderRoom && p.x < end + kLeaderRoom)
                             fits = false;
                     }
                     if (fits) {
@@ -193,7 +197,6 @@ std::string LinearSvg(const std::string& title, std::uint64_t length, std::vecto
                         rowOf[i] = row;
                         startOf[i] = start;
                         rowsUsed = std::max(rowsUsed, row + 1);
-                        break;
                     }
                 }
             }
