@@ -290,6 +290,8 @@ MapPicture MapLayoutBuilder::Finish() const {
     picture.length = length_;
     picture.circular = circular_;
     picture.cutCount = cutCount_;
+    for (const Tally& tally : tallies_)
+        picture.unique.push_back(tally.count == 1);
     picture.fragmentCount = done.fragmentCount_;
     picture.fragments = done.fragments_;
     std::sort(picture.fragments.begin(), picture.fragments.end(),

@@ -100,6 +100,7 @@ struct MapPicture {
     std::uint64_t fragmentCount = 0;     // all fragments, kept or not
     std::uint64_t cutCount = 0;          // every cut added
     std::size_t hiddenLabels = 0;        // label blocks left out
+    std::vector<bool> unique;            // per enzyme: it cuts the record once
 };
 
 // Lays out a map as cuts arrive in order of position (cuts at one position

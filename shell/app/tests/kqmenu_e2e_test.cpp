@@ -274,7 +274,7 @@ TEST_F(Kqmenu, EditorAndInterpreterStartInTheirFoldersAndTheScreenComesBack) {
     ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
     S().SendKeys({"M-a"});
     ASSERT_TRUE(S().WaitForText("Edit list of site search"));
-    S().SendKeys({"Up", "Enter"});  // the last entry
+    S().SendKeys({"Up", "Up", "Enter"});  // the entry before the last
     ASSERT_TRUE(S().WaitUntil(
         [&](const std::vector<std::string>&) {
             return Record().find("rslist") != std::string::npos;
