@@ -322,7 +322,7 @@ TEST_F(Kqmenu, SiteListsProteinInfoAndHelpOpenAndClose) {
     ASSERT_TRUE(S().WaitForText("EcoRI"));
     S().SendKeys({"M-a"});
     ASSERT_TRUE(S().WaitForText("Protein info"));
-    S().SendKeys({"Up", "Up", "Enter"});
+    S().SendKeys({"Up", "Up", "Up", "Enter"});
     ASSERT_TRUE(S().WaitForText("Protein info"));
     S().SendKeys({"F1"});
     ASSERT_TRUE(S().WaitForText("Help"));

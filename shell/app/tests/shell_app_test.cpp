@@ -213,7 +213,7 @@ TEST(ShellApp, ResizesKeepTheStatusLineOnTopAndTheMenuBarOnTheBottomRow) {
               " Help F1  View results files  List of site search" + std::string(11, ' '));
     EXPECT_EQ(f.backend.Row(19),
               "  Analyses  Check source  Dos  Options  About  Quit" + std::string(9, ' '));
-    EXPECT_EQ(f.backend.Row(12).substr(0, std::string("│ Protein analysis         │").size()),
+    EXPECT_EQ(f.backend.Row(11).substr(0, std::string("│ Protein analysis         │").size()),
               "│ Protein analysis         │");
 }
 
