@@ -5,7 +5,8 @@
 // enzyme options); the cuts of each block are kept as 8 bytes each while the
 // record is read, since a FASTA record's length is known only at its end,
 // and laid out then (restriction/map/map_layout.h keeps no more than the
-// width needs).
+// width needs). kqmenu's map window, on a plain sequence file whose length
+// is its size, streams the cuts into the layout instead.
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -218,29 +219,26 @@ class MapJob final : public PipelineJob {
             for (const restriction::SiteHit& hit : hits) Keep(hit, across);
             cuts_.insert(cuts_.end(), across.packed.begin(), across.packed.end());
         }
-        // The cuts on the record, by position and enzyme.
-        std::vector<restriction::MapCut> placed;
+        // The cuts on the record, by position and enzyme: placed and
+        // sorted where they are, still 8 bytes each (position << 16 | enzyme).
         std::vector<std::uint64_t> counts(enzymes_.size(), 0);
+        std::size_t kept = 0;
         for (std::uint64_t packed : cuts_) {
-            const int e = static_cast<int>(packed & 0xFFFF);
+            const std::uint64_t e = packed & 0xFFFF;
             const auto raw = static_cast<std::int64_t>(packed >> 16) - kBias;
-            const std::optional<std::uint64_t> at = restriction::MapCutOnRecord(
-                enzymes_[static_cast<std::size_t>(e)], raw, end.length, circular);
+            const std::optional<std::uint64_t> at =
+                restriction::MapCutOnRecord(enzymes_[e], raw, end.length, circular);
             if (at) {
-                placed.push_back({*at, e});
-                ++counts[static_cast<std::size_t>(e)];
+                cuts_[kept++] = (*at << 16) | e;
+                ++counts[e];
             }
         }
-        std::vector<std::uint64_t>().swap(cuts_);
-        std::erase_if(placed, [&](const restriction::MapCut& cut) {
-            const auto n = static_cast<std::int64_t>(counts[static_cast<std::size_t>(cut.enzyme)]);
+        cuts_.resize(kept);
+        std::erase_if(cuts_, [&](std::uint64_t packed) {
+            const auto n = static_cast<std::int64_t>(counts[packed & 0xFFFF]);
             return n > maxCuts_ || n < minCuts_;
         });
-        std::sort(placed.begin(), placed.end(),
-                  [](const restriction::MapCut& a, const restriction::MapCut& b) {
-                      return a.position != b.position ? a.position < b.position
-                                                      : a.enzyme < b.enzyme;
-                  });
+        std::sort(cuts_.begin(), cuts_.end());
 
         std::vector<restriction::MapEnzyme> names;
         for (const Enzyme& enzyme : enzymes_) names.push_back({enzyme.name});
@@ -250,11 +248,13 @@ class MapJob final : public PipelineJob {
         std::optional<restriction::MapLayoutBuilder> svg;
         if (call_.Has("svg"))
             svg.emplace(end.length, circular, names, restriction::MapSvgColumns(circular), options);
-        for (const restriction::MapCut& cut : placed) {
-            text.AddCut(cut.position, cut.enzyme);
+        for (std::uint64_t packed : cuts_) {
+            const int e = static_cast<int>(packed & 0xFFFF);
+            text.AddCut(packed >> 16, e);
             if (svg)
-                svg->AddCut(cut.position, cut.enzyme);
+                svg->AddCut(packed >> 16, e);
         }
+        std::vector<std::uint64_t>().swap(cuts_);
         const restriction::MapPicture picture = text.Finish();
 
         // Unique cutters, as the layout finds them: one cut left on the map.

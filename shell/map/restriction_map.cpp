@@ -18,8 +18,8 @@ namespace kq::shell {
 namespace {
 
 constexpr char kCentre = '\x03';
-constexpr std::uint8_t kHistory = 0;  // the counter's file dialog history
-constexpr std::size_t kCachedCuts = 1000000;
+constexpr std::uint8_t kHistory = 0;         // the counter's file dialog history
+constexpr std::size_t kCachedCuts = 100000;  // 1.6 MB
 
 std::string NamePart(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
@@ -63,29 +63,35 @@ SequenceMap::SequenceMap(std::string path, std::vector<kq::restriction::Enzyme> 
       enzymes_(std::move(enzymes)),
       circular_(circular) {
     for (const kq::restriction::Enzyme& enzyme : enzymes_) names_.push_back({enzyme.name});
-    Scan(nullptr);
+    // Opened here, so that a file that cannot be read is told at once; it is
+    // read by the first layout.
+    kq::dos::RecordFile file = kq::dos::RecordFile::OpenRead(path_);
+    length_ = static_cast<std::uint64_t>(file.Size());
+    file.Close();
 }
 
 void SequenceMap::SetCircular(bool circular) {
     if (circular == circular_)
         return;
     circular_ = circular;
-    Scan(nullptr);
+    // The sites across the origin and the order of the cuts differ.
+    cached_ = false;
+    cuts_.clear();
 }
 
-void SequenceMap::Scan(kq::restriction::MapLayoutBuilder* builder) {
+void SequenceMap::Scan(kq::restriction::MapLayoutBuilder& builder) {
     kq::dos::RecordFile file = kq::dos::RecordFile::OpenRead(path_);
-    length_ = static_cast<std::uint64_t>(file.Size());
+    if (static_cast<std::uint64_t>(file.Size()) != length_)
+        kq::dos::Fail(100, path_);  // changed since it was chosen
     cuts_.clear();
-    cached_ = true;
+    bool keep = true;
     kq::restriction::MapCutStream stream(enzymes_, length_, circular_,
                                          [&](std::uint64_t position, int enzyme) {
-                                             if (builder != nullptr)
-                                                 builder->AddCut(position, enzyme);
-                                             if (cached_ && cuts_.size() < kCachedCuts)
+                                             builder.AddCut(position, enzyme);
+                                             if (keep && cuts_.size() < kCachedCuts) {
                                                  cuts_.push_back({position, enzyme});
-                                             else if (cached_) {
-                                                 cached_ = false;
+                                             } else if (keep) {
+                                                 keep = false;
                                                  std::vector<kq::restriction::MapCut>().swap(cuts_);
                                              }
                                          });
@@ -94,6 +100,7 @@ void SequenceMap::Scan(kq::restriction::MapLayoutBuilder* builder) {
         stream.Add(block);
     stream.Finish();
     file.Close();
+    cached_ = keep;
 }
 
 std::vector<kq::restriction::MapRow> SequenceMap::Lines(std::size_t width,
@@ -103,7 +110,7 @@ std::vector<kq::restriction::MapRow> SequenceMap::Lines(std::size_t width,
     if (cached_) {
         for (const kq::restriction::MapCut& cut : cuts_) builder.AddCut(cut.position, cut.enzyme);
     } else {
-        Scan(&builder);
+        Scan(builder);
     }
     const kq::restriction::MapPicture picture = builder.Finish();
     unique = picture.unique;

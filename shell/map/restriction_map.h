@@ -17,7 +17,7 @@
 // A sequence file that cannot be opened gets the counter's box "File not
 // found!!!!!"; a site list or site file that cannot be read a warning box
 // naming it. The file is read block by block: the map keeps per column and
-// per enzyme what it draws and, up to a million cuts, the cuts themselves
+// per enzyme what it draws and, up to 100,000 cuts, the cuts themselves
 // for the next width (beyond that it reads the file again).
 
 #include <cstdint>
@@ -50,7 +50,7 @@ class SequenceMap {
     std::uint64_t Length() const { return length_; }
 
   private:
-    void Scan(kq::restriction::MapLayoutBuilder* builder);
+    void Scan(kq::restriction::MapLayoutBuilder& builder);
 
     std::string path_;
     std::string name_;
