@@ -5,13 +5,23 @@
 namespace kq::cli {
 
 extern const Command kCompositionCommand;
+extern const Command kSitesCommand;
+extern const Command kDigestCommand;
 extern const Command kMapCommand;
+extern const Command kTranslateCommand;
+extern const Command kCheckCommand;
+extern const Command kEnzymesCommand;
 
 namespace {
 
 const Command* const kCommands[] = {
     &kCompositionCommand,
+    &kSitesCommand,
+    &kDigestCommand,
     &kMapCommand,
+    &kTranslateCommand,
+    &kCheckCommand,
+    &kEnzymesCommand,
 };
 
 }  // namespace

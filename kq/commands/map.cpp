@@ -13,18 +13,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kq/command.h"
+#include "kq/enzyme_choice.h"
 #include "kq/errors.h"
 #include "kq/output.h"
 #include "kq/run_inputs.h"
-#include "restriction/enzyme_table.h"
-#include "restriction/iupac.h"
 #include "restriction/map/map_cuts.h"
 #include "restriction/map/map_layout.h"
 #include "restriction/map/map_svg.h"
@@ -39,87 +37,6 @@ using restriction::Enzyme;
 constexpr std::size_t kMinWidth = 40;
 constexpr std::size_t kDefaultWidth = 80;
 
-constexpr OptionSpec kOptions[] = {
-    {"enzymes", 'e', "LIST", "enzymes by name, comma-separated (any case)"},
-    {"site", 's', "LIST",
-     "typed sites (IUPAC letters), named by their letters; marked\n"
-     "where they begin"},
-    {"commercial", 0, "", "every enzyme with a supplier"},
-    {"supplier", 0, "N", "every enzyme of supplier N (its letter or name)"},
-    {"all", 0, "", "every enzyme of the table"},
-    {"enzyme-file", 0, "F", "enzyme names from F, one a line"},
-    {"max-cuts", 0, "N",
-     "only enzymes that cut the record at most N times\n"
-     "(unique cutters: --max-cuts 1)"},
-    {"min-cuts", 0, "N", "only enzymes that cut the record at least N times"},
-    {"circular", 0, "",
-     "the molecules are circular (so is a record whose header\n"
-     "has the word circular or topology=circular)"},
-    {"width", 0, "N",
-     "draw N columns wide, at least 40 (default: the terminal's\n"
-     "width, else 80)"},
-    {"by-length", 0, "", "the fragment table longest first"},
-    {"svg", 0, "FILE",
-     "also write the map as SVG to FILE (the records after the\n"
-     "first to FILE-2.svg, FILE-3.svg, ...)"},
-};
-
-// The enzymes the options choose, in the order given, each once.
-std::vector<Enzyme> ChooseEnzymes(const Invocation& call) {
-    std::vector<Enzyme> chosen;
-    auto add = [&](const Enzyme& enzyme) {
-        for (const Enzyme& e : chosen)
-            if (e.name == enzyme.name)
-                return;
-        chosen.push_back(enzyme);
-    };
-    auto byName = [&](const std::string& name) {
-        if (name.empty())
-            return;
-        const Enzyme* enzyme = restriction::FindEnzyme(name);
-        if (enzyme == nullptr) {
-            std::string hint;
-            for (const std::string& near : restriction::NearestEnzymeNames(name))
-                hint += (hint.empty() ? "" : ", ") + near;
-            throw UsageError("unknown enzyme '" + name + "'" +
-                             (hint.empty() ? "" : " (did you mean " + hint + "?)"));
-        }
-        add(*enzyme);
-    };
-    for (const std::string& name : call.List("enzymes")) byName(name);
-    if (call.Has("enzyme-file")) {
-        std::ifstream file(call.Value("enzyme-file"));
-        if (!file)
-            throw Failure(call.Value("enzyme-file") + ": cannot be read");
-        std::string line;
-        while (std::getline(file, line)) {
-            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-            byName(line);
-        }
-    }
-    if (call.Has("all"))
-        for (const Enzyme& enzyme : restriction::AllEnzymes()) add(enzyme);
-    if (call.Has("commercial"))
-        for (const Enzyme* enzyme : restriction::CommercialEnzymes()) add(*enzyme);
-    if (call.Has("supplier")) {
-        const restriction::Supplier* supplier = restriction::FindSupplier(call.Value("supplier"));
-        if (supplier == nullptr)
-            throw UsageError("unknown supplier '" + call.Value("supplier") + "'");
-        for (const Enzyme* enzyme : restriction::EnzymesOfSupplier(supplier->code)) add(*enzyme);
-    }
-    for (const std::string& site : call.List("site")) {
-        const std::optional<std::string> normal = restriction::NormalizedSite(site);
-        if (!normal)
-            throw UsageError("not a site of IUPAC letters: '" + site + "'");
-        add(restriction::TypedSiteEnzyme(*normal));
-    }
-    if (chosen.empty())
-        throw UsageError(
-            "no enzymes chosen (use -e, -s, --commercial, --supplier, --all or "
-            "--enzyme-file)");
-    return chosen;
-}
-
 std::size_t ChooseWidth(const Invocation& call) {
     if (call.Has("width"))
         return static_cast<std::size_t>(call.Number("width", kMinWidth, 100000, 0));
@@ -128,19 +45,6 @@ std::size_t ChooseWidth(const Invocation& call) {
         size.ws_col > 0)
         return std::max<std::size_t>(size.ws_col, kMinWidth);
     return kDefaultWidth;
-}
-
-bool HeaderSaysCircular(const std::string& header) {
-    std::size_t at = 0;
-    while (at < header.size()) {
-        const std::size_t end = std::min(header.find_first_of(" \t;", at), header.size());
-        std::string word = header.substr(at, end - at);
-        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (word == "circular" || word == "topology=circular")
-            return true;
-        at = end + 1;
-    }
-    return false;
 }
 
 // The colour of an enzyme's marks and labels: six hues by index, bright
@@ -308,7 +212,7 @@ class MapJob final : public PipelineJob {
 };
 
 int Run(const Invocation& call) {
-    std::vector<Enzyme> enzymes = ChooseEnzymes(call);
+    std::vector<Enzyme> enzymes = ChosenEnzymes(call);
     if (enzymes.size() > 0xFFFF)
         throw UsageError("too many enzymes");
     Output output(call.OutputPath());
@@ -317,6 +221,23 @@ int Run(const Invocation& call) {
     output.Commit();
     return kExitSuccess;
 }
+
+const std::vector<OptionSpec> kOptions = WithEnzymeChoice({
+    {"max-cuts", 0, "N",
+     "only enzymes that cut the record at most N times (1: unique\n"
+     "cutters)"},
+    {"min-cuts", 0, "N", "only enzymes that cut the record at least N times"},
+    {"circular", 0, "",
+     "every record is circular (else a header word circular or\n"
+     "topology=circular says so)"},
+    {"width", 0, "N",
+     "draw N columns wide, at least 40 (default: the terminal's\n"
+     "width, else 80)"},
+    {"by-length", 0, "", "the fragment table longest first"},
+    {"svg", 0, "FILE",
+     "also write the map as SVG to FILE (the records after the\n"
+     "first to FILE-2.svg, FILE-3.svg, ...)"},
+});
 
 }  // namespace
 
@@ -334,7 +255,8 @@ const Command kMapCommand{
     "labels stacked so that none overlaps another, unique cutters placed\n"
     "first; then the fragments of all the enzymes cut together: start, end,\n"
     "length and the enzyme at each end, by position or, with --by-length,\n"
-    "longest first. Sites are found on both strands, with ambiguity codes.\n"
+    "longest first. Sites are found on both strands, with ambiguity codes; a\n"
+    "typed site, whose cut is not known, is marked where it begins.\n"
     "On a terminal (and with NO_COLOR unset) each enzyme has its colour,\n"
     "unique cutters bright.\n",
     kOptions,

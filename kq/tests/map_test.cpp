@@ -131,10 +131,11 @@ TEST(KqMap, WrongCommandLines) {
          "kq map: unknown enzyme 'EcoR1' (did you mean EcoRI, EcoRV, Eco31I?)\n"
          "Try 'kq map --help'.\n"},
         {{"map", kLambda},
-         "kq map: no enzymes chosen (use -e, -s, --commercial, --supplier, --all or "
-         "--enzyme-file)\nTry 'kq map --help'.\n"},
+         "kq map: no enzymes chosen: use -e, -s, --enzyme-file, --commercial, --supplier or "
+         "--all\nTry 'kq map --help'.\n"},
         {{"map", "-s", "GAAXTC", kLambda},
-         "kq map: not a site of IUPAC letters: 'GAAXTC'\nTry 'kq map --help'.\n"},
+         "kq map: not a recognition site: 'GAAXTC' (letters A C G T R Y S W K M B D H V N)\n"
+         "Try 'kq map --help'.\n"},
     };
     for (const Case& c : cases) {
         const auto run = RunKq(c.args);
