@@ -116,6 +116,31 @@ TEST_F(Installer, InstallsFromTheArchiveAndTheFrontEndFindsItsRoot) {
 #endif
 }
 
+TEST_F(Installer, ARelativeFolderGivesAnAbsoluteRootThatTheFrontEndFindsFromAnywhere) {
+    auto s = StartInstall();
+    TypeFolders(*s, "", "../bio");  // from the distribution folder
+    ASSERT_TRUE(s->WaitForText("Installation KQ version 6.01 succeded. Press any key"));
+    s->SendKeys({"x"});
+    ASSERT_TRUE(s->WaitForText("restart the computer"));
+    s->SendKeys({"Enter"});
+    EXPECT_EQ(s->WaitForExit(), 1);
+    EXPECT_EQ(ReadBytes(drive / "autoexec.bat"), "SET KQD=" + dist.string() + "/../bio/ruziv\r\n");
+    EXPECT_TRUE(fs::is_regular_file(root / "program"));
+#ifdef KQ_KQMENU
+    // KQD unset, started from another folder: the start-up scan finds the
+    // root through the line.
+    TmuxSession::Options options;
+    options.command = {(root / "kqmenu").string()};
+    options.workingFolder = drive.string();
+    options.env["KQ_SYSTEM_DRIVE"] = drive.string();
+    TmuxSession menu(options);
+    ASSERT_TRUE(menu.Started());
+    EXPECT_TRUE(menu.WaitForText("Number of proteins in base:")) << menu.Dump();
+    CloseBox(menu, "Install information:");
+    QuitKqmenu(menu);
+#endif
+}
+
 TEST_F(Installer, ASecondRunIsRefusedAsAnExistingInstallation) {
     fs::create_directories(drive);
     WriteBytes(drive / "autoexec.bat", "SET KQD=/opt/old/ruziv\r\n");

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,39 @@ TEST(RunProgram, ExitCodeOfTheChild) {
     EXPECT_EQ(RunProgram("/no/such/program", {}), 127);
     EXPECT_EQ(RunProgram("", {}), 127);
     EXPECT_EQ(RunProgram("/bin/sh", {"-c", "kill -9 $$"}), 128 + 9);
+}
+
+TEST(Exec, TellsAnExitFromASignalAndNamesAFailedStart) {
+    TestFolder folder;
+    WriteBytes("plain", "not a program\n");  // no execute permission
+    ArgumentRecorder(folder, "program", 5);
+    const struct {
+        std::string program;
+        std::vector<std::string> args;
+        int exitCode, signal, startError;
+        std::string shownAs;
+    } cases[] = {
+        {"/bin/sh", {"-c", "exit 3"}, 3, 0, 0, "/bin/sh"},
+        {"/bin/sh", {"-c", "exit 137"}, 137, 0, 0, "/bin/sh"},
+        {"/bin/sh", {"-c", "kill -9 $$"}, 137, 9, 0, "/bin/sh"},
+        {"program.exe", {}, 5, 0, 0, "./program"},
+        {"/no/such/program", {}, 127, 0, ENOENT, "/no/such/program"},
+        {"no-such-program-of-kq", {}, 127, 0, ENOENT, "no-such-program-of-kq"},
+        {"none.exe", {}, 127, 0, ENOENT, "./none"},
+        {"./plain", {}, 127, 0, EACCES, "./plain"},
+        {"", {}, 127, 0, ENOENT, ""},
+    };
+    for (const auto& c : cases) {
+        const ChildOutcome outcome = Exec(c.program, c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.program;
+        EXPECT_EQ(outcome.signal, c.signal) << c.program;
+        EXPECT_EQ(outcome.startError, c.startError) << c.program;
+        EXPECT_EQ(outcome.Started(), c.startError == 0) << c.program;
+        EXPECT_EQ(outcome.program, c.shownAs) << c.program;
+    }
+    EXPECT_EQ(StartFailureReason(ENOENT), "no such file");
+    EXPECT_EQ(StartFailureReason(EACCES), "access denied");
+    EXPECT_EQ(StartFailureReason(ENOEXEC), "not a program");
 }
 
 TEST(RunProgram, HooksSurroundTheRun) {

@@ -56,8 +56,10 @@ class Kqmenu : public ::testing::Test {
     void TearDown() override { session_.reset(); }
 
     // Starts kqmenu and waits for the information box.
-    void Start(bool closeInfoBox = true) {
+    void Start(bool closeInfoBox = true, int width = 80, int height = 25) {
         TmuxSession::Options options;
+        options.width = width;
+        options.height = height;
         options.command = {(root_ / "kqmenu").string()};
         options.workingFolder = folder_.Path();
         options.env["KQD"] = root_.string();
@@ -159,6 +161,33 @@ TEST_F(Kqmenu, AFailingEngineRunKeepsThePlainScreenUntilEnter) {
     EXPECT_TRUE(S().WaitForText("Runtime error 2: file not found: rslist"));
     S().SendKeys({"Enter"});
     ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
+    Quit();
+}
+
+TEST_F(Kqmenu, AnEngineKilledAtItsPromptIsSaidSoOnALineOfItsOwn) {
+    WriteScript(root_ / "program", "printf 'Your entiry: '\nkill -KILL $$\n");
+    Start();
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Press Enter to return to KQ V6.01"));
+    const auto rows = S().Capture();
+    EXPECT_EQ(rows[0], "Your entiry:") << S().Dump();
+    EXPECT_EQ(rows[1], "The analysis was ended by signal 9 (Killed).") << S().Dump();
+    EXPECT_EQ(rows[2], "Press Enter to return to KQ V6.01") << S().Dump();
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
+    Quit();
+}
+
+TEST_F(Kqmenu, AnEngineThatCannotStartIsNamedInABox) {
+    fs::remove(root_ / "program");
+    Start();
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Cannot start ./program: no such"));
+    EXPECT_TRUE(S().WaitForText("file"));
+    EXPECT_EQ(S().Capture()[0], kStatusLine);  // over the windowed screen
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForTextGone("Cannot start"));
+    EXPECT_TRUE(S().Running());
     Quit();
 }
 
@@ -382,6 +411,34 @@ TEST_F(Kqmenu, GeneralOptionsComeBackWholeAfterTheTerminalShrinksAndGrows) {
     S().Resize(80, 25);
     ASSERT_TRUE(S().WaitUntil([&](const std::vector<std::string>& rows) { return rows == before; },
                               "the dialog as it was at 80 x 25"))
+        << S().Dump();
+    S().SendKeys({"Escape"});
+    ASSERT_TRUE(S().WaitForTextGone("Options KQ V6.01"));
+    Quit();
+}
+
+// Started at 40 x 12, the bar shows what fits and "»", and a dialog larger
+// than the screen opens in view; grown to 80 x 25 it stands exactly as one
+// opened there.
+TEST_F(Kqmenu, ADialogOpenedOnASmallTerminalIsInViewAndStandsAsOpenedAfterAResize) {
+    Start(true, 40, 12);
+    ASSERT_TRUE(S().WaitForRow(11, "  Analyses  Check source  Dos  Options »"));
+    S().SendKeys({"M-o"});
+    ASSERT_TRUE(S().WaitForText("General Options"));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForText("Amino acids analysis"));
+    EXPECT_EQ(S().Capture()[1].rfind("╔═[■]", 0), 0u) << S().Dump();
+    S().Resize(80, 25);
+    ASSERT_TRUE(S().WaitForRow(24, kMenuBar));
+    ASSERT_TRUE(S().WaitForText("2 Results output:"));
+    const std::vector<std::string> grown = S().Capture();
+    S().SendKeys({"Escape"});
+    ASSERT_TRUE(S().WaitForTextGone("Options KQ V6.01"));
+    S().SendKeys({"M-o"});
+    ASSERT_TRUE(S().WaitForText("General Options"));
+    S().SendKeys({"Enter"});
+    EXPECT_TRUE(S().WaitUntil([&](const std::vector<std::string>& rows) { return rows == grown; },
+                              "the dialog as opened at 80 x 25"))
         << S().Dump();
     S().SendKeys({"Escape"});
     ASSERT_TRUE(S().WaitForTextGone("Options KQ V6.01"));
