@@ -290,8 +290,7 @@ MapPicture MapLayoutBuilder::Finish() const {
     picture.length = length_;
     picture.circular = circular_;
     picture.cutCount = cutCount_;
-    for (const Tally& tally : tallies_)
-        picture.unique.push_back(tally.count == 1);
+    for (const Tally& tally : tallies_) picture.unique.push_back(tally.count == 1);
     picture.fragmentCount = done.fragmentCount_;
     picture.fragments = done.fragments_;
     std::sort(picture.fragments.begin(), picture.fragments.end(),
@@ -470,9 +469,17 @@ MapPicture MapLayoutBuilder::Finish() const {
     picture.rows.push_back(Trimmed(std::move(numbers)));
     if (circular_)
         picture.rows.push_back(Plain("`" + std::string(w - 2, '-') + "'"));
-    if (picture.hiddenLabels > 0)
-        picture.rows.push_back(Plain("(" + std::to_string(picture.hiddenLabels) + " label" +
-                                     (picture.hiddenLabels == 1 ? "" : "s") + " not shown)"));
+    if (picture.hiddenLabels > 0) {
+        // Shorter forms on a narrow map.
+        const std::string n = std::to_string(picture.hiddenLabels);
+        std::string note =
+            "(" + n + " label" + (picture.hiddenLabels == 1 ? "" : "s") + " not shown)";
+        for (const std::string& shorter : {"(" + n + " not shown)", "(" + n + " hidden)"})
+            if (note.size() > w)
+                note = shorter;
+        note.resize(std::min(note.size(), w));
+        picture.rows.push_back(Plain(note));
+    }
 
     // The fragment table.
     const std::size_t numberWidth = std::max<std::size_t>(Digits(length_), 6);

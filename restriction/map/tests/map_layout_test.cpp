@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -376,6 +378,52 @@ TEST(Layout, ACircleMayBeFedFromAnyCut) {
         EXPECT_EQ(picture.table, sorted.table) << "from " << from;
     }
     EXPECT_EQ(sorted.fragmentCount, 5u);
+}
+
+TEST(Layout, RandomMapsKeepTheirPromises) {
+    // Any length, width and cuts: rows within the width, one mark in each
+    // column with cuts and none elsewhere, and fragments that tile the
+    // molecule, one more than the cut positions of a line, as many as those
+    // of a circle.
+    std::mt19937_64 random(5);
+    for (int round = 0; round < 300; ++round) {
+        const std::uint64_t length = 1 + random() % (round % 3 == 0 ? 100 : 10000000);
+        const bool circular = round % 2 == 1;
+        const std::size_t width = 10 + random() % 190;
+        std::vector<MapEnzyme> enzymes;
+        for (std::size_t e = 0; e < 1 + random() % 12; ++e)
+            enzymes.push_back({"E" + std::to_string(e)});
+        std::vector<MapCut> cuts;
+        std::set<std::uint64_t> positions;
+        std::set<std::size_t> columns;
+        for (std::size_t i = random() % 80; i > 0; --i) {
+            const std::uint64_t p = circular ? 1 + random() % length : random() % (length + 1);
+            cuts.push_back({p, static_cast<int>(random() % enzymes.size())});
+            positions.insert(p);
+            columns.insert(MapColumn(p, length, width));
+        }
+        const MapPicture picture = LayoutMap(length, circular, enzymes, cuts, width);
+        const std::string context = std::to_string(round);
+        for (const MapRow& row : picture.rows) {
+            ASSERT_LE(row.text.size(), width) << context << ": " << row.text;
+        }
+        const std::string& molecule = picture
+                                          .rows[picture.rows.size() - 3 - (circular ? 1 : 0) -
+                                                (picture.hiddenLabels > 0 ? 1 : 0)]
+                                          .text;
+        ASSERT_EQ(molecule.size(), width) << context;
+        for (std::size_t c = 1; c + 1 < width; ++c)
+            EXPECT_EQ(molecule[c] != '-', columns.count(c) == 1) << context << " column " << c;
+        std::uint64_t total = 0;
+        for (const MapFragment& f : picture.fragments) total += f.length;
+        EXPECT_EQ(total, length) << context;
+        std::size_t ends = positions.size();
+        if (!circular)
+            ends = ends + 1 - positions.count(0) - positions.count(length);
+        else if (ends == 0)
+            ends = 1;
+        EXPECT_EQ(picture.fragmentCount, ends) << context;
+    }
 }
 
 TEST(Layout, RefusesWhatItCannotDraw) {
