@@ -364,37 +364,51 @@ MapPicture MapLayoutBuilder::Finish() const {
         blocks.push_back(std::move(block));
     }
 
-    // Three orders, the one that leaves out the fewest labels (then uses the
-    // fewest rows) wins; unique cutters go first in each. From the right,
-    // text goes right of its leader, so a label never covers the leader
-    // columns of marks still to come; from the left, the mirror image; from
-    // both ends toward the middle, a cluster of marks in the middle grows
-    // half as high.
+    // Three orders, each with the unique cutters' blocks first and with all
+    // blocks in one run; the one that leaves out the fewest unique cutters,
+    // then the fewest labels, then uses the fewest rows wins (the first one
+    // of equals). From the right, text goes right of its leader, so a label
+    // never covers the leader columns of marks still to come; from the
+    // left, the mirror image; from both ends toward the middle, a cluster of
+    // marks in the middle grows half as high. Unique cutters first keeps
+    // them in the lowest rows, but their labels may cover the columns of
+    // other marks whose labels then find no place.
     enum class Order { kFromRight, kFromLeft, kToMiddle };
     std::optional<LabelGrid> best;
-    for (Order order : {Order::kFromRight, Order::kFromLeft, Order::kToMiddle}) {
-        LabelGrid grid(options_.maxLabelRows, w);
-        std::size_t hidden = 0;
-        auto place = [&](const Block& block, bool rightFirst) {
-            if (!grid.Place(block.column, block.lines, block.leaderEnzyme, rightFirst))
-                ++hidden;
-        };
-        for (bool uniqueGroup : {true, false}) {
-            if (order != Order::kFromLeft)
-                for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-                    if (it->unique == uniqueGroup &&
-                        (order == Order::kFromRight || it->column >= w / 2))
-                        place(*it, true);
-            if (order != Order::kFromRight)
-                for (const Block& block : blocks)
-                    if (block.unique == uniqueGroup &&
-                        (order == Order::kFromLeft || block.column < w / 2))
-                        place(block, false);
-        }
-        if (!best || hidden < picture.hiddenLabels ||
-            (hidden == picture.hiddenLabels && grid.Used() < best->Used())) {
-            best = std::move(grid);
-            picture.hiddenLabels = hidden;
+    std::size_t bestUniqueHidden = 0;
+    for (bool uniqueFirst : {true, false}) {
+        for (Order order : {Order::kFromRight, Order::kFromLeft, Order::kToMiddle}) {
+            LabelGrid grid(options_.maxLabelRows, w);
+            std::size_t hidden = 0, uniqueHidden = 0;
+            auto place = [&](const Block& block, bool rightFirst) {
+                if (!grid.Place(block.column, block.lines, block.leaderEnzyme, rightFirst)) {
+                    ++hidden;
+                    uniqueHidden += block.unique ? 1 : 0;
+                }
+            };
+            for (int group : {1, 0}) {
+                // group 1: unique cutters (all blocks when not first), 0: the others
+                auto inGroup = [&](const Block& block) {
+                    return uniqueFirst ? block.unique == (group == 1) : group == 1;
+                };
+                if (order != Order::kFromLeft)
+                    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+                        if (inGroup(*it) && (order == Order::kFromRight || it->column >= w / 2))
+                            place(*it, true);
+                if (order != Order::kFromRight)
+                    for (const Block& block : blocks)
+                        if (inGroup(block) && (order == Order::kFromLeft || block.column < w / 2))
+                            place(block, false);
+            }
+            const bool better = !best || uniqueHidden < bestUniqueHidden ||
+                                (uniqueHidden == bestUniqueHidden &&
+                                 (hidden < picture.hiddenLabels ||
+                                  (hidden == picture.hiddenLabels && grid.Used() < best->Used())));
+            if (better) {
+                best = std::move(grid);
+                picture.hiddenLabels = hidden;
+                bestUniqueHidden = uniqueHidden;
+            }
         }
     }
     LabelGrid& grid = *best;

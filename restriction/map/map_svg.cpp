@@ -123,8 +123,9 @@ std::uint64_t TickStep(double minimum) {
 std::string Table(double x, double y, const std::vector<std::string>& table) {
     std::string out = "<g class=\"fragments\">\n";
     for (std::size_t i = 0; i < table.size(); ++i)
-        out += TextElement(x, y + static_cast<double>(i) * kLineHeight, table[i],
-                           i < 2 ? " font-weight=\"bold\"" : "");
+        out += TextElement(
+            x, y + static_cast<double>(i) * kLineHeight, table[i],
+            std::string(" xml:space=\"preserve\"") + (i < 2 ? " font-weight=\"bold\"" : ""));
     return out + "</g>\n";
 }
 
@@ -153,9 +154,8 @@ std::string LinearSvg(const std::string& title, std::uint64_t length, std::vecto
         return length == 0 ? x0 : x0 + span * static_cast<double>(p) / static_cast<double>(length);
     };
 
-    // Rows of labels above the line, as the text map places them: unique
-    // cutters first, each group from right to left, each label in the lowest
-    // row where it overlaps no label or leader and its leader crosses none.
+    // Rows of labels above the line: each label in the lowest row where it
+    // overlaps no label or leader and its leader crosses none.
     struct Placed {
         double from, to, x;
         int row;
@@ -166,11 +166,12 @@ std::string LinearSvg(const std::string& title, std::uint64_t length, std::vecto
     const double left = kMargin, right = x1 + 60;
     int rowsUsed = 0;
     constexpr double kLeaderRoom = 1.5;  // between a leader and text
-    for (bool uniqueGroup : {true, false}) {
+    // One run from the right over every mark, unique cutters among them (on
+    // a canvas that grows, a label is left out only where a label near an
+    // edge covers a leader).
+    {
         for (std::size_t i = marks.size(); i-- > 0;) {
             const Mark& mark = marks[i];
-            if (mark.unique != uniqueGroup)
-                continue;
             const double x = xOf(mark.position), w = TextWidth(mark.label);
             // Text right of the leader in any row before text left of it:
             // text to the left covers the leaders of marks still to come.
