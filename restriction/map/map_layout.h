@@ -25,13 +25,15 @@
 // "Name position" per cut of a unique cutter (an enzyme that cuts the record
 // once), then one line per other cut when there are at most two of them,
 // else one line "N cuts" (or "Name N cuts" when one enzyme makes them all).
-// Blocks of unique cutters are placed first, then the others, each in the
-// lowest rows where its text overlaps no leader and no other text (one
-// blank between) and its leader crosses no text; of three orders (from the
-// right, from the left, from both ends to the middle) the one that leaves
-// out the fewest blocks wins. A block that finds no place within
-// `maxLabelRows` is left out and counted (its mark stays), and a row "(N
-// labels not shown)" follows the ruler.
+// Each block goes into the lowest rows where its text overlaps no leader
+// and no other text (one blank between) and its leader crosses no text. Six
+// orders are tried: from the right, from the left and from both ends to the
+// middle, each with the unique cutters' blocks placed before the others and
+// with all blocks in one run; the one that leaves out the fewest unique
+// cutters' blocks, then the fewest blocks, then takes the fewest rows wins.
+// A block that finds no place within `maxLabelRows` is left out and counted
+// (its mark stays), and a row "(N labels not shown)" (shorter on a narrow
+// map) follows the ruler.
 //
 // Fragments: between neighbouring cut positions (several cuts at one
 // position make one end), from the first base to the first cut and from
