@@ -252,14 +252,13 @@ const Command kMapCommand{
     "(closed by the row below); each cut marked where it falls ('|' one cut,\n"
     "'#' several in one column, '*' an enzyme that cuts once) with the enzyme\n"
     "and the cut position (bases left of the cut) above it on a leader line,\n"
-    "labels stacked so that none overlaps another, unique cutters placed\n"
-    "first where that leaves no other label out; then the fragments of all the enzymes cut "
-    "together: start, end,\n"
-    "length and the enzyme at each end, by position or, with --by-length,\n"
-    "longest first. Sites are found on both strands, with ambiguity codes; a\n"
-    "typed site, whose cut is not known, is marked where it begins.\n"
-    "On a terminal (and with NO_COLOR unset) each enzyme has its colour,\n"
-    "unique cutters bright.\n",
+    "labels stacked so that none overlaps another (those of unique cutters\n"
+    "left out last); then the fragments of all the enzymes cut together:\n"
+    "start, end, length and the enzyme at each end, by position or, with\n"
+    "--by-length, longest first. Sites are found on both strands, with\n"
+    "ambiguity codes; a typed site, whose cut is not known, is marked where it\n"
+    "begins. On a terminal (and with NO_COLOR unset) each enzyme has its\n"
+    "colour, unique cutters bright.\n",
     kOptions,
     0,
     Run,
