@@ -112,6 +112,12 @@ TEST_F(MapWindow, ShowsTheMapAtItsWidthWithTheFragmentsUnder) {
                                          "╚═ C Circular [ ] ═════════════════════════════════╝",
                                      }));
     EXPECT_EQ(window->Viewer()->Rows().size(), Expected(50, false).size());
+    // EcoRI's marks in its colour, BamHI's (it cuts once) white on its own.
+    EXPECT_EQ(s.backend.CellAt(4, 3).attr, MapCellAttr(0, false));
+    EXPECT_EQ(s.backend.CellAt(23, 3).attr, MapCellAttr(1, true));
+    EXPECT_EQ(MapCellAttr(0, false), 0x1C);
+    EXPECT_EQ(MapCellAttr(1, true), 0x2F);
+    EXPECT_NE(s.backend.CellAt(5, 3).attr, MapCellAttr(0, false));
 }
 
 TEST_F(MapWindow, ResizedItIsLaidOutForTheNewWidth) {
