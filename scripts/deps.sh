@@ -4,9 +4,10 @@
 set -euo pipefail
 
 # python3-biopython, emboss, seqkit and bedtools are the peers kq is held
-# against (tests and bench/).
+# against (tests and bench/); xvfb, xterm, xdotool and xfonts-base: kqmenu in
+# a real xterm on a private X display.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libncurses-dev zlib1g-dev tmux locales
-  python3-biopython emboss seqkit bedtools)
+  python3-biopython emboss seqkit bedtools xvfb xterm xdotool xfonts-base)
 # kq map's SVG is read by libxml2 (through lxml) as well as by Python's own parser.
 packages+=(python3-lxml)
 bash "$(dirname "${BASH_SOURCE[0]}")/apt-install.sh" "${packages[@]}"

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/ending_signals.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 
@@ -115,6 +116,10 @@ struct OutputFile::Impl {
 
     // Replaced files only.
     std::string temporary;   // the temporary file's path; "" once renamed or removed
+    // The temporary file is removed by a signal that ends the program
+    // before it is renamed (kill -TERM, a file-size limit), so no
+    // ".NAME.part-" file is left beside the old one.
+    std::unique_ptr<kq::dos::RemovedIfEndedBySignal> removedIfEnded;
     posix::UniqueFd locked;  // the old file, locked, for a run's own file
     bool failed = false;     // a write failed: Close removes the temporary file
 
@@ -123,6 +128,7 @@ struct OutputFile::Impl {
         if (!temporary.empty())
             ::unlink(temporary.c_str());
         temporary.clear();
+        removedIfEnded.reset();
     }
 
     [[noreturn]] void FailWriting() const { kq::dos::Fail(kq::dos::kDiskWriteError, name); }
@@ -384,10 +390,15 @@ OutputFile OutputFile::ReplaceWhole(std::string_view name) {
         kq::dos::ThrowErrno(errno, name, true);
     }
     std::string pattern = TemporaryPattern(name);
-    const int made = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (made < 0)
-        kq::dos::ThrowErrno(errno, name, true);
-    impl->fd = posix::UniqueFd(made);
+    {
+        // No ending signal between the file's creation and its holding.
+        kq::dos::EndingSignalsHeld held;
+        const int made = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (made < 0)
+            kq::dos::ThrowErrno(errno, name, true);
+        impl->fd = posix::UniqueFd(made);
+        impl->removedIfEnded = std::make_unique<kq::dos::RemovedIfEndedBySignal>(pattern);
+    }
     impl->temporary = std::move(pattern);
     if (::fchmod(impl->fd.Get(), mode) != 0) {
         const int err = errno;
@@ -462,7 +473,10 @@ void OutputFile::Close() {
             f->Abandon();
             kq::dos::ThrowErrno(err, f->name, true);
         }
+        // Renamed, the temporary name names nothing: letting it go late
+        // removes nothing.
         f->temporary.clear();
+        f->removedIfEnded.reset();
         return;  // the old file's lock goes with it
     }
     if (f->kind == Impl::Kind::kBlock) {

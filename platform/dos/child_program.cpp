@@ -127,6 +127,36 @@ extern "C" void PassOnToTheChild(int signal) {
     errno = savedErrno;
 }
 
+// Holds back kill -TERM and kill -HUP from before the fork until the
+// passing on has begun: one sent in that moment would end this program and
+// leave the new child behind.
+class PassedOnSignalsHeld {
+  public:
+    PassedOnSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kPassedOn) sigaddset(&held, signal);
+        ::sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~PassedOnSignalsHeld() { Release(); }
+    PassedOnSignalsHeld(const PassedOnSignalsHeld&) = delete;
+    PassedOnSignalsHeld& operator=(const PassedOnSignalsHeld&) = delete;
+
+    // A signal held back arrives now.
+    void Release() {
+        if (released_)
+            return;
+        released_ = true;
+        ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+    }
+
+  private:
+    sigset_t before_;
+    bool released_ = false;
+};
+
+ForkObserver gForkObserver = nullptr;
+
 class PassOnEndingSignals {
   public:
     explicit PassOnEndingSignals(pid_t child) {
@@ -189,6 +219,7 @@ ChildOutcome Spawn(const std::string& program, const std::vector<std::string>& a
     const bool reporting = ::pipe2(startPipe, O_CLOEXEC) == 0;
     outcome.exitCode = 127;
     IgnoreTerminalSignals ignoring;
+    PassedOnSignalsHeld held;
     const pid_t pid = ::fork();
     if (pid < 0) {
         outcome.startError = errno;
@@ -213,10 +244,13 @@ ChildOutcome Spawn(const std::string& program, const std::vector<std::string>& a
     }
     if (reporting)
         ::close(startPipe[1]);
+    if (gForkObserver != nullptr)
+        gForkObserver(pid);
     int status = 0;
     bool waited = true;
     {
         PassOnEndingSignals passingOn(pid);
+        held.Release();
         while (::waitpid(pid, &status, 0) < 0) {
             if (errno != EINTR) {
                 waited = false;
@@ -240,6 +274,10 @@ ChildOutcome Spawn(const std::string& program, const std::vector<std::string>& a
 }
 
 }  // namespace
+
+void SetForkObserverForTesting(ForkObserver observer) {
+    gForkObserver = observer;
+}
 
 void SetChildHooks(ChildHooks hooks) {
     Hooks() = std::move(hooks);

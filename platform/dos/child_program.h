@@ -7,7 +7,10 @@
 // they are, each one argument; nothing is spliced into a shell command line.
 // While the child runs the parent ignores the terminal's interrupt and quit
 // keys (as the child's own keys, they reach the child); the child starts
-// with the signal dispositions the parent had.
+// with the signal dispositions the parent had. kill -TERM and kill -HUP sent
+// to the parent alone while the child runs are passed on to the child before
+// they end the parent, also when they come at the very moment the child is
+// started: no child is left behind.
 
 #include <functional>
 #include <string>
@@ -21,6 +24,11 @@ struct ChildHooks {
 };
 // Replaces the hooks (empty functions: nothing is done).
 void SetChildHooks(ChildHooks hooks);
+
+// Tests only: called in the parent just after each fork with the child's
+// process id, before the passing on of signals begins (nullptr: none).
+using ForkObserver = void (*)(int childPid);
+void SetForkObserverForTesting(ForkObserver observer);
 
 // How a child program ended, or why it could not start.
 struct ChildOutcome {

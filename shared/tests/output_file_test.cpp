@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/ending_signals.h"
 #include "testing/file_bytes.h"
 #include "testing/file_size_limit.h"
 #include "testing/runtime_error_of.h"
@@ -155,6 +156,29 @@ TEST(OutputFile, AReplacedFileIsTheNewOneWholeOrTheOldOneUntouched) {
             EXPECT_EQ(ReadBytes("options"), c.after) << c.what;
         }
     }
+}
+
+TEST(OutputFile, AnEndingSignalBeforeTheRenameLeavesOnlyTheOldFile) {
+    // What the terminal back end's handler does when a signal ends the
+    // program in the middle of writing "options": the temporary file goes,
+    // the old file stays whole.
+    TestFolder folder;
+    WriteBytes("options", "old\r\n");
+    {
+        OutputFile file = OutputFile::ReplaceWhole("options");
+        file.WriteLine("new");
+        EXPECT_EQ(Names().size(), 2U);
+        kq::dos::RemoveFilesOfEndingSignal();
+        EXPECT_EQ(Names(), std::vector<std::string>{"options"});
+    }
+    EXPECT_EQ(ReadBytes("options"), "old\r\n");
+    // Once renamed, the file is let go: a later signal removes nothing.
+    OutputFile file = OutputFile::ReplaceWhole("options");
+    file.WriteLine("new");
+    file.Close();
+    kq::dos::RemoveFilesOfEndingSignal();
+    EXPECT_EQ(Names(), std::vector<std::string>{"options"});
+    EXPECT_EQ(ReadBytes("options"), "new\r\n");
 }
 
 TEST(OutputFile, AReplacedFileKeepsItsPermissionsAndIsRefusedWhereTheOldOneWasNot) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,6 +102,43 @@ TEST(RunProgram, AnEndingSignalSentWhileAChildRunsIsPassedOnToIt) {
         for (int i = 0; i < 400 && ReadBytes("got").empty(); ++i) ::usleep(25'000);
         EXPECT_EQ(ReadBytes("got"), name + "\n");
     }
+}
+
+// A kill -TERM that comes the moment the child has been forked, before the
+// passing on has begun, is held back until then: it still reaches the
+// child, and the program still ends by it.
+void SignalAtFork(int child) {
+    WriteBytes("child", std::to_string(child));
+    ::kill(::getpid(), SIGTERM);
+}
+
+bool Gone(pid_t pid) {
+    // Reparented once its parent ended; gone, or a zombie nobody reaped yet.
+    const std::string stat = ReadBytes("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0);
+}
+
+TEST(RunProgram, AnEndingSignalAtTheMomentOfTheForkIsPassedOnToTheChild) {
+    TestFolder folder;
+    // Forked by hand, not as a death test, whose wait would last as long as
+    // a child left behind holds its pipe.
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        SetForkObserverForTesting(SignalAtFork);
+        RunProgram("/bin/sh", {"-c", "sleep 30"});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    const pid_t child = static_cast<pid_t>(std::stol(ReadBytes("child")));
+    ASSERT_GT(child, 0);
+    for (int i = 0; i < 200 && !Gone(child); ++i) ::usleep(25'000);
+    EXPECT_TRUE(Gone(child)) << "the child " << child << " was left behind";
+    if (!Gone(child))
+        ::kill(child, SIGKILL);
 }
 
 TEST(RunProgram, ExeNameIsTheProgramInTheCurrentFolder) {

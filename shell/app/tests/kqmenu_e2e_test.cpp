@@ -55,8 +55,9 @@ class Kqmenu : public ::testing::Test {
     }
     void TearDown() override { session_.reset(); }
 
-    // Starts kqmenu and waits for the information box.
-    void Start(bool closeInfoBox = true, int width = 80, int height = 25) {
+    // kqmenu on the sample installation, with the fake editor and
+    // interpreter.
+    TmuxSession::Options KqmenuOptions(int width = 80, int height = 25) const {
         TmuxSession::Options options;
         options.width = width;
         options.height = height;
@@ -66,6 +67,14 @@ class Kqmenu : public ::testing::Test {
         options.env["KQ_SYSTEM_DRIVE"] = (folder_ / "sample" / "c").string();
         options.env["VISUAL"] = (folder_ / "editor").string();
         options.env["COMSPEC"] = (folder_ / "shell").string();
+        return options;
+    }
+
+    // Starts kqmenu and waits for the information box.
+    void Start(bool closeInfoBox = true, int width = 80, int height = 25) {
+        Start(KqmenuOptions(width, height), closeInfoBox);
+    }
+    void Start(const TmuxSession::Options& options, bool closeInfoBox = true) {
         session_ = std::make_unique<TmuxSession>(options);
         ASSERT_TRUE(session_->Started());
         if (closeInfoBox)
@@ -458,6 +467,43 @@ TEST_F(Kqmenu, SignalsAndAMissingUpdateLogGiveTheTerminalBack) {
     EXPECT_EQ(S().WaitForExit(), 2);
     EXPECT_TRUE(S().WaitForText("Runtime error 2: file not found: log.upd"));
     EXPECT_TRUE(S().TerminalRestored());
+}
+
+// A terminal type that is unknown or cannot address the cursor (it would
+// show only its bottom row) is refused before anything is drawn.
+TEST_F(Kqmenu, RefusesTerminalsItCannotDrawOn) {
+    struct TermCase {
+        const char* term;
+        const char* line;
+    };
+    for (const TermCase& c :
+         {TermCase{"dumb", "kqmenu: the terminal \"dumb\" cannot address the cursor"},
+          TermCase{"kq-no-such-terminal", "kqmenu: unknown terminal type"}}) {
+        TmuxSession::Options options = KqmenuOptions();
+        options.term = c.term;
+        Start(options, false);
+        EXPECT_EQ(S().WaitForExit(), 1) << c.term;
+        EXPECT_TRUE(S().WaitForRow(0, c.line)) << c.term;
+        EXPECT_TRUE(S().TerminalRestored()) << c.term;
+    }
+}
+
+// NO_COLOR set, to any value, even empty: the black-and-white palette on a
+// colour terminal.
+TEST_F(Kqmenu, NoColorChoosesTheBlackAndWhitePalette) {
+    TmuxSession::Options options = KqmenuOptions();
+    options.env["NO_COLOR"] = "";
+    Start(options, false);
+    ASSERT_TRUE(S().WaitForText("Install information:"));
+    const std::vector<std::string> attributes = S().CaptureAttributes();
+    EXPECT_TRUE(NoColours(attributes));
+    std::string desktop;
+    for (int x = 0; x < 80; ++x) desktop += "07";
+    EXPECT_EQ(attributes[1], desktop);
+    // The bar grey, its hot letters shown bold in reverse.
+    EXPECT_EQ(attributes[24].substr(0, 20), "7070F070707070707070");
+    CloseBox(S(), "Install information:");
+    Quit();
 }
 
 TEST_F(Kqmenu, ARemovedRootEndsTheNextAnalysisWithPathNotFound) {
