@@ -156,7 +156,8 @@ void RunOneThread(input::InputStream& in, PipelineJob& job, const PipelineOption
     Writing writing(job, options.overlap, in.Size(), options.progress);
     Chunk chunk;
     while (cutter.Next(chunk.text, options.overlap)) {
-        chunk.consumed = in.Consumed();
+        chunk.consumed = cutter.Consumed();
+        cutter.Fill(chunk.text);
         input::ReadBlock(chunk.text, chunk.reading);
         sequencing.Place(chunk);
         MapChunk(job, chunk);
@@ -285,12 +286,12 @@ void RunThreads(input::InputStream& in, PipelineJob& job, const PipelineOptions&
     Exchange exchange(options.threads + 2);
     Sequencing sequencing(in, options.overlap);
     bool sequencingFailed = false;  // guarded by the turn order
+    BlockCutter cutter(in, options.blockBytes);
 
     std::thread reader([&] {
         std::uint64_t index = 0;
         std::exception_ptr error;
         try {
-            BlockCutter cutter(in, options.blockBytes);
             for (;;) {
                 auto chunk = exchange.TakeFree();
                 if (chunk == nullptr)
@@ -300,7 +301,7 @@ void RunThreads(input::InputStream& in, PipelineJob& job, const PipelineOptions&
                     break;
                 }
                 chunk->index = index++;
-                chunk->consumed = in.Consumed();
+                chunk->consumed = cutter.Consumed();
                 chunk->error = nullptr;
                 exchange.GiveRead(std::move(chunk));
             }
@@ -317,10 +318,18 @@ void RunThreads(input::InputStream& in, PipelineJob& job, const PipelineOptions&
                 auto chunk = exchange.TakeRead();
                 if (chunk == nullptr)
                     return;
-                input::ReadBlock(chunk->text, chunk->reading);
+                try {
+                    cutter.Fill(chunk->text);
+                    input::ReadBlock(chunk->text, chunk->reading);
+                } catch (...) {
+                    chunk->error = std::current_exception();
+                }
                 if (!exchange.WaitTurn(chunk->index))
                     return;
-                if (!sequencingFailed) {
+                if (chunk->error != nullptr) {
+                    sequencingFailed = true;
+                    chunk->placed.clear();
+                } else if (!sequencingFailed) {
                     try {
                         sequencing.Place(*chunk);
                     } catch (...) {

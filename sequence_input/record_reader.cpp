@@ -61,6 +61,7 @@ bool RecordReader::Fill() {
         ended_ = true;
         return false;
     }
+    cutter_.Fill(block_);
     ReadBlock(block_, reading_);
     sequencer_.Place(reading_, placed_);
     next_ = 0;

@@ -40,7 +40,7 @@ std::string BiopythonPython() {
 // Seeded random records: about 1.2 MB (more than two blocks of the
 // pipeline) and a few short ones, letters a c g t in both cases; with
 // `ambiguous`, one byte in fifty an IUPAC code.
-std::string RandomFasta(bool ambiguous) {
+std::string RandomFasta(bool ambiguous, std::size_t longest = 1'200'001) {
     std::uint64_t state = 2027;
     auto next = [&] {
         std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
@@ -49,7 +49,7 @@ std::string RandomFasta(bool ambiguous) {
         return z ^ (z >> 31);
     };
     std::string text;
-    for (const std::size_t length : {std::size_t{1'200'001}, std::size_t{7}, std::size_t{302}, std::size_t{3000}}) {
+    for (const std::size_t length : {longest, std::size_t{7}, std::size_t{302}, std::size_t{3000}}) {
         text += ">rand" + std::to_string(length) + " seeded\n";
         for (std::size_t i = 0; i < length; ++i) {
             const std::uint64_t r = next();
@@ -63,11 +63,14 @@ std::string RandomFasta(bool ambiguous) {
 }
 
 TEST(PeersTest, TranslateEqualsBiopython) {
+    kq::testing::TestFolder folder;
     const std::string python = BiopythonPython();
     if (python.empty())
         GTEST_SKIP() << "no python3 with Biopython (Debian: python3-biopython)";
-    kq::testing::TestFolder folder;
     kq::testing::WriteBytes("random.fa", RandomFasta(true));
+    // Frames of 700 kB each: more than a frame held in memory, so they go
+    // through the temporary file.
+    kq::testing::WriteBytes("long.fa", RandomFasta(true, 2'100'002));
     const std::string script = std::string(KQ_SOURCE_DIR) + "/kq/tests/peers/translate_biopython.py";
     struct Case {
         std::string file;
@@ -79,6 +82,8 @@ TEST(PeersTest, TranslateEqualsBiopython) {
         cases.push_back({"random.fa", table, false});
     for (const int table : {1, 2, 11}) cases.push_back({LambdaPath(), table, false});
     cases.push_back({"random.fa", 1, true});
+    cases.push_back({"long.fa", 1, false});
+    cases.push_back({"long.fa", 2, true});
     cases.push_back({LambdaPath(), 11, true});
     for (const Case& c : cases) {
         std::vector<std::string> args{"translate", "--frames", "6", "--table", std::to_string(c.table), "-o", "kq.fa",
