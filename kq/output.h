@@ -4,7 +4,8 @@
 // A file is written under a temporary name in its folder and takes its own
 // name only when the run has succeeded (Commit), so a failed run leaves a
 // file of that name as it was, and an output that is also an input is read
-// whole before it is replaced. Writes are gathered in a 1 MiB buffer.
+// whole before it is replaced. On standard output a failed run leaves what
+// it wrote before the failure. Writes are gathered in a 1 MiB buffer.
 
 #include <string>
 #include <string_view>
