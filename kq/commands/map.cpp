@@ -70,11 +70,13 @@ std::string Coloured(const restriction::MapRow& row, const std::vector<bool>& un
     return out;
 }
 
-// Raw cuts of a block: (raw + bias) << 16 | enzyme.
+// Raw cuts of a block: (raw + bias) << 16 | first-of-its-site << 15 | enzyme.
 struct BlockCuts final : BlockResult {
     std::vector<std::uint64_t> packed;
 };
 constexpr std::int64_t kBias = std::int64_t{1} << 20;
+constexpr std::uint64_t kEnzymeBits = 0x7FFF;
+constexpr std::uint64_t kSiteBit = 0x8000;
 
 class MapJob final : public PipelineJob {
   public:
@@ -124,22 +126,23 @@ class MapJob final : public PipelineJob {
             cuts_.insert(cuts_.end(), across.packed.begin(), across.packed.end());
         }
         // The cuts on the record, by position and enzyme: placed and
-        // sorted where they are, still 8 bytes each (position << 16 | enzyme).
-        std::vector<std::uint64_t> counts(enzymes_.size(), 0);
+        // sorted where they are, still 8 bytes each (position << 16 |
+        // enzyme). --max-cuts and --min-cuts count sites, as kq sites does.
+        std::vector<std::uint64_t> sites(enzymes_.size(), 0);
         std::size_t kept = 0;
         for (std::uint64_t packed : cuts_) {
-            const std::uint64_t e = packed & 0xFFFF;
+            const std::uint64_t e = packed & kEnzymeBits;
+            if ((packed & kSiteBit) != 0)
+                ++sites[e];
             const auto raw = static_cast<std::int64_t>(packed >> 16) - kBias;
             const std::optional<std::uint64_t> at =
                 restriction::MapCutOnRecord(enzymes_[e], raw, end.length, circular);
-            if (at) {
+            if (at)
                 cuts_[kept++] = (*at << 16) | e;
-                ++counts[e];
-            }
         }
         cuts_.resize(kept);
         std::erase_if(cuts_, [&](std::uint64_t packed) {
-            const auto n = static_cast<std::int64_t>(counts[packed & 0xFFFF]);
+            const auto n = static_cast<std::int64_t>(sites[packed & kEnzymeBits]);
             return n > maxCuts_ || n < minCuts_;
         });
         std::sort(cuts_.begin(), cuts_.end());
@@ -153,7 +156,7 @@ class MapJob final : public PipelineJob {
         if (call_.Has("svg"))
             svg.emplace(end.length, circular, names, restriction::MapSvgColumns(circular), options);
         for (std::uint64_t packed : cuts_) {
-            const int e = static_cast<int>(packed & 0xFFFF);
+            const int e = static_cast<int>(packed & kEnzymeBits);
             text.AddCut(packed >> 16, e);
             if (svg)
                 svg->AddCut(packed >> 16, e);
@@ -161,13 +164,9 @@ class MapJob final : public PipelineJob {
         std::vector<std::uint64_t>().swap(cuts_);
         const restriction::MapPicture picture = text.Finish();
 
-        // Unique cutters, as the layout finds them: one cut left on the map.
-        std::vector<bool> unique(enzymes_.size());
-        for (std::size_t e = 0; e < enzymes_.size(); ++e)
-            unique[e] = counts[e] == 1 && maxCuts_ >= 1 && minCuts_ <= 1;
         std::string out = records_ > 0 ? "\n" : "";
         for (const restriction::MapRow& row : restriction::MapLines(record.id, picture))
-            out += (colour_ ? Coloured(row, unique) : row.text) + "\n";
+            out += (colour_ ? Coloured(row, picture.unique) : row.text) + "\n";
         output_.Write(out);
 
         if (svg) {
@@ -197,7 +196,8 @@ class MapJob final : public PipelineJob {
         std::int64_t raw[2];
         const int n = restriction::MapRawCuts(enzymes_[hit.site], hit, raw);
         for (int i = 0; i < n; ++i)
-            out.packed.push_back((static_cast<std::uint64_t>(raw[i] + kBias) << 16) | hit.site);
+            out.packed.push_back((static_cast<std::uint64_t>(raw[i] + kBias) << 16) |
+                                 (i == 0 ? kSiteBit : 0) | hit.site);
     }
 
     const Invocation& call_;
@@ -213,7 +213,7 @@ class MapJob final : public PipelineJob {
 
 int Run(const Invocation& call) {
     std::vector<Enzyme> enzymes = ChosenEnzymes(call);
-    if (enzymes.size() > 0xFFFF)
+    if (enzymes.size() > kEnzymeBits)
         throw UsageError("too many enzymes");
     Output output(call.OutputPath());
     MapJob job(call, std::move(enzymes), output);
@@ -223,10 +223,8 @@ int Run(const Invocation& call) {
 }
 
 const std::vector<OptionSpec> kOptions = WithEnzymeChoice({
-    {"max-cuts", 0, "N",
-     "only enzymes that cut the record at most N times (1: unique\n"
-     "cutters)"},
-    {"min-cuts", 0, "N", "only enzymes that cut the record at least N times"},
+    {"max-cuts", 0, "N", "only enzymes with at most N sites in the record (1: unique cutters)"},
+    {"min-cuts", 0, "N", "only enzymes with at least N sites in the record"},
     {"circular", 0, "",
      "every record is circular (else a header word circular or\n"
      "topology=circular says so)"},

@@ -117,6 +117,18 @@ TEST(KqMap, OnlyTheUniqueCutters) {
                        }));
 }
 
+TEST(KqMap, TheCutsLimitsCountSitesAsKqSitesDoes) {
+    // One BaeI site, which cuts on both sides of it: two cuts, one site.
+    kq::testing::TestFolder folder;
+    const std::string record =
+        ">r\n" + std::string(30, 'a') + "acaaaagtacc" + std::string(30, 'a') + "\n";
+    const auto run = RunKq({"map", "-e", "BaeI", "--max-cuts", "1", "--width", "40"}, record);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "r: 71 bp, linear, 2 cuts");
+    const auto none = RunKq({"map", "-e", "BaeI", "--min-cuts", "2", "--width", "40"}, record);
+    EXPECT_EQ(none.out.substr(0, none.out.find('\n')), "r: 71 bp, linear, 0 cuts");
+}
+
 TEST(KqMap, WrongCommandLines) {
     kq::testing::TestFolder folder;
     struct Case {
