@@ -366,16 +366,18 @@ MapPicture MapLayoutBuilder::Finish() const {
 
     // Three orders, each with the unique cutters' blocks first and with all
     // blocks in one run; the one that leaves out the fewest unique cutters,
-    // then the fewest labels, then uses the fewest rows wins (the first one
-    // of equals). From the right, text goes right of its leader, so a label
-    // never covers the leader columns of marks still to come; from the
-    // left, the mirror image; from both ends toward the middle, a cluster of
-    // marks in the middle grows half as high. Unique cutters first keeps
-    // them in the lowest rows, but their labels may cover the columns of
-    // other marks whose labels then find no place.
+    // then the fewest labels wins, then one with unique cutters first, then
+    // the one that uses the fewest rows (the first one of equals). From the
+    // right, text goes right of its leader, so a label never covers the
+    // leader columns of marks still to come; from the left, the mirror
+    // image; from both ends toward the middle, a cluster of marks in the
+    // middle grows half as high. Unique cutters first keeps them in the
+    // lowest rows, but their labels may cover the columns of other marks
+    // whose labels then find no place.
     enum class Order { kFromRight, kFromLeft, kToMiddle };
     std::optional<LabelGrid> best;
     std::size_t bestUniqueHidden = 0;
+    bool bestUniqueFirst = true;
     for (bool uniqueFirst : {true, false}) {
         for (Order order : {Order::kFromRight, Order::kFromLeft, Order::kToMiddle}) {
             LabelGrid grid(options_.maxLabelRows, w);
@@ -400,14 +402,19 @@ MapPicture MapLayoutBuilder::Finish() const {
                         if (inGroup(block) && (order == Order::kFromLeft || block.column < w / 2))
                             place(block, false);
             }
-            const bool better = !best || uniqueHidden < bestUniqueHidden ||
-                                (uniqueHidden == bestUniqueHidden &&
-                                 (hidden < picture.hiddenLabels ||
-                                  (hidden == picture.hiddenLabels && grid.Used() < best->Used())));
+            // Unique cutters first wins over one run whenever it leaves out
+            // no more labels.
+            const bool better =
+                !best || uniqueHidden < bestUniqueHidden ||
+                (uniqueHidden == bestUniqueHidden &&
+                 (hidden < picture.hiddenLabels ||
+                  (hidden == picture.hiddenLabels &&
+                   (uniqueFirst == bestUniqueFirst ? grid.Used() < best->Used() : uniqueFirst))));
             if (better) {
                 best = std::move(grid);
                 picture.hiddenLabels = hidden;
                 bestUniqueHidden = uniqueHidden;
+                bestUniqueFirst = uniqueFirst;
             }
         }
     }

@@ -30,7 +30,8 @@
 // orders are tried: from the right, from the left and from both ends to the
 // middle, each with the unique cutters' blocks placed before the others and
 // with all blocks in one run; the one that leaves out the fewest unique
-// cutters' blocks, then the fewest blocks, then takes the fewest rows wins.
+// cutters' blocks, then the fewest blocks wins, then one with the unique
+// cutters first, then the one that takes the fewest rows.
 // A block that finds no place within `maxLabelRows` is left out and counted
 // (its mark stays), and a row "(N labels not shown)" (shorter on a narrow
 // map) follows the ruler.
@@ -70,7 +71,7 @@ struct MapCut {
 };
 
 struct MapOptions {
-    std::size_t maxLabelRows = 10;
+    std::size_t maxLabelRows = 16;
     std::size_t maxFragments = 500;  // rows of the fragment table kept
     bool fragmentsByLength = false;  // longest first instead of by position
 };
