@@ -5,8 +5,11 @@
 // name only when the run has succeeded (Commit), so a failed run leaves a
 // file of that name as it was, and an output that is also an input is read
 // whole before it is replaced. On standard output a failed run leaves what
-// it wrote before the failure. Writes are gathered in a 1 MiB buffer.
+// it wrote before the failure; an interrupted run (SIGINT, SIGTERM, SIGHUP)
+// removes its temporary file before it ends by the signal. Writes are
+// gathered in a 1 MiB buffer.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,9 @@ class Output {
     Output& operator=(const Output&) = delete;
 
     void Write(std::string_view bytes);
+    // Writes `size` bytes of the file `fd` from `offset` (in the kernel where
+    // it can: sendfile). Failures throw Failure.
+    void CopyFrom(int fd, std::uint64_t offset, std::uint64_t size);
     // Writes out what is buffered (standard output is flushed as it goes).
     void Flush();
     // Flushes, and gives the file its name. Failures throw Failure.
