@@ -20,6 +20,29 @@ void TReflowViewer::ChangeBounds(const TRect& bounds) {
         Reflow();
 }
 
+void TReflowViewer::HandleEvent(TEvent& event) {
+    TScroller::HandleEvent(event);
+    if (event.what != evKeyDown || hScrollBar != nullptr || !GetState(sfFocused))
+        return;
+    switch (event.keyDown.keyCode) {
+        case kbLeft:
+            ScrollTo(delta.x - 1, delta.y);
+            break;
+        case kbRight:
+            ScrollTo(delta.x + 1, delta.y);
+            break;
+        case kbHome:
+            ScrollTo(0, delta.y);
+            break;
+        case kbEnd:
+            ScrollTo(MaxDelta().x, delta.y);
+            break;
+        default:
+            return;
+    }
+    ClearEvent(event);
+}
+
 void TReflowViewer::Reflow() {
     const int keepY = delta.y;
     rows_ = layout_ ? layout_(size.x) : std::vector<TReflowRow>{};

@@ -14,6 +14,10 @@
 // 0 draws the character in the scroller's normal colour, anything else is
 // the screen attribute itself (as a map colours each enzyme). Rows are
 // drawn from the offset on, blanks after their end.
+//
+// Without a horizontal bar (its window's bottom frame may carry something
+// else), Left and Right scroll it a column, Home and End to either side of
+// the widest row, when it has the focus.
 
 #include <functional>
 #include <string>
@@ -37,6 +41,7 @@ class TReflowViewer : public TScroller {
 
     void ChangeBounds(const TRect& bounds) override;
     void Draw() override;
+    void HandleEvent(TEvent& event) override;
 
     // Lays the rows out again at the current width and redraws.
     void Reflow();

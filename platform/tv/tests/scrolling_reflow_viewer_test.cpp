@@ -94,5 +94,19 @@ TEST_F(ReflowViewerTest, ReflowKeepsTheRowScrolledTo) {
     EXPECT_EQ(viewer->delta.y, 2);
 }
 
+TEST_F(ReflowViewerTest, WithoutAHorizontalBarTheArrowsScrollSideways) {
+    // Rows of 28 columns in 18: Right, End and Home move the offset within
+    // 0..10; the window's vertical bar still takes Down.
+    viewer->SetLimit(28, 5);
+    Keys({kbRight, kbRight});
+    EXPECT_EQ(viewer->delta, (TPoint{2, 0}));
+    Keys({kbEnd});
+    EXPECT_EQ(viewer->delta, (TPoint{10, 0}));
+    Keys({kbRight, kbLeft, kbHome});
+    EXPECT_EQ(viewer->delta, (TPoint{0, 0}));
+    Keys({kbLeft, kbDown});
+    EXPECT_EQ(viewer->delta, (TPoint{0, 0}));  // 5 rows fit in 6
+}
+
 }  // namespace
 }  // namespace tv
