@@ -297,7 +297,7 @@ class TranslateJob final : public PipelineJob {
         return proteins;
     }
 
-    void BeginRecord(const input::Record& record) override {
+    void BeginRecord(const input::Record&) override {
         for (std::size_t p = 0; p < 3; ++p) {
             forwardStore_[p].Clear();
             reverseStore_[p].Clear();
@@ -308,7 +308,6 @@ class TranslateJob final : public PipelineJob {
         spilledFrom_ = 0;
         recordWritten_ = false;
         headerWritten_ = false;
-        (void)record;
     }
 
     void Reduce(const Block& block, BlockResult* result) override {
@@ -341,10 +340,9 @@ class TranslateJob final : public PipelineJob {
                     forwardStore_[p].Append(text);
                 }
             }
-            if (reverseNeeded_) {
+            if (reverseNeeded_ && !proteins.spilled) {
                 const std::string_view text = proteins.reverse[p];
-                if (proteins.spilled) {
-                } else if (!settings_.report) {
+                if (!settings_.report) {
                     reverseStore_[p].Append(text);
                 } else if (const std::size_t stop = settings_.toStop ? text.find('*') : std::string_view::npos;
                            stop != std::string_view::npos) {
