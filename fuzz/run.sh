@@ -67,6 +67,7 @@ seed help_file_fuzz helpdos '\x51' "$sources/helpdos.hlp"
 seed help_file_fuzz narrow '\x0b' "$sources/helpdos.hlp"
 seed site_search_fuzz lambda '\x01\x40\x00\x03\x06gaattc\x06ggatcc\x04gatc\x00\x10' "$lambda_lines"
 seed site_scanner_fuzz lambda '\x01\x03\x06GAATTC\x0bGCCNNNNNGGC\x05GGATG\x40' "$lambda_lines"
+seed_text restriction_map_fuzz small '\x03\x01\x02\x00\x05\x01\x20\x00\x40\x00\x01\x02\x03\x04\x05\x06\x07'
 seed composition_fuzz lambda '\x01\x01\x00\x10\x00\x20' "$lambda_lines"
 seed translation_fuzz lambda '\x03\x01\x00\x00\x01\x00\x02\x00\x20' "$lambda_lines"
 seed fasta_records_fuzz lambda '\x10' "$sources/lambda.fasta"

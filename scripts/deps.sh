@@ -7,4 +7,6 @@ set -euo pipefail
 # python3-biopython, emboss, seqkit and bedtools: the peers kq is held against (tests and bench/).
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libncurses-dev zlib1g-dev tmux locales
           xvfb xterm xdotool xfonts-base python3-biopython emboss seqkit bedtools)
+# kq map's SVG is read by libxml2 (through lxml) as well as by Python's own parser.
+packages+=(python3-lxml)
 bash "$(dirname "${BASH_SOURCE[0]}")/apt-install.sh" "${packages[@]}"

@@ -7,6 +7,7 @@ namespace kq::cli {
 extern const Command kCompositionCommand;
 extern const Command kSitesCommand;
 extern const Command kDigestCommand;
+extern const Command kMapCommand;
 extern const Command kTranslateCommand;
 extern const Command kCheckCommand;
 extern const Command kEnzymesCommand;
@@ -17,6 +18,7 @@ const Command* const kCommands[] = {
     &kCompositionCommand,
     &kSitesCommand,
     &kDigestCommand,
+    &kMapCommand,
     &kTranslateCommand,
     &kCheckCommand,
     &kEnzymesCommand,

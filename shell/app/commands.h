@@ -26,6 +26,7 @@ enum : std::uint16_t {
     cmEditSiteList = 217,     // the editor on "rslist"
     cmAdvancedOptions = 218,  // the advanced options dialog
     cmDosEditor = 219,        // the editor without a file
+    cmRestrictionMap = 220,   // the restriction map of a sequence file
 };
 
 }  // namespace kq::shell

@@ -6,6 +6,7 @@
 #include "shell/children/run_child.h"
 #include "shell/help/shell_help.h"
 #include "shell/info/information_windows.h"
+#include "shell/map/restriction_map.h"
 #include "shell/options/options_dialogs.h"
 #include "shell/results/result_files.h"
 #include "tv/dialogs/message_box.h"
@@ -43,7 +44,8 @@ std::unique_ptr<tv::TView> TShellApp::InitMenuBar(tv::TRect r) {
                                MenuItem("~A~mino acids analysis", cmRunAminoAcids),
                                MenuItem("~M~olar mass counter", cmMolarMass), MenuLine(),
                                MenuItem("Protein info", cmProteinInfo),
-                               MenuItem("Edit list of site search", cmEditSiteList)}),
+                               MenuItem("Edit list of site search", cmEditSiteList),
+                               MenuItem("Restriction map", cmRestrictionMap)}),
         MenuItem("~C~heck source", cmRunCheckSource),
         SubMenu("~D~os", {MenuItem("Dos call", cmShell), MenuItem("Dos editor", cmDosEditor)}),
         SubMenu("~O~ptions", {MenuItem("General Options", cmGeneralOptions),
@@ -110,6 +112,9 @@ void TShellApp::HandleEvent(tv::TEvent& event) {
             break;
         case cmDosEditor:
             RunDosEditor(*this, paths);
+            break;
+        case cmRestrictionMap:
+            RestrictionMap(*this, paths);
             break;
         default:
             return;

@@ -12,7 +12,7 @@
 // only through "~Q~uit".
 //
 // HandleEvent hands every event to the application first, then runs the
-// command of the table (203 to 212, 214 to 219) and marks it handled; any
+// command of the table (203 to 212, 214 to 220) and marks it handled; any
 // other command is left alone. Each command leaves the folder it made
 // current: the engine runs, the editor, the readme, help and protein info
 // the installation root; the options dialogs the options folder; the site

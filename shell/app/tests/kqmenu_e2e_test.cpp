@@ -312,7 +312,7 @@ TEST_F(Kqmenu, EditorAndInterpreterStartInTheirFoldersAndTheScreenComesBack) {
     ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
     S().SendKeys({"M-a"});
     ASSERT_TRUE(S().WaitForText("Edit list of site search"));
-    S().SendKeys({"Up", "Enter"});  // the last entry
+    S().SendKeys({"Up", "Up", "Enter"});  // the entry before the last
     ASSERT_TRUE(S().WaitUntil(
         [&](const std::vector<std::string>&) {
             return Record().find("rslist") != std::string::npos;
@@ -360,7 +360,7 @@ TEST_F(Kqmenu, SiteListsProteinInfoAndHelpOpenAndClose) {
     ASSERT_TRUE(S().WaitForText("EcoRI"));
     S().SendKeys({"M-a"});
     ASSERT_TRUE(S().WaitForText("Protein info"));
-    S().SendKeys({"Up", "Up", "Enter"});
+    S().SendKeys({"Up", "Up", "Up", "Enter"});
     ASSERT_TRUE(S().WaitForText("Protein info"));
     S().SendKeys({"F1"});
     ASSERT_TRUE(S().WaitForText("Help"));

@@ -69,7 +69,7 @@ TEST(KqmenuInXterm, AltOpensTheMenusAndXtermsOwnFormComesBackOutside) {
     std::vector<std::string> rows = x.Capture();
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_EQ(rows[24], kMenuBar);
-    EXPECT_EQ(rows[17].substr(0, rows[17].find("\u2591")), "\u2502 Protein analysis         \u2502")
+    EXPECT_EQ(rows[16].substr(0, rows[16].find("\u2591")), "\u2502 Protein analysis         \u2502")
         << x.Dump();
     x.Keys({"Escape"});
     ASSERT_TRUE(x.WaitForTextGone("Protein analysis"));

@@ -67,7 +67,7 @@ TEST(ShellApp, MenuTreeHasEveryItemWithItsCommand) {
     }
     EXPECT_EQ(tree,
               "~A~nalyses|~P~rotein analysis=203;~A~mino acids analysis=205;~M~olar mass "
-              "counter=216;-;Protein info=215;Edit list of site search=217;"
+              "counter=216;-;Protein info=215;Edit list of site search=217;Restriction map=220;"
               "~C~heck source=206|~D~os|Dos call=204;Dos editor=219;"
               "~O~ptions|General Options=207;Advanced Options=218;"
               "A~b~out|Install information=209;-;Readme=211;Help=210;About the program=208;"
@@ -253,7 +253,7 @@ TEST(ShellApp, ResizesKeepTheStatusLineOnTopAndTheMenuBarOnTheBottomRow) {
               " Help F1  View results files  List of site search" + std::string(11, ' '));
     EXPECT_EQ(f.backend.Row(19),
               "  Analyses  Check source  Dos  Options  About  Quit" + std::string(9, ' '));
-    EXPECT_EQ(f.backend.Row(12).substr(0, std::string("│ Protein analysis         │").size()),
+    EXPECT_EQ(f.backend.Row(11).substr(0, std::string("│ Protein analysis         │").size()),
               "│ Protein analysis         │");
 }
 

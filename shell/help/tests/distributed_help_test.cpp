@@ -48,7 +48,7 @@ TEST(DistributedHelp, EveryCommandHasItsTopic) {
         if (topic.context)
             numbered.insert(*topic.context);
     for (int command :
-         {1, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 214, 215, 216, 217, 218, 219})
+         {1, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 214, 215, 216, 217, 218, 219, 220})
         EXPECT_TRUE(numbered.count(command)) << command;
 }
 

@@ -179,7 +179,7 @@ TEST_F(Windows, SiteListsAndProteinInfoOpenTheirWindows) {
 
     S().SendKeys({"M-a"});
     ASSERT_TRUE(S().WaitForText("│ Protein info             │"));
-    S().SendKeys({"Up", "Up", "Enter"});
+    S().SendKeys({"Up", "Up", "Up", "Enter"});
     EXPECT_TRUE(S().WaitForText("═ Protein info ═"));
     EXPECT_TRUE(S().WaitForRow(2, "║KQ Version 6.01: protein info" + std::string(49, ' ') + "▲"));
     // Alt-F3 closes the focused window: the protein info first, then the
