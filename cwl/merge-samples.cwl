@@ -1,0 +1,44 @@
+#!/usr/bin/env cwl-runner
+cwlVersion: v1.2
+class: CommandLineTool
+label: merge the per-sample tables
+doc: |
+  One table with a row per sample (records, length, GC %, masses, cuts per
+  enzyme, fragments) from the composition, sites and digest files of each
+  sample: the workflow's own script, workflow/scripts/merge_samples.py.
+
+hints:
+  SoftwareRequirement:
+    packages:
+      python3: {}
+
+baseCommand: python3
+arguments:
+  - valueFrom: $(inputs.script.path)
+    position: 0
+  - {prefix: -o, valueFrom: summary.tsv, position: 1}
+
+inputs:
+  script:
+    type: File
+    default:
+      class: File
+      location: ../workflow/scripts/merge_samples.py
+  enzymes:
+    type: string[]
+    inputBinding: {prefix: --enzymes, itemSeparator: ",", position: 2}
+  composition:
+    type: File[]
+    inputBinding: {prefix: --composition, position: 3}
+  sites:
+    type: File[]
+    inputBinding: {prefix: --sites, position: 4}
+  digest:
+    type: File[]
+    inputBinding: {prefix: --digest, position: 5}
+
+outputs:
+  summary:
+    type: File
+    outputBinding:
+      glob: summary.tsv
