@@ -1,0 +1,92 @@
+#include "kq/output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/posix_io.h"
+#include "dos/runtime_error.h"
+#include "kq/errors.h"
+
+namespace kq::cli {
+
+namespace {
+
+constexpr std::size_t kBuffer = 1 << 20;
+
+std::string Shown(const std::string& path) {
+    return kq::dos::EscapedName(path);
+}
+
+}  // namespace
+
+Output::Output(const std::string& path) {
+    buffer_.reserve(kBuffer);
+    if (path.empty() || path == "-") {
+        fd_ = STDOUT_FILENO;
+        return;
+    }
+    path_ = path;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        throw Failure(Shown(path) + ": is a folder");
+    temporary_ = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".kq-XXXXXX";
+    fd_ = ::mkstemp(temporary_.data());
+    if (fd_ < 0)
+        throw Failure(Shown(folder) + ": cannot write here: " + std::strerror(errno));
+    // The file gets the usual rights, as if made by open(): 0666 less the umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+}
+
+Output::~Output() {
+    if (!path_.empty() && !committed_) {
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+    }
+}
+
+void Output::WriteOut(const char* data, std::size_t size) {
+    if (kq::dos::posix::WriteAll(fd_, data, size) != 0)
+        throw Failure((path_.empty() ? std::string("standard output") : Shown(path_)) +
+                      ": write failed: " + std::strerror(errno));
+}
+
+void Output::Write(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kBuffer) {
+        Flush();
+        if (bytes.size() >= kBuffer) {
+            WriteOut(bytes.data(), bytes.size());
+            return;
+        }
+    }
+    buffer_.append(bytes);
+}
+
+void Output::Flush() {
+    if (!buffer_.empty())
+        WriteOut(buffer_.data(), buffer_.size());
+    buffer_.clear();
+}
+
+void Output::Commit() {
+    Flush();
+    if (path_.empty() || committed_)
+        return;
+    if (::close(fd_) != 0) {
+        fd_ = -1;
+        throw Failure(Shown(path_) + ": write failed: " + std::strerror(errno));
+    }
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+        throw Failure(Shown(path_) + ": cannot write: " + std::strerror(errno));
+    committed_ = true;
+}
+
+}  // namespace kq::cli

@@ -1,0 +1,38 @@
+#pragma once
+// The output of a run: standard output, or the file of -o.
+//
+// A file is written under a temporary name in its folder and takes its own
+// name only when the run has succeeded (Commit), so a failed run leaves a
+// file of that name as it was, and an output that is also an input is read
+// whole before it is replaced. Writes are gathered in a 1 MiB buffer.
+
+#include <string>
+#include <string_view>
+
+namespace kq::cli {
+
+class Output {
+  public:
+    // `path` "" or "-" is standard output.
+    explicit Output(const std::string& path);
+    ~Output();
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    void Write(std::string_view bytes);
+    // Writes out what is buffered (standard output is flushed as it goes).
+    void Flush();
+    // Flushes, and gives the file its name. Failures throw Failure.
+    void Commit();
+
+  private:
+    void WriteOut(const char* data, std::size_t size);
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+    bool committed_ = false;
+    std::string buffer_;
+};
+
+}  // namespace kq::cli
