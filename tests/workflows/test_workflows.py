@@ -23,7 +23,6 @@ import sys
 import tempfile
 import unittest
 from decimal import Decimal
-from fractions import Fraction
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -65,13 +64,12 @@ class Sample:
         self.name, self.file_name, self.records, self.circular = name, file_name, records, circular
 
     def expected_counts(self):
-        """(length, bases a+c+g+t, g+c, cuts per enzyme, fragments), counted here."""
-        length = bases = gc = fragments = 0
+        """(length, g + c, cuts per enzyme, fragments), counted here."""
+        length = gc = fragments = 0
         cuts = dict.fromkeys(ENZYMES, 0)
         for _, seq in self.records:
             seq = seq.upper()
             length += len(seq)
-            bases += sum(seq.count(b) for b in "ACGT")
             gc += seq.count("G") + seq.count("C")
             # Every site is a palindrome: once per position, across the origin
             # of a circular record too.
@@ -82,7 +80,7 @@ class Sample:
                 cuts[enzyme] += found
                 record_cuts += found
             fragments += record_cuts if self.circular and record_cuts else record_cuts + 1
-        return length, bases, gc, cuts, fragments
+        return length, gc, cuts, fragments
 
 
 def make_samples(folder):
@@ -127,14 +125,15 @@ def expected_summary(samples, folder):
                        + [f"cuts_{e}" for e in ENZYMES] + ["fragments"])]
     for name in sorted(samples):
         sample = samples[name]
-        length, bases, gc, cuts, fragments = sample.expected_counts()
+        length, gc, cuts, fragments = sample.expected_counts()
         rows = kq_composition(folder / sample.file_name)
         assert [int(r["length"]) for r in rows] == [len(s) for _, s in sample.records]
         if len(rows) == 1:
             gc_text = rows[0]["gc"]
         else:
-            places = len(rows[0]["gc"].split(".")[1])
-            gc_text = f"{float(Fraction(100 * gc, bases)):.{places}f}"
+            # g + c of the whole length, two decimals rounded half up
+            hundredths = (gc * 20000 // length + 1) // 2
+            gc_text = f"{hundredths // 100}.{hundredths % 100:02d}"
         masses = [str(sum(Decimal(r[c]) for r in rows)) if len(rows) > 1 else rows[0][c]
                   for c in ("mass_single", "mass_double")]
         lines.append("\t".join([name, str(len(sample.records)), str(length), gc_text] + masses

@@ -16,10 +16,10 @@ The table is tab-separated with one header line:
 
 one row per sample, sorted by name. A sample of one record keeps kq's
 figures as kq wrote them; for several records the lengths, masses, cuts and
-fragments are summed and the GC percentage is that of all records together,
-written with as many decimals as kq writes. cuts_E counts the sites of
-enzyme E in the BED file (each site one cut, both strands, across the origin
-of a circular molecule included).
+fragments are summed and the GC percentage is that of all records together
+(g + c of the length, rounded half up to as many decimals as kq writes).
+cuts_E counts the sites of enzyme E in the BED file (each site one cut, both
+strands, across the origin of a circular molecule included).
 
 Run by Snakemake's `script:` (the `snakemake` object gives the files) or from
 the command line (CWL, by hand). Exits 1 naming the file on any bad input.
@@ -30,7 +30,6 @@ import os
 import re
 import sys
 from decimal import Decimal
-from fractions import Fraction
 
 SEQUENCE_ENDING = re.compile(r"\.(fa|fasta|fna|fas|prt|seq)(\.gz)?$", re.IGNORECASE)
 COMPOSITION_COLUMNS = ["record", "length", "a", "c", "g", "t", "other", "gc",
@@ -85,6 +84,14 @@ def number(path, row, column, kind):
         raise BadInput(f"{path}: {column} of record {row['record']} is not a number: {row[column]!r}")
 
 
+def percent(part, whole, places):
+    """100 * part / whole with `places` decimals, rounded half up, as kq writes it."""
+    scale = 10 ** places
+    units = 0 if whole == 0 else (part * 100 * scale * 2 // whole + 1) // 2
+    whole_part, fraction = divmod(units, scale)
+    return f"{whole_part}.{fraction:0{places}d}" if places else str(whole_part)
+
+
 def composition_figures(path):
     rows = read_table(path, COMPOSITION_COLUMNS)
     if not rows:
@@ -93,13 +100,10 @@ def composition_figures(path):
         row = rows[0]
         return {"records": "1", "length": row["length"], "gc": row["gc"],
                 "mass_single": row["mass_single"], "mass_double": row["mass_double"]}
-    counts = {c: sum(number(path, r, c, int) for r in rows)
-              for c in ["length", "a", "c", "g", "t"]}
-    bases = counts["a"] + counts["c"] + counts["g"] + counts["t"]
-    gc = Fraction(100 * (counts["g"] + counts["c"]), bases) if bases else Fraction(0)
+    counts = {c: sum(number(path, r, c, int) for r in rows) for c in ["length", "c", "g"]}
     places = decimals(rows[0]["gc"])
     figures = {"records": str(len(rows)), "length": str(counts["length"]),
-               "gc": f"{float(gc):.{places}f}"}
+               "gc": percent(counts["g"] + counts["c"], counts["length"], places)}
     for column in ["mass_single", "mass_double"]:
         figures[column] = str(sum(number(path, r, column, Decimal) for r in rows))
     return figures
