@@ -5,12 +5,14 @@
 
 namespace kq::cli {
 
-void RunInputs(const Invocation& call, PipelineJob& job, std::size_t overlap) {
+void RunInputs(const Invocation& call, PipelineJob& job, std::size_t overlap, std::size_t blockBytes) {
     Progress progress(!call.Quiet());
     PipelineOptions options;
     options.threads = call.Threads();
     options.overlap = overlap;
     options.progress = &progress;
+    if (blockBytes != 0)
+        options.blockBytes = blockBytes;
     for (const auto& name : call.Inputs()) {
         input::InputStream in(name);
         progress.StartInput(in.ShownName());

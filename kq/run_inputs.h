@@ -9,7 +9,8 @@
 
 namespace kq::cli {
 
-// `overlap`: the bytes each block carries from the one before (pipeline.h).
-void RunInputs(const Invocation& call, PipelineJob& job, std::size_t overlap);
+// `overlap`: the bytes each block carries from the one before (pipeline.h);
+// `blockBytes`: the size of a block of text, 0 for the pipeline's default.
+void RunInputs(const Invocation& call, PipelineJob& job, std::size_t overlap, std::size_t blockBytes = 0);
 
 }  // namespace kq::cli

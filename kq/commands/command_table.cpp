@@ -5,11 +5,15 @@
 namespace kq::cli {
 
 extern const Command kCompositionCommand;
+extern const Command kTranslateCommand;
+extern const Command kCheckCommand;
 
 namespace {
 
 const Command* const kCommands[] = {
     &kCompositionCommand,
+    &kTranslateCommand,
+    &kCheckCommand,
 };
 
 }  // namespace

@@ -1,0 +1,398 @@
+// kq translate: the protein of each record in the reading frames asked for,
+// under any NCBI genetic code, as FASTA; or, with --report, the engine's
+// amino acid figures for each record and frame.
+//
+// Frames +1, +2, +3 read the record from its first, second and third base;
+// -1, -2, -3 read the reverse complement from the record's last, second last
+// and third last base (as NCBI and Biopython number them; EMBOSS transeq
+// with -alternative). Each block is translated in every frame needed on a
+// worker (the 2 bytes carried from the block before complete the triplets
+// that cross into it); the reverse frames are known only once the record's
+// length is, so a block gives all three and the record's end picks them.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kq/command.h"
+#include "kq/errors.h"
+#include "kq/formats/table.h"
+#include "kq/output.h"
+#include "kq/run_inputs.h"
+#include "kq/translation/codon_lookup.h"
+#include "kq/translation/frame_store.h"
+#include "shared/protein_tables.h"
+
+namespace kq::cli {
+
+namespace {
+
+constexpr OptionSpec kOptions[] = {
+    {"frame", 0, "LIST", "the frames to translate, comma-separated: 1 2 3 -1 -2 -3\n"
+                         "(default 1)"},
+    {"frames", 0, "N", "1 (frame 1), 3 (frames 1 to 3) or 6 (all six frames)"},
+    {"table", 0, "N", "the NCBI genetic code (default 1, the standard code)"},
+    {"template", 0, "", "read the file as the template strand, as the engine does:\n"
+                        "each triplet is complemented base by base (cga is Ala)"},
+    {"to-stop", 0, "", "end each protein at its first stop (not written)"},
+    {"report", 0, "", "instead of the proteins, the figures of the engine's amino\n"
+                      "acid report for each record and frame, in --format"},
+    {"width", 0, "N", "residues per FASTA line (default 60; 0: one line)"},
+};
+
+struct Proteins final : BlockResult {
+    std::array<std::string, 3> forward;  // by phase: triplets starting at positions = phase (mod 3)
+    std::array<std::string, 3> reverse;  // the same triplets' reverse readings, last triplet first
+};
+
+using Histogram = std::array<std::uint64_t, 128>;
+
+void Count(std::string_view text, Histogram& counts) {
+    for (const char ch : text) ++counts[static_cast<unsigned char>(ch) & 127];
+}
+
+std::string FrameLabel(int frame) {
+    return (frame > 0 ? "+" : "") + std::to_string(frame);
+}
+
+// FASTA sequence lines of a fixed width.
+class FastaLines {
+  public:
+    FastaLines(Output& output, std::size_t width) : output_(output), width_(width) {}
+
+    void Header(const std::string& text) {
+        output_.Write(text);
+        column_ = 0;
+    }
+    void Add(std::string_view text) {
+        if (width_ == 0) {
+            output_.Write(text);
+            column_ += text.size();
+            return;
+        }
+        while (!text.empty()) {
+            const std::size_t n = std::min(width_ - column_, text.size());
+            output_.Write(text.substr(0, n));
+            text.remove_prefix(n);
+            column_ += n;
+            if (column_ == width_) {
+                output_.Write("\n");
+                column_ = 0;
+            }
+        }
+    }
+    // Text already cut into lines at this width (the forward frames, cut on
+    // the workers): written as it is, the column followed.
+    void AddWrapped(std::string_view text) {
+        output_.Write(text);
+        const std::size_t lineEnd = text.rfind('\n');
+        column_ = lineEnd == std::string_view::npos ? column_ + text.size() : text.size() - lineEnd - 1;
+    }
+    void End() {
+        if (column_ > 0)
+            output_.Write("\n");
+        column_ = 0;
+    }
+
+  private:
+    Output& output_;
+    std::size_t width_;
+    std::size_t column_ = 0;
+};
+
+struct Settings {
+    std::vector<int> frames;
+    const GeneticCode* code = nullptr;
+    bool templateStrand = false;
+    bool toStop = false;
+    bool report = false;
+    std::size_t width = 60;
+};
+
+class TranslateJob final : public PipelineJob {
+  public:
+    TranslateJob(const Settings& settings, Output& output, RowWriter* rows)
+        : settings_(settings), lookup_(*settings.code, settings.templateStrand), output_(output), rows_(rows),
+          lines_(output, settings.width) {
+        for (const int frame : settings.frames) {
+            if (frame > 0)
+                forwardNeeded_[static_cast<std::size_t>(frame - 1)] = true;
+            else
+                reverseNeeded_ = true;
+        }
+        if (!settings.report && settings.frames.front() > 0)
+            streamed_ = settings.frames.front();
+    }
+
+    std::unique_ptr<BlockResult> Map(const Block& block) const override {
+        auto proteins = std::make_unique<Proteins>();
+        const std::uint64_t end = block.start + block.bytes.size();
+        // Triplets whose last byte is one of the block's own.
+        const std::uint64_t from = block.OwnStart() - std::min<std::uint64_t>(block.carried, 2);
+        for (std::size_t phase = 0; phase < 3; ++phase) {
+            if (!forwardNeeded_[phase] && !reverseNeeded_)
+                continue;
+            std::uint64_t first = from + (phase + 3 - from % 3) % 3;
+            if (first + 3 > end)
+                continue;
+            const std::size_t count = static_cast<std::size_t>((end - first) / 3);
+            const std::uint8_t* bytes = block.bytes.data() + (first - block.start);
+            if (forwardNeeded_[phase])
+                TranslateLines(bytes, count, (first - phase) / 3, proteins->forward[phase]);
+            if (reverseNeeded_)
+                lookup_.TranslateReverse(bytes, count, proteins->reverse[phase]);
+        }
+        return proteins;
+    }
+
+    void BeginRecord(const input::Record& record) override {
+        for (std::size_t p = 0; p < 3; ++p) {
+            forwardStore_[p].Clear();
+            reverseStore_[p].Clear();
+            forwardStopped_[p] = false;
+            forwardCounts_[p] = {};
+            reverseCounts_[p] = {};
+        }
+        if (streamed_ != 0)
+            lines_.Header(HeaderOf(record, streamed_));
+    }
+
+    void Reduce(const Block&, BlockResult* result) override {
+        auto& proteins = static_cast<Proteins&>(*result);
+        for (std::size_t p = 0; p < 3; ++p) {
+            if (forwardNeeded_[p] && !forwardStopped_[p]) {
+                std::string_view text = proteins.forward[p];
+                if (settings_.toStop) {
+                    if (const std::size_t stop = text.find('*'); stop != std::string_view::npos) {
+                        text = text.substr(0, stop);
+                        forwardStopped_[p] = true;
+                    }
+                }
+                if (settings_.report) {
+                    Count(text, forwardCounts_[p]);
+                } else if (static_cast<int>(p) + 1 == streamed_) {
+                    lines_.AddWrapped(text);
+                } else {
+                    forwardStore_[p].Append(text);
+                }
+            }
+            if (reverseNeeded_) {
+                const std::string_view text = proteins.reverse[p];
+                if (!settings_.report) {
+                    reverseStore_[p].Append(text);
+                } else if (const std::size_t stop = settings_.toStop ? text.find('*') : std::string_view::npos;
+                           stop != std::string_view::npos) {
+                    // The protein read from the record's end stops at the
+                    // stop nearest that end: only what follows it counts.
+                    reverseCounts_[p] = {};
+                    Count(text.substr(0, stop), reverseCounts_[p]);
+                } else {
+                    Count(text, reverseCounts_[p]);
+                }
+            }
+        }
+    }
+
+    void EndRecord(const input::Record& record, const RecordEnd& end) override {
+        if (streamed_ != 0)
+            lines_.End();
+        for (const int frame : settings_.frames) {
+            if (frame == streamed_)
+                continue;
+            const std::size_t phase = PhaseOf(frame, end.length);
+            if (settings_.report) {
+                WriteReport(record, frame, frame > 0 ? forwardCounts_[phase] : reverseCounts_[phase]);
+                continue;
+            }
+            lines_.Header(HeaderOf(record, frame));
+            const bool toStop = settings_.toStop;
+            if (frame > 0) {
+                forwardStore_[phase].Visit(false, [&](std::string_view text) {
+                    lines_.AddWrapped(text);
+                    return true;
+                });
+            } else {
+                reverseStore_[phase].Visit(true, [&](std::string_view text) {
+                    const std::size_t stop = toStop ? text.find('*') : std::string_view::npos;
+                    lines_.Add(text.substr(0, stop));
+                    return stop == std::string_view::npos;
+                });
+            }
+            lines_.End();
+        }
+    }
+
+  private:
+    // The forward reading of `count` triplets, the first of them residue
+    // `index` (0-based) of its protein, cut into lines of the FASTA width:
+    // a residue's place in its line follows from its index alone, so every
+    // block cuts its own lines.
+    void TranslateLines(const std::uint8_t* bytes, std::size_t count, std::uint64_t index, std::string& out) const {
+        const std::size_t width = settings_.width;
+        if (width == 0 || settings_.report) {
+            lookup_.TranslateForward(bytes, count, out);
+            return;
+        }
+        out.reserve(count + count / width + 1);
+        std::size_t column = static_cast<std::size_t>(index % width);
+        while (count > 0) {
+            const std::size_t n = std::min(width - column, count);
+            lookup_.TranslateForward(bytes, n, out);
+            bytes += 3 * n;
+            count -= n;
+            column += n;
+            if (column == width) {
+                out.push_back('\n');
+                column = 0;
+            }
+        }
+    }
+
+    // The phase (first triplet's position mod 3) of a frame in a record of
+    // `length` bases: frame -1's first triplet ends at the last base.
+    static std::size_t PhaseOf(int frame, std::uint64_t length) {
+        if (frame > 0)
+            return static_cast<std::size_t>(frame - 1);
+        return static_cast<std::size_t>((length + 3 - static_cast<std::uint64_t>(-frame - 1)) % 3);
+    }
+
+    std::string HeaderOf(const input::Record& record, int frame) const {
+        return ">" + record.id + " frame=" + FrameLabel(frame) + " table=" + std::to_string(settings_.code->number) +
+               "\n";
+    }
+
+    void WriteReport(const input::Record& record, int frame, const Histogram& counts) {
+        std::uint64_t residues = 0;
+        for (const auto n : counts) residues += n;
+        std::array<std::uint64_t, kq::kResidueEntries + 1> entries{};
+        std::int64_t mass = 0;
+        for (int entry = 1; entry <= kq::kResidueEntries; ++entry) {
+            const kq::Residue& residue = kq::ResidueTable[static_cast<std::size_t>(entry - 1)];
+            const char letter = entry == kq::kStopEntry ? '*' : residue.oneLetter[0];
+            entries[static_cast<std::size_t>(entry)] = counts[static_cast<unsigned char>(letter)];
+            mass += static_cast<std::int64_t>(entries[static_cast<std::size_t>(entry)]) * residue.mass;
+        }
+        // The engine's estimate: (methionine + cysteine) / 2.
+        const std::uint64_t bridges =
+            (entries[kq::kMethionineEntry] + entries[kq::kCysteineEntry]) / 2;
+        const std::string label = FrameLabel(frame);
+        std::vector<Cell> cells{Cell::Of(record.id),
+                                Cell::Of(label),
+                                Cell::Of(std::int64_t{settings_.code->number}),
+                                Cell::Of(residues),
+                                Cell::Of(mass),
+                                Cell::Of(bridges)};
+        for (int entry = 1; entry <= kq::kResidueEntries; ++entry) cells.push_back(Cell::Of(entries[static_cast<std::size_t>(entry)]));
+        rows_->Row(cells);
+    }
+
+    const Settings& settings_;
+    CodonLookup lookup_;
+    Output& output_;
+    RowWriter* rows_;
+    FastaLines lines_;
+    std::array<bool, 3> forwardNeeded_{};
+    bool reverseNeeded_ = false;
+    int streamed_ = 0;  // the frame written as its blocks come, 0 for none
+    std::array<FrameStore, 3> forwardStore_;
+    std::array<FrameStore, 3> reverseStore_;
+    std::array<bool, 3> forwardStopped_{};
+    std::array<Histogram, 3> forwardCounts_{};
+    std::array<Histogram, 3> reverseCounts_{};
+};
+
+std::vector<Column> ReportColumns() {
+    std::vector<Column> columns{{"record", false, 12}, {"frame", true, 5},   {"table", true, 5},
+                                {"residues", true, 10}, {"mass", true, 12},  {"bridges", true, 8}};
+    for (int entry = 1; entry <= kq::kResidueEntries; ++entry) {
+        const auto& residue = kq::ResidueTable[static_cast<std::size_t>(entry - 1)];
+        columns.push_back({entry == kq::kStopEntry ? std::string_view("stop") : residue.threeLetter, true, 6});
+    }
+    return columns;
+}
+
+Settings ParseSettings(const Invocation& call) {
+    Settings settings;
+    if (call.Has("frame") && call.Has("frames"))
+        throw UsageError("--frame and --frames cannot go together");
+    if (call.Has("frames")) {
+        const auto n = call.Number("frames", 1, 6, 1);
+        if (n != 1 && n != 3 && n != 6)
+            throw UsageError("--frames takes 1, 3 or 6, not " + std::to_string(n));
+        const int all[] = {1, 2, 3, -1, -2, -3};
+        settings.frames.assign(all, all + n);
+    } else if (call.Has("frame")) {
+        for (const auto& word : call.List("frame")) {
+            std::string_view text = word;
+            if (!text.empty() && text[0] == '+')
+                text.remove_prefix(1);
+            const auto frame = static_cast<int>(ParseNumber(text, "--frame", -3, 3));
+            if (frame == 0)
+                throw UsageError("--frame takes 1, 2, 3, -1, -2 or -3, not 0");
+            if (std::find(settings.frames.begin(), settings.frames.end(), frame) == settings.frames.end())
+                settings.frames.push_back(frame);
+        }
+        if (settings.frames.empty())
+            throw UsageError("--frame needs at least one frame");
+    } else {
+        settings.frames = {1};
+    }
+    const auto table = static_cast<int>(call.Number("table", 1, 99, 1));
+    settings.code = FindGeneticCode(table);
+    if (settings.code == nullptr) {
+        std::string known;
+        for (const auto& code : kGeneticCodes) known += (known.empty() ? "" : " ") + std::to_string(code.number);
+        throw UsageError("there is no genetic code " + std::to_string(table) + " (the codes are " + known + ")");
+    }
+    settings.templateStrand = call.Has("template");
+    settings.toStop = call.Has("to-stop");
+    settings.report = call.Has("report");
+    settings.width = static_cast<std::size_t>(call.Number("width", 0, 1 << 20, 60));
+    if (!settings.report && call.OutputFormat() != Format::Text)
+        throw UsageError("the proteins are written as FASTA; --format is for --report");
+    return settings;
+}
+
+int Run(const Invocation& call) {
+    const Settings settings = ParseSettings(call);
+    Output output(call.OutputPath());
+    std::unique_ptr<RowWriter> rows;
+    if (settings.report)
+        rows = MakeRowWriter(call.OutputFormat(), ReportColumns(), output);
+    TranslateJob job(settings, output, rows.get());
+    // Blocks of 512 KiB: with every frame a block's proteins are twice its size.
+    RunInputs(call, job, 2, 512 * 1024);
+    if (rows != nullptr)
+        rows->Finish();
+    output.Commit();
+    return 0;
+}
+
+}  // namespace
+
+extern const Command kTranslateCommand;
+const Command kTranslateCommand{
+    "translate",
+    "protein in frames 1 to 6 under any NCBI genetic code, as FASTA",
+    "[FILE...]",
+    "Translates each record in the frames asked for (--frame 1,-1 or --frames 6)\n"
+    "under NCBI genetic code --table N, and writes each protein as FASTA: a\n"
+    "header of the record's id, then \"frame=+1 table=1\", then lines of\n"
+    "--width residues. Frames 1, 2, 3 begin at the record's first, second and\n"
+    "third base; -1, -2, -3 are the reverse complement read from the last,\n"
+    "second last and third last base. Stops are \"*\"; a triplet with an\n"
+    "ambiguity code is the residue all its readings give (B, Z or J for the\n"
+    "usual pairs), else X; a partial triplet at the end is not read.\n"
+    "\n"
+    "--report writes instead, per record and frame, the figures of the engine's\n"
+    "amino acid report: residues (triplets read), the protein's molar mass\n"
+    "(g/mol, the sum of its residues' masses), the disulfide bridges\n"
+    "((methionine + cysteine) / 2) and the count of each residue and of stops.\n"
+    "Columns: record frame table residues mass bridges ala arg ... val stop.\n",
+    kOptions,
+    kTableFormats,
+    Run,
+};
+
+}  // namespace kq::cli
