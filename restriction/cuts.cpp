@@ -42,9 +42,8 @@ HitCuts CutsOfHit(const Enzyme& enzyme, std::uint64_t siteLength, const SiteHit&
         if (circular) {
             if (l == 0)
                 continue;
-            const std::int64_t shift = RoundOnCircle(cut.top, l) - cut.top;
-            cut.top += shift;
-            cut.bottom += shift;
+            cut.top = RoundOnCircle(cut.top, l);
+            cut.bottom = RoundOnCircle(cut.bottom, l);
         } else if (cut.top < 1 || cut.top > l - 1) {
             continue;
         }

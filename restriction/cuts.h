@@ -5,8 +5,8 @@
 // at 10 lies between bases 10 and 11 (1-based), which is also its 0-based
 // coordinate. In a linear record of length L a cut counts when its top
 // strand cut lies inside the record (1 to L-1, as Biopython's Restriction
-// keeps them); in a circular one every cut counts, taken round to 1..L (a
-// cut at the origin is at L).
+// keeps them); in a circular one every cut counts, each strand's position
+// taken round to 1..L (a cut at the origin is at L).
 
 #include <array>
 #include <cstdint>

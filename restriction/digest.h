@@ -16,6 +16,7 @@ struct DigestCut {
     Cut cut;
     std::uint32_t enzyme = 0;
     std::string overhang;
+    EndType end = EndType::Blunt;
 };
 
 // A fragment: top-strand bases start+1 .. start+length (0-based start;

@@ -5,15 +5,21 @@
 namespace kq::cli {
 
 extern const Command kCompositionCommand;
+extern const Command kSitesCommand;
+extern const Command kDigestCommand;
 extern const Command kTranslateCommand;
 extern const Command kCheckCommand;
+extern const Command kEnzymesCommand;
 
 namespace {
 
 const Command* const kCommands[] = {
     &kCompositionCommand,
+    &kSitesCommand,
+    &kDigestCommand,
     &kTranslateCommand,
     &kCheckCommand,
+    &kEnzymesCommand,
 };
 
 }  // namespace

@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A cut at the record's very end counts only on a circle (at L).
         CutCase{"EcoRV", {97, 0, F}, 100, true, {{100, 100}}},
         CutCase{"EcoRV", {97, 0, F}, 100, false, {}},
+        CutCase{"EcoRI", {97, 0, F}, 100, true, {{98, 2}}},
         CutCase{"Aba13301I", {10, 0, F}, 100, false, {}}));
 
 std::vector<std::pair<std::uint64_t, std::uint64_t>> Pieces(const Digest& d) {
