@@ -28,7 +28,7 @@ enzymes="EcoRI,BamHI,HindIII"
 
 mkdir -p "$data"
 bench_build "$data/build.log" kq kq_bench_make_sequence
-kq_dir="$(dirname "$(find "$build" -name kq -type f -perm -u+x -print -quit)")"
+kq_dir="$build/kq"
 make_sequence="$build/bench/kq_bench_make_sequence"
 export PATH="$kq_dir:$PATH"
 

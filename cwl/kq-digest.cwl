@@ -32,10 +32,20 @@ inputs:
     inputBinding: {prefix: -e, itemSeparator: ","}
   typed_sites:
     type: string[]?
-    inputBinding: {prefix: -s, itemSeparator: ","}
+    doc: sites typed in, with ambiguity codes (GANTC), each named by its letters
+    inputBinding: {prefix: --site, itemSeparator: ","}
   enzyme_file:
     type: File?
     inputBinding: {prefix: --enzyme-file}
+  commercial:
+    type: boolean
+    default: false
+    doc: every enzyme with a supplier
+    inputBinding: {prefix: --commercial}
+  supplier:
+    type: string[]?
+    doc: the enzymes of these suppliers (letter code or name, as kq enzymes --suppliers lists them)
+    inputBinding: {prefix: --supplier, itemSeparator: ","}
   circular:
     type: boolean
     default: false

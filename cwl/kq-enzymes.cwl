@@ -17,14 +17,18 @@ arguments:
   - {prefix: -o, valueFrom: enzymes.$(inputs.format)}
 
 inputs:
-  pattern:
-    type: string?
-    doc: only names matching this pattern
+  patterns:
+    type: string[]?
+    doc: only names matching these patterns (any case, * and ? as in the shell)
     inputBinding: {position: 1}
   supplier:
-    type: string?
-    doc: only enzymes sold by this supplier (its REBASE letter)
-    inputBinding: {prefix: --supplier}
+    type: string[]?
+    doc: only enzymes of these suppliers (letter code or name)
+    inputBinding: {prefix: --supplier, itemSeparator: ","}
+  commercial:
+    type: boolean
+    default: false
+    inputBinding: {prefix: --commercial}
   min_site_length:
     type: int?
     inputBinding: {prefix: --min-site-length}

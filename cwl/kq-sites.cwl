@@ -33,11 +33,20 @@ inputs:
   typed_sites:
     type: string[]?
     doc: sites typed in, with ambiguity codes (GANTC), each named by its letters
-    inputBinding: {prefix: -s, itemSeparator: ","}
+    inputBinding: {prefix: --site, itemSeparator: ","}
   enzyme_file:
     type: File?
     doc: a file of enzyme names, one a line
     inputBinding: {prefix: --enzyme-file}
+  commercial:
+    type: boolean
+    default: false
+    doc: every enzyme with a supplier
+    inputBinding: {prefix: --commercial}
+  supplier:
+    type: string[]?
+    doc: the enzymes of these suppliers (letter code or name, as kq enzymes --suppliers lists them)
+    inputBinding: {prefix: --supplier, itemSeparator: ","}
   circular:
     type: boolean
     default: false

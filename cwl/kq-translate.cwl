@@ -47,6 +47,10 @@ inputs:
     default: false
     doc: read the file as the template strand, triplet by triplet
     inputBinding: {prefix: --template}
+  width:
+    type: int?
+    doc: residues per FASTA line (60 by default; 0 for one line)
+    inputBinding: {prefix: --width}
   threads:
     type: int
     default: 1
