@@ -158,12 +158,13 @@ class Snakemake(WorkflowCase):
     def snakemake(self, *options, check=True):
         config = self.tmp / "config.yaml"
         config.write_text(f"samples: {self.tmp / 'samples'}\nresults: results\n"
-                          f"enzymes: [{', '.join(ENZYMES)}]\ncircular: []\nthreads: 2\n")
+                          f"enzymes: [{', '.join(ENZYMES)}]\ncircular: [crlf]\nthreads: 2\n")
         return run(["snakemake", "--snakefile", ROOT / "workflow/Snakefile",
                     "--directory", self.tmp / "work", "--configfile", config,
                     "--cores", "4", "--printshellcmds", *options], check=check)
 
     def test_merged_table_then_nothing_to_do(self):
+        self.samples["crlf"].circular = True  # by the config's list
         first = self.snakemake()
         work = self.tmp / "work"
         summary = work / "results/summary.tsv"
@@ -181,6 +182,13 @@ class Snakemake(WorkflowCase):
             self.assertEqual(len(headers), 6 * len(sample.records))
             self.assertEqual({h[1:].split()[0] for h in headers},
                              {header.split()[0] for header, _ in sample.records})
+
+        # Nothing beside the named outputs, and kq silent on success (no
+        # progress line in a log).
+        self.assertEqual(sorted(p.name for p in work.iterdir()),
+                         [".snakemake", "benchmarks", "logs", "results"])
+        for log in (work / "logs").rglob("*.log"):
+            self.assertEqual(log.read_text(), "", log)
 
         outputs = {p: p.stat().st_mtime_ns for p in (work / "results").rglob("*") if p.is_file()}
         second = self.snakemake()
