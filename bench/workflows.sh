@@ -6,6 +6,7 @@
 #
 #   bench/workflows.sh                200 samples; cwltool on the first 20
 #   bench/workflows.sh --samples N    N samples instead
+#   bench/workflows.sh --repeats N    best and worst of N runs (3)
 #
 # Builds kq in build/bench (KQ_BENCH_BUILD names another folder), makes the
 # samples with a fixed seed under bench/data/workflows/ (not kept in git) and
@@ -18,7 +19,8 @@ cwl_samples=20
 while [ $# -gt 0 ]; do
   case "$1" in
     --samples) samples="$2"; shift 2 ;;
-    *) echo "usage: bench/workflows.sh [--samples N]" >&2; exit 2 ;;
+    --repeats) repeats_wanted="$2"; shift 2 ;;
+    *) echo "usage: bench/workflows.sh [--samples N] [--repeats N]" >&2; exit 2 ;;
   esac
 done
 [ "$cwl_samples" -le "$samples" ] || cwl_samples="$samples"
@@ -44,6 +46,18 @@ find "$data/samples" -name 's*.fa' | sort | tail -n +"$((samples + 1))" | xargs 
 jobs_per_sample=4
 
 now() { date +%s.%N; }
+repeats="${repeats_wanted:-3}"
+# timed FUNCTION ARGS...: runs it $repeats times; sets best and worst (s).
+timed() {
+  local start end t i
+  best=""; worst=""
+  for i in $(seq 1 "$repeats"); do
+    start="$(now)"; "$@"; end="$(now)"
+    t="$(seconds "$start" "$end")"
+    best="$(awk -v a="$best" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')"
+    worst="$(awk -v a="$worst" -v b="$t" 'BEGIN { print (a == "" || b > a) ? b : a }')"
+  done
+}
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
 per_job_ms() { awk -v t="$1" -v n="$2" 'BEGIN { printf "%.1f", 1000 * t / n }'; }
 rows=()
@@ -64,12 +78,12 @@ kq_jobs() {
 }
 
 echo "kq alone over $samples samples ..." >&2
-start="$(now)"; kq_jobs "$samples"; end="$(now)"
-kq_all="$(seconds "$start" "$end")"
-row "kq alone, $((samples * jobs_per_sample)) jobs one after another" "$kq_all s" \
+timed kq_jobs "$samples"
+kq_all="$best"
+row "kq alone, $((samples * jobs_per_sample)) jobs one after another" "$best-$worst s" \
   "$(per_job_ms "$kq_all" $((samples * jobs_per_sample))) ms a job"
-start="$(now)"; kq_jobs "$cwl_samples"; end="$(now)"
-kq_cwl="$(seconds "$start" "$end")"
+timed kq_jobs "$cwl_samples"
+kq_cwl="$best"
 
 # --- Snakemake ---------------------------------------------------------------
 if command -v snakemake >/dev/null; then
@@ -80,22 +94,22 @@ enzymes: [EcoRI, BamHI, HindIII]
 circular: []
 threads: 1
 EOF
+  smk_run() {
+    rm -rf "$data/smk"
+    snakemake --snakefile "$root/workflow/Snakefile" --configfile "$data/config.yaml" \
+      --directory "$data/smk" --cores "$1" --quiet >"$data/smk-$1.log" 2>&1
+  }
   for cores in 1 4 "$cores_all"; do
     echo "snakemake --cores $cores ..." >&2
-    rm -rf "$data/smk"
-    start="$(now)"
-    snakemake --snakefile "$root/workflow/Snakefile" --configfile "$data/config.yaml" \
-      --directory "$data/smk" --cores "$cores" --quiet >"$data/smk-$cores.log" 2>&1
-    end="$(now)"
-    t="$(seconds "$start" "$end")"
+    timed smk_run "$cores"
     if [ "$cores" = 1 ]; then
-      overhead="$(awk -v t="$t" -v k="$kq_all" -v n=$((samples * jobs_per_sample + 1)) \
+      smk1="$best"
+      overhead="$(awk -v t="$best" -v k="$kq_all" -v n=$((samples * jobs_per_sample + 1)) \
         'BEGIN { printf "%.1f ms a job more than kq alone", 1000 * (t - k) / n }')"
     else
-      overhead="$(awk -v a="$smk1" -v t="$t" 'BEGIN { printf "%.2fx faster than --cores 1", a / t }')"
+      overhead="$(awk -v a="$smk1" -v t="$best" 'BEGIN { printf "%.2fx the speed of --cores 1", a / t }')"
     fi
-    [ "$cores" = 1 ] && smk1="$t"
-    row "snakemake --cores $cores, $((samples * jobs_per_sample + 1)) jobs" "$t s" "$overhead"
+    row "snakemake --cores $cores, $((samples * jobs_per_sample + 1)) jobs" "$best-$worst s" "$overhead"
   done
   cmp -s <(cut -f1 "$data/smk/results/summary.tsv" | tail -n +2) \
          <(find "$data/samples" -name 's*.fa' -printf '%f\n' | sed 's/\.fa$//' | sort) ||
@@ -111,22 +125,24 @@ if command -v cwltool >/dev/null; then
     find "$data/samples" -name 's*.fa' | sort | head -n "$cwl_samples" |
       sed 's/.*/  - {class: File, path: &}/'
     echo "threads: 1"; } >"$job"
+  cwl_run() {
+    local flag=()
+    [ "$1" = parallel ] && flag=(--parallel)
+    rm -rf "$data/cwl-out"
+    cwltool "${flag[@]}" --quiet --outdir "$data/cwl-out" "$root/cwl/samples.cwl" "$job" \
+      >"$data/cwl-$1.log" 2>&1
+  }
   for mode in serial parallel; do
     echo "cwltool ($mode) over $cwl_samples samples ..." >&2
-    rm -rf "$data/cwl-out"
-    flag=(); [ "$mode" = parallel ] && flag=(--parallel)
-    start="$(now)"
-    cwltool "${flag[@]}" --quiet --outdir "$data/cwl-out" "$root/cwl/samples.cwl" "$job" \
-      >"$data/cwl-$mode.log" 2>&1
-    end="$(now)"
-    t="$(seconds "$start" "$end")"
+    timed cwl_run "$mode"
     if [ "$mode" = serial ]; then
-      overhead="$(awk -v t="$t" -v k="$kq_cwl" -v n=$((cwl_samples * jobs_per_sample + 1)) \
+      cwl1="$best"
+      overhead="$(awk -v t="$best" -v k="$kq_cwl" -v n=$((cwl_samples * jobs_per_sample + 1)) \
         'BEGIN { printf "%.1f ms a job more than kq alone (%.2f s)", 1000 * (t - k) / n, k }')"
     else
-      overhead="all cores"
+      overhead="$(awk -v a="$cwl1" -v t="$best" 'BEGIN { printf "%.2fx the speed of serial", a / t }')"
     fi
-    row "cwltool $mode, $cwl_samples samples, $((cwl_samples * jobs_per_sample + 1)) jobs" "$t s" "$overhead"
+    row "cwltool $mode, $cwl_samples samples, $((cwl_samples * jobs_per_sample + 1)) jobs" "$best-$worst s" "$overhead"
   done
 else
   echo "cwltool missing: skipped" >&2
@@ -134,28 +150,28 @@ fi
 
 # --- GNU parallel --------------------------------------------------------------
 if command -v parallel >/dev/null; then
-  for j in 1 "$cores_all"; do
-    echo "parallel -j $j ..." >&2
+  par_run() {
     rm -rf "$data/par"; mkdir -p "$data/par"
-    start="$(now)"
-    find "$data/samples" -name 's*.fa' | sort | parallel -j "$j" --plus \
+    find "$data/samples" -name 's*.fa' | sort | parallel -j "$1" --plus \
       "kq composition --format tsv -j 1 -o $data/par/{/..}.composition.tsv {} &&
        kq sites -e $enzymes --format bed -j 1 -o $data/par/{/..}.sites.bed {} &&
        kq digest -e $enzymes --format tsv -j 1 -o $data/par/{/..}.digest.tsv {} &&
        kq translate --frames 6 -j 1 -o $data/par/{/..}.translate.faa {}"
-    end="$(now)"
-    t="$(seconds "$start" "$end")"
+  }
+  for j in 1 "$cores_all"; do
+    echo "parallel -j $j ..." >&2
+    timed par_run "$j"
     if [ "$j" = 1 ]; then
-      overhead="$(awk -v t="$t" -v k="$kq_all" -v n="$samples" \
+      overhead="$(awk -v t="$best" -v k="$kq_all" -v n="$samples" \
         'BEGIN { printf "%.1f ms a sample more than kq alone", 1000 * (t - k) / n }')"
     else
-      overhead="$(awk -v t="$t" -v k="$kq_all" 'BEGIN { printf "%.2fx faster than kq alone", k / t }')"
+      overhead="$(awk -v t="$best" -v k="$kq_all" 'BEGIN { printf "%.2fx the speed of kq alone", k / t }')"
     fi
-    row "parallel -j $j, $samples samples of 4 commands" "$t s" "$overhead"
+    row "parallel -j $j, $samples samples of 4 commands" "$best-$worst s" "$overhead"
   done
 fi
 
 echo
-echo "| run | wall time | per job |"
+echo "| run | wall time, best-worst of $repeats | per job |"
 echo "|---|---|---|"
 printf '%s\n' "${rows[@]}"
