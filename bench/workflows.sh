@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Times kq under the workflow engines: the Snakemake workflow over 200 samples
 # of 1 MB with --cores 1, 4 and all, beside kq's own time for the same jobs
-# run one after another; cwltool and GNU parallel over the same jobs give
-# their overhead per job.
+# run one after another; cwltool (the CWL workflow) and GNU parallel over
+# the same jobs give their overhead per job.
 #
-#   bench/workflows.sh                200 samples; cwltool on the first 20
+#   bench/workflows.sh                200 samples
 #   bench/workflows.sh --samples N    N samples instead
 #   bench/workflows.sh --repeats N    best and worst of N runs (3)
 #
@@ -15,7 +15,6 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 samples=200
-cwl_samples=20
 while [ $# -gt 0 ]; do
   case "$1" in
     --samples) samples="$2"; shift 2 ;;
@@ -23,7 +22,6 @@ while [ $# -gt 0 ]; do
     *) echo "usage: bench/workflows.sh [--samples N] [--repeats N]" >&2; exit 2 ;;
   esac
 done
-[ "$cwl_samples" -le "$samples" ] || cwl_samples="$samples"
 data="$here/data/workflows"
 cores_all="$(nproc)"
 enzymes="EcoRI,BamHI,HindIII"
@@ -82,8 +80,6 @@ timed kq_jobs "$samples"
 kq_all="$best"
 row "kq alone, $((samples * jobs_per_sample)) jobs one after another" "$best-$worst s" \
   "$(per_job_ms "$kq_all" $((samples * jobs_per_sample))) ms a job"
-timed kq_jobs "$cwl_samples"
-kq_cwl="$best"
 
 # --- Snakemake ---------------------------------------------------------------
 if command -v snakemake >/dev/null; then
@@ -122,7 +118,7 @@ fi
 if command -v cwltool >/dev/null; then
   job="$data/cwl-job.yml"
   { echo "sequences:"
-    find "$data/samples" -name 's*.fa' | sort | head -n "$cwl_samples" |
+    find "$data/samples" -name 's*.fa' | sort |
       sed 's/.*/  - {class: File, path: &}/'
     echo "threads: 1"; } >"$job"
   cwl_run() {
@@ -133,17 +129,21 @@ if command -v cwltool >/dev/null; then
       >"$data/cwl-$1.log" 2>&1
   }
   for mode in serial parallel; do
-    echo "cwltool ($mode) over $cwl_samples samples ..." >&2
+    echo "cwltool ($mode) ..." >&2
     timed cwl_run "$mode"
     if [ "$mode" = serial ]; then
       cwl1="$best"
-      overhead="$(awk -v t="$best" -v k="$kq_cwl" -v n=$((cwl_samples * jobs_per_sample + 1)) \
-        'BEGIN { printf "%.1f ms a job more than kq alone (%.2f s)", 1000 * (t - k) / n, k }')"
+      overhead="$(awk -v t="$best" -v k="$kq_all" -v n=$((samples * jobs_per_sample + 1)) \
+        'BEGIN { printf "%.1f ms a job more than kq alone", 1000 * (t - k) / n }')"
     else
       overhead="$(awk -v a="$cwl1" -v t="$best" 'BEGIN { printf "%.2fx the speed of serial", a / t }')"
     fi
-    row "cwltool $mode, $cwl_samples samples, $((cwl_samples * jobs_per_sample + 1)) jobs" "$best-$worst s" "$overhead"
+    row "cwltool $mode, $((samples * jobs_per_sample + 1)) jobs" "$best-$worst s" "$overhead"
   done
+  if [ -f "$data/smk/results/summary.tsv" ] &&
+     ! cmp -s "$data/cwl-out/summary.tsv" "$data/smk/results/summary.tsv"; then
+    echo "cwltool and snakemake wrote different merged tables" >&2; exit 1
+  fi
 else
   echo "cwltool missing: skipped" >&2
 fi
