@@ -71,6 +71,10 @@ seed composition_fuzz lambda '\x01\x01\x00\x10\x00\x20' "$lambda_lines"
 seed translation_fuzz lambda '\x03\x01\x00\x00\x01\x00\x02\x00\x20' "$lambda_lines"
 seed fasta_records_fuzz lambda '\x10' "$sources/lambda.fasta"
 seed_text fasta_records_fuzz records '\x05>one a\r\nAC\n;c\n>two\rGG\n  >x\n>'
+seed sequence_records_fuzz lambda '\x10' "$sources/lambda.fasta"
+seed_text sequence_records_fuzz records '\x05>one a\r\nAC\n;c\n>two\rGG\n  >x\n\n>\nA\x00'
+seed gzip_input_fuzz lambda '\x20\x06\xff\xff\x00' "$sources/lambda.fasta"
+seed_text gzip_input_fuzz cut '\x07\x01\x30\x00\x00>a\nACGTACGTACGTACGT\n>b\nGG\n'
 
 # --- the runs ---------------------------------------------------------------
 mkdir -p "$build/artifacts" "$build/logs"

@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kq::input {
 
 namespace {
@@ -59,6 +63,35 @@ std::size_t LastLineEnd(const std::uint8_t* text, std::size_t size) {
     const std::size_t afterLf = lf == nullptr ? 0 : static_cast<std::size_t>(static_cast<const std::uint8_t*>(lf) - text) + 1;
     const void* cr = ::memrchr(text + afterLf, '\r', size - afterLf);
     return cr == nullptr ? afterLf : static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - text) + 1;
+}
+
+// Copies the run of bytes at p that need no more than lowercasing (no line
+// end, blank, NUL or other control byte), 16 at a time, and moves p past
+// it; the byte-by-byte loop takes over at the first other byte. Returns the
+// new output index.
+std::size_t CopyPlainRun(const std::uint8_t*& p, const std::uint8_t* end, std::uint8_t* base, std::size_t o) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80 - 'A'));
+    const __m128i letters = _mm_set1_epi8(static_cast<char>(0x80 + 26));
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Bytes of 0x20 or less (line ends, blanks, NUL, controls).
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x21)), v);
+        if (_mm_movemask_epi8(low) != 0xffff)
+            break;
+        // Capitals: (v - 'A') < 26 as unsigned, compared as signed after a bias.
+        const __m128i capital = _mm_cmplt_epi8(_mm_add_epi8(v, bias), letters);
+        const __m128i lowered = _mm_or_si128(v, _mm_and_si128(capital, space));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(base + o), lowered);
+        o += 16;
+        p += 16;
+    }
+#else
+    (void)end;
+    (void)base;
+#endif
+    return o;
 }
 
 }  // namespace
@@ -167,6 +200,7 @@ void ReadBlock(TextBlock& block, BlockReading& reading) {
             }
         }
         std::uint8_t any = 0;
+        o = CopyPlainRun(p, end, base, o);
         while (p < end) {
             const std::uint8_t b = *p;
             const std::uint8_t f = kTables.flags[b];

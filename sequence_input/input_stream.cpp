@@ -22,6 +22,18 @@ InputError::InputError(std::string file, std::string record, std::uint64_t line,
       line_(line),
       what_(std::move(what)) {}
 
+InputError InputError::Damaged(std::string file, std::string detail) {
+    InputError error(std::move(file), "", 0, "damaged compressed data (" + (detail.empty() ? "bad data" : detail) + ")");
+    error.detail_ = std::move(detail);
+    return error;
+}
+
+InputError InputError::ReadFailed(std::string file, int error) {
+    InputError failure(std::move(file), "", 0, std::strerror(error));
+    failure.errno_ = error;
+    return failure;
+}
+
 InputStream::InputStream(const std::string& name) : name_(name) {
     shown_ = kq::dos::EscapedName(name == "-" ? "standard input" : name);
     if (name == "-") {
@@ -31,6 +43,15 @@ InputStream::InputStream(const std::string& name) : name_(name) {
     } else {
         fd_ = kq::dos::OpenExistingForReading(name).fd.Release();
     }
+    Open();
+}
+
+InputStream::InputStream(int fd, const std::string& name) : name_(name), fd_(fd) {
+    shown_ = kq::dos::EscapedName(name);
+    Open();
+}
+
+void InputStream::Open() {
     struct stat status {};
     if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode))
         size_ = static_cast<std::uint64_t>(status.st_size);
@@ -69,14 +90,13 @@ std::size_t InputStream::Read(std::uint8_t* data, std::size_t size) {
         const char* message = ::gzerror(gz, &code);
         if (n < 0 || code != Z_OK) {
             if (code == Z_ERRNO)
-                throw InputError(shown_, "", 0, std::strerror(readErrno));
+                throw InputError::ReadFailed(shown_, readErrno);
             std::string what = message != nullptr ? message : "";
             // zlib puts the descriptor before its words: "<fd:4>: ...".
             if (const std::size_t colon = what.find(": ");
                 what.rfind("<fd:", 0) == 0 && colon != std::string::npos)
                 what.erase(0, colon + 2);
-            throw InputError(shown_, "", 0,
-                             "damaged compressed data (" + (what.empty() ? "bad data" : what) + ")");
+            throw InputError::Damaged(shown_, what);
         }
         if (n == 0)
             break;

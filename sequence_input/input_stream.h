@@ -23,12 +23,21 @@ class InputError : public std::runtime_error {
     const std::string& Record() const { return record_; }
     std::uint64_t Line() const { return line_; }
     const std::string& What() const { return what_; }
+    // For damaged compressed data, zlib's own words ("unexpected end of
+    // file"); for a failed read, the errno (else 0).
+    const std::string& Detail() const { return detail_; }
+    int Errno() const { return errno_; }
+
+    static InputError Damaged(std::string file, std::string detail);
+    static InputError ReadFailed(std::string file, int error);
 
   private:
     std::string file_;
     std::string record_;
     std::uint64_t line_;
     std::string what_;
+    std::string detail_;
+    int errno_ = 0;
 };
 
 class InputStream {
@@ -36,6 +45,8 @@ class InputStream {
     // Opens `name`; "-" is standard input. A missing or unreadable file
     // throws kq::dos::RuntimeError (2 file not found, 3, 5).
     explicit InputStream(const std::string& name);
+    // Reads the open descriptor `fd` (which it takes over), shown as `name`.
+    InputStream(int fd, const std::string& name);
     ~InputStream();
     InputStream(const InputStream&) = delete;
     InputStream& operator=(const InputStream&) = delete;
@@ -57,6 +68,8 @@ class InputStream {
     int Descriptor() const { return fd_; }
 
   private:
+    void Open();
+
     std::string name_;
     std::string shown_;
     int fd_ = -1;

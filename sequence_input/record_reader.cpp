@@ -52,7 +52,7 @@ void RecordSequencer::Place(const BlockReading& reading, std::vector<PlacedPiece
 }
 
 RecordReader::RecordReader(InputStream& input, std::size_t blockBytes)
-    : input_(input), cutter_(input, blockBytes), sequencer_(input.ShownName(), StemOf(input.Name())) {}
+    : cutter_(input, blockBytes), sequencer_(input.ShownName(), StemOf(input.Name())) {}
 
 bool RecordReader::Fill() {
     if (ended_)

@@ -74,7 +74,6 @@ class RecordReader {
   private:
     bool Fill();
 
-    InputStream& input_;
     BlockCutter cutter_;
     RecordSequencer sequencer_;
     TextBlock block_;

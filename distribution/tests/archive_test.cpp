@@ -63,7 +63,7 @@ TEST_F(Archive, UnpacksIntoOneFolderWithTheInstallerBesideTheTree) {
     for (const auto& entry : fs::directory_iterator(top()))
         inside.insert(entry.path().filename().string());
     EXPECT_EQ(inside, (std::set<std::string>{"install", "kqgen", "ruziv"}));
-    std::vector<std::string> programs = {"install", "kqgen/program", "kqgen/fasta2prt"};
+    std::vector<std::string> programs = {"install", "kqgen/program", "kqgen/kq", "kqgen/fasta2prt"};
 #ifdef KQ_WITH_KQMENU
     programs.push_back("kqgen/kqmenu");
 #endif
@@ -148,7 +148,7 @@ TEST_F(Archive, ProgramsNeedOnlyTheTerminalLibraryAndTheRuntimes) {
                 << entry.path().filename() << ": " << line;
         }
     }
-    EXPECT_GE(programs, 3);  // install, program, fasta2prt (and kqmenu when built)
+    EXPECT_GE(programs, 4);  // install, program, kq, fasta2prt (and kqmenu when built)
 }
 #endif
 

@@ -127,21 +127,30 @@ class TranslateJob final : public PipelineJob {
 
     std::unique_ptr<BlockResult> Map(const Block& block) const override {
         auto proteins = std::make_unique<Proteins>();
-        const std::uint64_t end = block.start + block.bytes.size();
+        const std::size_t size = block.bytes.size();
+        if (size < 3)
+            return proteins;
+        thread_local std::vector<std::uint16_t> codes;
+        codes.resize(size - 2);
+        lookup_.Codes(block.bytes.data(), size, codes.data());
+        const std::uint64_t end = block.start + size;
         // Triplets whose last byte is one of the block's own.
         const std::uint64_t from = block.OwnStart() - std::min<std::uint64_t>(block.carried, 2);
         for (std::size_t phase = 0; phase < 3; ++phase) {
             if (!forwardNeeded_[phase] && !reverseNeeded_)
                 continue;
-            std::uint64_t first = from + (phase + 3 - from % 3) % 3;
+            const std::uint64_t first = from + (phase + 3 - from % 3) % 3;
             if (first + 3 > end)
                 continue;
             const std::size_t count = static_cast<std::size_t>((end - first) / 3);
-            const std::uint8_t* bytes = block.bytes.data() + (first - block.start);
+            const std::uint16_t* at = codes.data() + (first - block.start);
             if (forwardNeeded_[phase])
-                TranslateLines(bytes, count, (first - phase) / 3, proteins->forward[phase]);
-            if (reverseNeeded_)
-                lookup_.TranslateReverse(bytes, count, proteins->reverse[phase]);
+                ForwardLines(at, count, (first - phase) / 3, proteins->forward[phase]);
+            if (reverseNeeded_) {
+                std::string& out = proteins->reverse[phase];
+                out.resize(count);
+                for (std::size_t i = 0; i < count; ++i) out[i] = lookup_.ReverseOf(at[3 * (count - 1 - i)]);
+            }
         }
         return proteins;
     }
@@ -224,29 +233,28 @@ class TranslateJob final : public PipelineJob {
     }
 
   private:
-    // The forward reading of `count` triplets, the first of them residue
-    // `index` (0-based) of its protein, cut into lines of the FASTA width:
-    // a residue's place in its line follows from its index alone, so every
-    // block cuts its own lines.
-    void TranslateLines(const std::uint8_t* bytes, std::size_t count, std::uint64_t index, std::string& out) const {
-        const std::size_t width = settings_.width;
-        if (width == 0 || settings_.report) {
-            lookup_.TranslateForward(bytes, count, out);
-            return;
-        }
-        out.reserve(count + count / width + 1);
-        std::size_t column = static_cast<std::size_t>(index % width);
+    // The forward reading of `count` triplets (their codes 3 apart), the
+    // first of them residue `index` (0-based) of its protein, cut into lines
+    // of the FASTA width: a residue's place in its line follows from its
+    // index alone, so every block cuts its own lines.
+    void ForwardLines(const std::uint16_t* codes, std::size_t count, std::uint64_t index, std::string& out) const {
+        const std::size_t width = settings_.report ? 0 : settings_.width;
+        out.resize(count + (width == 0 ? 0 : count / width + 1));
+        char* o = out.data();
+        std::size_t column = width == 0 ? 0 : static_cast<std::size_t>(index % width);
         while (count > 0) {
-            const std::size_t n = std::min(width - column, count);
-            lookup_.TranslateForward(bytes, n, out);
-            bytes += 3 * n;
+            const std::size_t n = width == 0 ? count : std::min(width - column, count);
+            for (std::size_t i = 0; i < n; ++i) o[i] = lookup_.ForwardOf(codes[3 * i]);
+            o += n;
+            codes += 3 * n;
             count -= n;
             column += n;
-            if (column == width) {
-                out.push_back('\n');
+            if (width != 0 && column == width) {
+                *o++ = '\n';
                 column = 0;
             }
         }
+        out.resize(static_cast<std::size_t>(o - out.data()));
     }
 
     // The phase (first triplet's position mod 3) of a frame in a record of

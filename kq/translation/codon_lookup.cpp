@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <string_view>
+#include <vector>
 
 namespace kq::cli {
 
@@ -107,6 +108,19 @@ void CodonLookup::TranslateReverse(const std::uint8_t* bytes, std::size_t count,
         p -= 3;
         o[i] = reverse_[Index(p[0], p[1], p[2])];
     }
+}
+
+void CodonLookup::Codes(const std::uint8_t* bytes, std::size_t size, std::uint16_t* codes) const {
+    if (size < 3)
+        return;
+    // The base sets first, then the codes from them in a loop the compiler
+    // can vectorise.
+    thread_local std::vector<std::uint8_t> sets;
+    sets.resize(size);
+    for (std::size_t i = 0; i < size; ++i) sets[i] = sets_[bytes[i]];
+    const std::uint8_t* s = sets.data();
+    for (std::size_t i = 0; i + 2 < size; ++i)
+        codes[i] = static_cast<std::uint16_t>(s[i] << 8 | s[i + 1] << 4 | s[i + 2]);
 }
 
 const GeneticCode* FindGeneticCode(int number) {

@@ -41,6 +41,13 @@ class CodonLookup {
     void TranslateForward(const std::uint8_t* bytes, std::size_t count, std::string& out) const;
     void TranslateReverse(const std::uint8_t* bytes, std::size_t count, std::string& out) const;
 
+    // The triplet code of every position: codes[i] stands for bytes i, i+1,
+    // i+2, for i below size - 2. A block's codes are made once and read by
+    // all six frames.
+    void Codes(const std::uint8_t* bytes, std::size_t size, std::uint16_t* codes) const;
+    char ForwardOf(std::uint16_t code) const { return forward_[code]; }
+    char ReverseOf(std::uint16_t code) const { return reverse_[code]; }
+
     // The base set of a byte: a 1, c 2, g 4, t 8, ambiguity letters their
     // unions, 0 for a byte that is no base.
     static std::uint8_t BaseSet(std::uint8_t byte);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <climits>
@@ -12,6 +11,7 @@
 #include "dos/checked_open.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
+#include "sequence_input/input_stream.h"
 
 namespace kq::tools {
 
@@ -50,20 +50,15 @@ posix::UniqueFd CopyToTemporaryFile(int from, const std::string& shown) {
 }  // namespace
 
 struct FastaInput::Impl {
-    posix::UniqueFd fd;  // the file read; zlib reads a duplicate of it
-    gzFile gz = nullptr;
+    posix::UniqueFd fd;  // the file read; the stream reads a duplicate of it
+    std::unique_ptr<kq::input::InputStream> stream;
     std::string name;
 
     void OpenReader() {
         const int reader = ::dup(fd.Get());
         if (reader < 0)
             kq::dos::ThrowErrno(errno, name, false);
-        gz = ::gzdopen(reader, "rb");
-        if (gz == nullptr) {
-            ::close(reader);
-            kq::dos::Fail(kq::dos::kTooManyOpenFiles, name);
-        }
-        ::gzbuffer(gz, 1 << 20);
+        stream = std::make_unique<kq::input::InputStream>(reader, name);
     }
 };
 
@@ -85,33 +80,20 @@ FastaInput::FastaInput(const std::string& name, bool rereadable) : impl_(new Imp
     impl_->OpenReader();
 }
 
-FastaInput::~FastaInput() {
-    if (impl_->gz != nullptr)
-        ::gzclose(impl_->gz);
-}
+FastaInput::~FastaInput() = default;
 
 std::span<const std::uint8_t> FastaInput::Read(std::span<std::uint8_t> buffer) {
-    const auto want = static_cast<unsigned>(std::min<std::size_t>(buffer.size(), INT_MAX));
-    const int n = ::gzread(impl_->gz, buffer.data(), want);
-    const int readErrno = errno;
-    int code = Z_OK;
-    const char* message = ::gzerror(impl_->gz, &code);
-    if (n < 0 || code != Z_OK) {
-        if (code == Z_ERRNO)
-            kq::dos::ThrowErrno(readErrno, impl_->name, false);
-        // zlib puts the descriptor before its words: "<fd:4>: ...".
-        std::string what = message != nullptr ? message : "";
-        if (const std::size_t colon = what.find(": ");
-            what.rfind("<fd:", 0) == 0 && colon != std::string::npos)
-            what.erase(0, colon + 2);
-        throw BadInput{shown_, what.empty() ? "damaged data" : what};
+    try {
+        return buffer.first(impl_->stream->Read(buffer.data(), buffer.size()));
+    } catch (const kq::input::InputError& error) {
+        if (error.Errno() != 0)
+            kq::dos::ThrowErrno(error.Errno(), impl_->name, false);
+        throw BadInput{shown_, error.Detail().empty() ? "damaged data" : error.Detail()};
     }
-    return buffer.first(static_cast<std::size_t>(n));
 }
 
 void FastaInput::Rewind() {
-    ::gzclose(impl_->gz);
-    impl_->gz = nullptr;
+    impl_->stream.reset();
     if (::lseek(impl_->fd.Get(), 0, SEEK_SET) != 0)
         kq::dos::ThrowErrno(errno, impl_->name, false);
     impl_->OpenReader();

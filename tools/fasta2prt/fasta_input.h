@@ -1,7 +1,8 @@
 #pragma once
 // The input of fasta2prt: a file or standard input, plain or
 // gzip-compressed (told by its first bytes, not by its name), read in
-// blocks through zlib, and read again from its start when asked.
+// blocks through the sequence input's stream (sequence_input/input_stream.h,
+// the reader kq uses too), and read again from its start when asked.
 //
 // A pipe, a terminal or another input that cannot be read twice is copied
 // as it comes into an unnamed temporary file in $TMPDIR (else /tmp) when a

@@ -1,0 +1,95 @@
+// The output of every command is the same for any number of threads, for
+// standard input and files, plain and gzip-compressed: records that span
+// many blocks, a thousand small ones, empty ones, line ends of each kind.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kq/tests/kq_process.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
+
+namespace kq::cli {
+namespace {
+
+using testing::RunKq;
+
+std::uint64_t Next(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+// About 7 MB of FASTA from a fixed seed.
+std::string MixedFasta() {
+    std::uint64_t state = 15;
+    static constexpr char kLetters[] = "ACGTacgtACGTacgtNnRy";
+    std::string text;
+    auto record = [&](const std::string& id, std::size_t length, std::size_t width, const char* lineEnd) {
+        text += ">" + id + " len=" + std::to_string(length) + lineEnd;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += kLetters[Next(state) % 20];
+            if ((i + 1) % width == 0 || i + 1 == length)
+                text += lineEnd;
+        }
+    };
+    record("long-1", 2'500'000, 60, "\n");
+    record("empty", 0, 60, "\n");
+    record("long-2", 3'100'001, 80, "\r\n");
+    for (int i = 0; i < 1000; ++i) record("small-" + std::to_string(i), Next(state) % 1000, 70, "\n");
+    record("unwrapped", 1'300'002, 1u << 30, "\n");
+    text += ">tail\nACGTTG";  // no final line end
+    return text;
+}
+
+std::string Gzip(const std::string& text) {
+    std::string out(compressBound(static_cast<uLong>(text.size())) + 64, '\0');
+    z_stream stream{};
+    deflateInit2(&stream, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST(ThreadsTest, OutputIsTheSameForAnyNumberOfThreads) {
+    kq::testing::TestFolder folder;
+    const std::string fasta = MixedFasta();
+    kq::testing::WriteBytes("mixed.fa", fasta);
+    kq::testing::WriteBytes("mixed.fa.gz", Gzip(fasta));
+    const std::vector<std::vector<std::string>> commands = {
+        {"composition", "--format", "tsv"},
+        {"translate", "--frames", "6"},
+        {"translate", "--frame", "-2,1", "--to-stop", "--table", "11", "--width", "0"},
+        {"translate", "--frames", "6", "--report", "--to-stop", "--format", "json"},
+        {"check", "--format", "json", "-q"},
+    };
+    for (const auto& command : commands) {
+        std::vector<std::string> one = command;
+        one.insert(one.end(), {"-j", "1", "mixed.fa"});
+        const auto reference = RunKq(one);
+        ASSERT_LE(reference.exitCode, 1) << command[0] << ": " << reference.err;
+        ASSERT_GT(reference.out.size(), 1000u) << command[0];
+        for (const char* threads : {"2", "8"}) {
+            std::vector<std::string> many = command;
+            many.insert(many.end(), {"-j", threads, "mixed.fa.gz"});
+            const auto run = RunKq(many);
+            EXPECT_EQ(run.exitCode, reference.exitCode) << command[0] << " -j " << threads;
+            EXPECT_TRUE(run.out == reference.out) << command[0] << " " << command[1] << " -j " << threads;
+        }
+        std::vector<std::string> piped = command;
+        piped.insert(piped.end(), {"-j", "8"});
+        EXPECT_TRUE(RunKq(piped, fasta).out == reference.out) << command[0] << " " << command[1] << " on standard input";
+    }
+}
+
+}  // namespace
+}  // namespace kq::cli
