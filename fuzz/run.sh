@@ -28,7 +28,7 @@ runs=()
 for name in "${targets[@]}"; do
     runs+=("$name")
     case "$name" in
-        site_search_fuzz | composition_fuzz | translation_fuzz)
+        site_search_fuzz | composition_fuzz | translation_fuzz | site_scanner_fuzz)
             runs+=("$name@ssse3" "$name@scalar") ;;
     esac
 done

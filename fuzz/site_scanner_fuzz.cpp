@@ -1,7 +1,8 @@
 // The restriction site scanner against a plain search: up to six sites in
 // IUPAC letters (ambiguity codes, N) over a record of mostly bases with
 // other bytes among them, linear or circular, scanned whole and in blocks
-// of any size; every hit (start, site, strand) must equal the model's.
+// of any size, with the vector filter and without; every hit (start, site,
+// strand) must equal the model's.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -79,7 +80,10 @@ std::vector<SiteHit> Plain(const std::string& seq, const std::vector<std::string
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const bool circular = in.ConsumeBool();
+    SiteScanner::AllowVectorFilter(in.ConsumeBool());
     std::vector<std::string> sites(in.ConsumeIntegralInRange<std::size_t>(1, 6));
+    // Mostly plain bases, so that the vector filter (few ambiguity codes) is
+    // taken often.
     for (std::string& site : sites) {
         const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(1, 20);
         for (std::size_t i = 0; i < length; ++i) {

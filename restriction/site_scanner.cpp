@@ -7,6 +7,11 @@
 #include <stdexcept>
 
 #include "restriction/iupac.h"
+#include "shared/simd_level.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace kq::restriction {
 
@@ -28,7 +33,134 @@ constexpr unsigned Code(std::uint8_t byte) {
 // The class bits a 2-bit code stands for.
 constexpr std::uint8_t kCodeClass[4] = {kClassA, kClassC, kClassT, kClassG};
 
+bool g_allowVectorFilter = true;
+
+// The vector filter is worth its cost while few positions pass it: past
+// this share of random positions the tables alone are as fast.
+constexpr double kMaxVectorPass = 0.05;
+
+// The code of the 4 bytes ending at bytes[i] (bytes before 0 count as 0).
+inline unsigned Code4At(const std::uint8_t* bytes, std::size_t i) {
+    unsigned code = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+        code = code << 2 | (i + k >= 3 ? Code(bytes[i + k - 3]) : 0u);
+    return code;
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] inline __m256i PairCodes(const std::uint8_t* p) {
+    // (code(p-1) << 2) | code(p) for 32 positions p.
+    const __m256i three = _mm256_set1_epi8(3);
+    const __m256i before = _mm256_and_si256(
+        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1)), 1), three);
+    const __m256i here = _mm256_and_si256(
+        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), 1), three);
+    return _mm256_or_si256(_mm256_slli_epi16(before, 2), here);
+}
+
+[[gnu::target("avx2")]] inline __m256i Table(const std::uint8_t* t) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
+}
+
+// Writes the positions in [from, to) that pass the vector filter (every
+// one of the last (to - from) % 32); returns how many. bytes[from - 5] must
+// be readable.
+template <int Pairs>
+[[gnu::target("avx2")]] std::size_t VectorPass(const std::uint8_t* bytes, std::size_t from,
+                                               std::size_t to, const std::uint8_t (*t)[3][16],
+                                               std::uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low0 = Table(t[0][0]), low1 = Table(t[0][1]), low2 = Table(t[0][2]);
+    const __m256i high0 = Table(t[1][0]), high1 = Table(t[1][1]), high2 = Table(t[1][2]);
+    std::size_t count = 0;
+    std::size_t i = from;
+    for (; i + 32 <= to; i += 32) {
+        const std::uint8_t* q = bytes + i;
+        const __m256i last = PairCodes(q);
+        __m256i low = _mm256_shuffle_epi8(low0, last);
+        __m256i high = _mm256_shuffle_epi8(high0, last);
+        if constexpr (Pairs >= 2) {
+            const __m256i middle = PairCodes(q - 2);
+            low = _mm256_and_si256(low, _mm256_shuffle_epi8(low1, middle));
+            high = _mm256_and_si256(high, _mm256_shuffle_epi8(high1, middle));
+        }
+        if constexpr (Pairs >= 3) {
+            const __m256i first = PairCodes(q - 4);
+            low = _mm256_and_si256(low, _mm256_shuffle_epi8(low2, first));
+            high = _mm256_and_si256(high, _mm256_shuffle_epi8(high2, first));
+        }
+        auto pass = ~static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(low, high), zero)));
+        while (pass != 0) [[unlikely]] {
+            out[count++] = static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctz(pass)));
+            pass &= pass - 1;
+        }
+    }
+    for (; i < to; ++i) out[count++] = static_cast<std::uint32_t>(i);
+    return count;
+}
+#endif
+
 }  // namespace
+
+void SiteScanner::AllowVectorFilter(bool allow) {
+    g_allowVectorFilter = allow;
+}
+
+void SiteScanner::BuildVectorFilter() {
+#if defined(__x86_64__)
+    if (!g_allowVectorFilter || !SimdAllows(SimdLevel::Avx2) || patterns_.empty())
+        return;
+    const int pairs = static_cast<int>(std::min<std::size_t>(3, shortest_ / 2));
+    if (pairs == 0)
+        return;
+    // The pair codes each pattern accepts at each pair from its end.
+    auto accepts = [&](const Pattern& p, int pair) {
+        std::uint16_t set = 0;
+        const std::size_t at = p.length - 2 * static_cast<std::size_t>(pair) - 2;
+        for (unsigned code = 0; code < 16; ++code)
+            if ((masks_[p.masks + at] & kCodeClass[code >> 2]) != 0 &&
+                (masks_[p.masks + at + 1] & kCodeClass[code & 3]) != 0)
+                set = static_cast<std::uint16_t>(set | 1u << code);
+        return set;
+    };
+    std::array<std::array<std::uint16_t, 3>, 16> sets{};
+    auto chance = [pairs](const std::array<std::uint16_t, 3>& set) {
+        double c = 1;
+        for (int pair = 0; pair < pairs; ++pair)
+            c *= __builtin_popcount(set[static_cast<std::size_t>(pair)]) / 16.0;
+        return c;
+    };
+    for (const Pattern& p : patterns_) {
+        std::array<std::uint16_t, 3> codes{};
+        for (int pair = 0; pair < pairs; ++pair) codes[static_cast<std::size_t>(pair)] = accepts(p, pair);
+        std::size_t best = 0;
+        double bestGrowth = 0;
+        for (std::size_t b = 0; b < sets.size(); ++b) {
+            std::array<std::uint16_t, 3> grown = sets[b];
+            for (std::size_t pair = 0; pair < 3; ++pair)
+                grown[pair] = static_cast<std::uint16_t>(grown[pair] | codes[pair]);
+            const double growth = chance(grown) - chance(sets[b]);
+            if (b == 0 || growth < bestGrowth) {
+                best = b;
+                bestGrowth = growth;
+            }
+        }
+        for (std::size_t pair = 0; pair < 3; ++pair)
+            sets[best][pair] = static_cast<std::uint16_t>(sets[best][pair] | codes[pair]);
+    }
+    double pass = 0;
+    for (const auto& set : sets) pass += chance(set);
+    if (pass > kMaxVectorPass)
+        return;
+    for (std::size_t b = 0; b < sets.size(); ++b)
+        for (int pair = 0; pair < pairs; ++pair)
+            for (unsigned code = 0; code < 16; ++code)
+                if (sets[b][static_cast<std::size_t>(pair)] >> code & 1u)
+                    vectorTable_[b / 8][pair][code] |= static_cast<std::uint8_t>(1u << (b % 8));
+    vectorPairs_ = pairs;
+#endif
+}
 
 SiteScanner::SiteScanner(std::vector<std::string> sites) : sites_(std::move(sites)) {
     for (std::string& site : sites_) {
@@ -122,6 +254,7 @@ SiteScanner::SiteScanner(std::vector<std::string> sites) : sites_(std::move(site
     bucketPatterns_.assign(patterns_.size(), 0);
     std::vector<std::uint32_t> fill(bucketStart_.begin(), bucketStart_.end() - 1);
     for (std::uint32_t p = 0; p < patterns_.size(); ++p) bucketPatterns_[fill[bucketOf[p]]++] = p;
+    BuildVectorFilter();
 }
 
 SiteScanner::~SiteScanner() = default;
@@ -150,6 +283,41 @@ void SiteScanner::Verify(std::uint64_t bucketBits, const std::uint8_t* bytes, st
                 out.push_back(SiteHit{at, p.site, p.strand});
         }
     }
+}
+
+// The end positions in [from, to) that pass the vector filter, then the
+// tables, then the letters.
+template <int Windows>
+void SiteScanner::Candidates(const std::uint8_t* bytes, std::size_t from, std::size_t to,
+                             std::uint64_t offset, std::uint64_t ownFrom, std::uint64_t ownTo,
+                             std::vector<SiteHit>& out) const {
+#if defined(__x86_64__)
+    std::array<std::uint32_t, kChunk> passed;
+    for (std::size_t chunk = from; chunk < to; chunk += kChunk) {
+        const std::size_t end = std::min(to, chunk + kChunk);
+        std::size_t count;
+        switch (vectorPairs_) {
+            case 1: count = VectorPass<1>(bytes, chunk, end, vectorTable_, passed.data()); break;
+            case 2: count = VectorPass<2>(bytes, chunk, end, vectorTable_, passed.data()); break;
+            default: count = VectorPass<3>(bytes, chunk, end, vectorTable_, passed.data()); break;
+        }
+        const std::uint64_t* t = tables_.data();
+        for (std::size_t c = 0; c < count; ++c) {
+            const std::size_t i = passed[c];
+            std::uint64_t m = t[Code4At(bytes, i)];
+            if constexpr (Windows >= 2)
+                m &= t[256 + (i >= 4 ? Code4At(bytes, i - 4) : 0u)];
+            if constexpr (Windows >= 3)
+                m &= t[512 + (i >= 8 ? Code4At(bytes, i - 8) : 0u)];
+            if constexpr (Windows >= 4)
+                m &= t[768 + (i >= 12 ? Code4At(bytes, i - 12) : 0u)];
+            if (m != 0)
+                Verify(m, bytes, i, offset, ownFrom, ownTo, out);
+        }
+    }
+#else
+    (void)bytes, (void)from, (void)to, (void)offset, (void)ownFrom, (void)ownTo, (void)out;
+#endif
 }
 
 template <int Windows>
@@ -218,14 +386,33 @@ void SiteScanner::Scan(std::span<const std::uint8_t> bytes, std::uint64_t offset
     if (from >= to)
         return;
     const std::size_t first = out.size();
+    const std::uint8_t* b = bytes.data();
+    // The vector filter reads 5 bytes before each position: the first
+    // positions of a block go to the tables alone.
+    const std::size_t split = vectorPairs_ > 0 ? std::min(to, std::max<std::size_t>(from, 8)) : to;
     switch (windows_) {
-        case 1: ScanEnds<1>(bytes.data(), bytes.size(), from, to, offset, ownFrom, ownTo, out); break;
-        case 2: ScanEnds<2>(bytes.data(), bytes.size(), from, to, offset, ownFrom, ownTo, out); break;
-        case 3: ScanEnds<3>(bytes.data(), bytes.size(), from, to, offset, ownFrom, ownTo, out); break;
-        default: ScanEnds<4>(bytes.data(), bytes.size(), from, to, offset, ownFrom, ownTo, out); break;
+        case 1:
+            ScanEnds<1>(b, bytes.size(), from, split, offset, ownFrom, ownTo, out);
+            Candidates<1>(b, split, to, offset, ownFrom, ownTo, out);
+            break;
+        case 2:
+            ScanEnds<2>(b, bytes.size(), from, split, offset, ownFrom, ownTo, out);
+            Candidates<2>(b, split, to, offset, ownFrom, ownTo, out);
+            break;
+        case 3:
+            ScanEnds<3>(b, bytes.size(), from, split, offset, ownFrom, ownTo, out);
+            Candidates<3>(b, split, to, offset, ownFrom, ownTo, out);
+            break;
+        default:
+            ScanEnds<4>(b, bytes.size(), from, split, offset, ownFrom, ownTo, out);
+            Candidates<4>(b, split, to, offset, ownFrom, ownTo, out);
+            break;
     }
-    // Found by end position; given by start.
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), HitBefore);
+    // Found by end position; given by start (already in order when every
+    // site has one length, as for a list of six-cutters).
+    const auto begin = out.begin() + static_cast<std::ptrdiff_t>(first);
+    if (!std::is_sorted(begin, out.end(), HitBefore))
+        std::sort(begin, out.end(), HitBefore);
 }
 
 void SiteScanner::ScanAcrossOrigin(std::span<const std::uint8_t> tail,

@@ -21,7 +21,13 @@
 // each 4-letter code the buckets whose pattern accepts it there (ambiguity
 // codes set several codes). A position can only end a pattern when the
 // tables' masks share a bit; only those positions are compared letter by
-// letter. With 20 six-cutters about 0.6 % of the positions pass.
+// letter. With 20 six-cutters about 0.6 % of the positions pass. Where the
+// processor has AVX2 (and KQ_SIMD allows it, shared/simd_level.h) a vector
+// filter runs first, 32 positions a step: each pattern also goes to one of
+// 16 buckets, and the 4-bit codes of the last three pairs of letters are
+// looked up by shuffles; only positions whose three look-ups share a bucket
+// go on to the tables (the engine's filter, engine/site_search.cpp, with
+// ambiguity codes setting several codes).
 
 #include <cstddef>
 #include <cstdint>
@@ -94,6 +100,11 @@ class SiteScanner {
     // Every hit of a whole record (across the origin too when circular).
     std::vector<SiteHit> ScanRecord(std::span<const std::uint8_t> record, bool circular) const;
 
+    // False turns the vector filter off in scanners built afterwards (for
+    // tests of both paths); it is on by default where the processor has it.
+    static void AllowVectorFilter(bool allow);
+    bool UsesVectorFilter() const { return vectorPairs_ > 0; }
+
   private:
     struct Pattern {
         std::uint32_t site;
@@ -101,6 +112,11 @@ class SiteScanner {
         std::uint32_t length;
         std::uint32_t masks;  // offset of its letter masks in masks_
     };
+    void BuildVectorFilter();
+    template <int Windows>
+    void Candidates(const std::uint8_t* bytes, std::size_t from, std::size_t to,
+                    std::uint64_t offset, std::uint64_t ownFrom, std::uint64_t ownTo,
+                    std::vector<SiteHit>& out) const;
     template <int Windows>
     void ScanEnds(const std::uint8_t* bytes, std::size_t size, std::size_t from, std::size_t to,
                   std::uint64_t offset, std::uint64_t ownFrom, std::uint64_t ownTo,
@@ -121,6 +137,10 @@ class SiteScanner {
     // Patterns of each bucket: bucketStart_[b] .. bucketStart_[b + 1] in bucketPatterns_.
     std::vector<std::uint32_t> bucketStart_;
     std::vector<std::uint32_t> bucketPatterns_;
+    // The vector filter: pairs looked up (0: off), and per half of the 16
+    // buckets, per pair (0 the last), per 4-bit pair code, the bucket bits.
+    int vectorPairs_ = 0;
+    alignas(16) std::uint8_t vectorTable_[2][3][16] = {};
 };
 
 }  // namespace kq::restriction

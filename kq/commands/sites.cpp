@@ -12,8 +12,11 @@
 // kept until its end, when each enzyme's count is known.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +39,63 @@ using restriction::SiteHit;
 using restriction::SiteScanner;
 using restriction::Strand;
 
+// Row buffers go back to the job after Reduce and are taken again by the
+// next Map: a block's rows are some 300 KB, and fresh buffers each block
+// cost page faults (a fifth of the run's time with 20 six-cutters).
+class BufferPool {
+  public:
+    std::string Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.empty())
+            return {};
+        std::string s = std::move(free_.back());
+        free_.pop_back();
+        return s;
+    }
+    void Give(std::string s) {
+        s.clear();
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.size() < 64)
+            free_.push_back(std::move(s));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> free_;
+};
+
+// A row of TSV or BED put together in a fixed buffer, then appended to the
+// block's text at once (a std::string append a field cost 50 ns a row).
+class RowBuffer {
+  public:
+    void Field(std::string_view text) {
+        if (text.size() > sizeof bytes_ - size_ - 32) {  // a very long id
+            spill_.append(bytes_, size_);
+            spill_.append(text);
+            size_ = 0;
+        } else {
+            std::memcpy(bytes_ + size_, text.data(), text.size());
+            size_ += text.size();
+        }
+        bytes_[size_++] = '\t';
+    }
+    void Number(std::int64_t value) {
+        size_ = static_cast<std::size_t>(std::to_chars(bytes_ + size_, bytes_ + sizeof bytes_, value).ptr - bytes_);
+    }
+    void Char(char c) { bytes_[size_++] = c; }
+    void AppendTo(std::string& out) {
+        bytes_[size_ - 1] = '\n';  // the last field's tab
+        if (!spill_.empty())
+            out.append(spill_);
+        out.append(bytes_, size_);
+    }
+
+  private:
+    char bytes_[512];
+    std::size_t size_ = 0;
+    std::string spill_;
+};
+
 struct SiteRows final : BlockResult {
     std::string text;  // the rows decided in the block
     // Hits whose cut columns wait for the record's length, each with the
@@ -57,6 +117,7 @@ class SitesJob final : public PipelineJob {
           scanner_(SitesOf(enzymes_)),
           rows_(rows),
           bed_(call.OutputFormat() == Format::Bed),
+          tsv_(call.OutputFormat() == Format::Tsv),
           circularAll_(call.Has("circular")),
           maxCuts_(call.Number("max-cuts", 0, INT64_MAX, -1)),
           minCuts_(call.Number("min-cuts", 0, INT64_MAX, -1)) {}
@@ -65,6 +126,7 @@ class SitesJob final : public PipelineJob {
 
     std::unique_ptr<BlockResult> Map(const Block& block) const override {
         auto result = std::make_unique<SiteRows>();
+        result->text = pool_.Take();
         std::vector<SiteHit> hits;
         scanner_.ScanBlock(block.bytes, block.start, false, hits);
         if (Filtering()) {
@@ -73,6 +135,8 @@ class SitesJob final : public PipelineJob {
         }
         const bool circular = Circular(block.record);
         const std::uint64_t known = block.start + block.bytes.size();
+        // Rows are about 60 bytes: room for them at once, not by doubling.
+        result->text.reserve(hits.size() * 64);
         for (const SiteHit& hit : hits) {
             if (Decided(hit, known, circular))
                 FormatHit(block.record, hit, known, circular, false, result->text);
@@ -96,6 +160,7 @@ class SitesJob final : public PipelineJob {
         }
         if (held_.empty() && rows.waiting.empty()) {
             rows_.Put(rows.text);
+            pool_.Give(std::move(rows.text));
             return;
         }
         std::size_t from = 0;
@@ -152,9 +217,11 @@ class SitesJob final : public PipelineJob {
         const Enzyme& e = enzymes_[hit.site];
         const auto k = static_cast<std::int64_t>(known);
         for (int i = 0; i < e.cutCount; ++i) {
-            const std::int64_t top =
-                restriction::RawCut(e.cuts[static_cast<std::size_t>(i)], e.site.size(), hit).top;
-            if (circular ? (top < 1 || top > k) : (top > 0 && top > k - 1))
+            const restriction::Cut cut =
+                restriction::RawCut(e.cuts[static_cast<std::size_t>(i)], e.site.size(), hit);
+            // On a circle both strands' positions are taken round.
+            if (circular ? (cut.top < 1 || cut.top > k || cut.bottom < 1 || cut.bottom > k)
+                         : (cut.top > 0 && cut.top > k - 1))
                 return false;
         }
         return true;
@@ -188,42 +255,89 @@ class SitesJob final : public PipelineJob {
         const std::uint64_t size = e.site.size();
         const char* strand = hit.strand == Strand::Forward ? "+" : "-";
         if (bed_) {
-            const Cell cells[] = {Cell::Of(record.id), Cell::Of(hit.start), Cell::Of(hit.start + size),
-                                  Cell::Of(e.name), Cell::Of("."), Cell::Of(strand)};
-            rows_.FormatRow(cells, out);
+            // TSV and BED rows are written here rather than through the row
+            // writer's cells, which took a third of the run with 20
+            // six-cutters: ids are words and names and sites letters, so
+            // there is nothing a TSV field must not hold.
+            RowBuffer row;
+            row.Field(record.id);
+            row.Number(static_cast<std::int64_t>(hit.start));
+            row.Char('\t');
+            row.Number(static_cast<std::int64_t>(hit.start + size));
+            row.Char('\t');
+            row.Field(e.name);
+            row.Field(".");
+            row.Field(strand);
+            row.AppendTo(out);
             return;
         }
         std::uint64_t end = hit.start + size;
         if (acrossOrigin && end > length)
             end -= length;
         const restriction::HitCuts cuts = restriction::CutsOfHit(e, size, hit, length, circular);
-        std::string top, bottom;
-        for (int i = 0; i < cuts.count; ++i) {
-            if (i > 0) {
-                top += ',';
-                bottom += ',';
-            }
-            top += std::to_string(cuts.cuts[static_cast<std::size_t>(i)].top);
-            bottom += std::to_string(cuts.cuts[static_cast<std::size_t>(i)].bottom);
+        if (tsv_) {
+            RowBuffer row;
+            row.Field(record.id);
+            row.Field(e.name);
+            row.Field(e.site);
+            row.Number(static_cast<std::int64_t>(hit.start + 1));
+            row.Char('\t');
+            row.Number(static_cast<std::int64_t>(end));
+            row.Char('\t');
+            row.Field(strand);
+            CutColumns(cuts, row);
+            row.AppendTo(out);
+            return;
         }
-        if (cuts.count == 0)
-            top = bottom = ".";
+        const std::string top = CutList(cuts, &restriction::Cut::top);
+        const std::string bottom = CutList(cuts, &restriction::Cut::bottom);
         const Cell cells[] = {Cell::Of(record.id), Cell::Of(e.name), Cell::Of(e.site),
                               Cell::Of(hit.start + 1), Cell::Of(end), Cell::Of(strand),
                               Cell::Of(top), Cell::Of(bottom)};
         rows_.FormatRow(cells, out);
     }
 
+    // One cut column for text and JSON: "20,53", "." for no cut.
+    static std::string CutList(const restriction::HitCuts& cuts, std::int64_t restriction::Cut::*strand) {
+        std::string text = cuts.count == 0 ? "." : "";
+        for (int i = 0; i < cuts.count; ++i)
+            text += (i > 0 ? "," : "") + std::to_string(cuts.cuts[static_cast<std::size_t>(i)].*strand);
+        return text;
+    }
+
+    // The two cut columns of a TSV row: "20,53\t15,48\t", ".\t.\t" for no cut.
+    static void CutColumns(const restriction::HitCuts& cuts, RowBuffer& row) {
+        if (cuts.count == 0) {
+            row.Field(".");
+            row.Field(".");
+            return;
+        }
+        for (int i = 0; i < cuts.count; ++i) {
+            if (i > 0)
+                row.Char(',');
+            row.Number(cuts.cuts[static_cast<std::size_t>(i)].top);
+        }
+        row.Char('\t');
+        for (int i = 0; i < cuts.count; ++i) {
+            if (i > 0)
+                row.Char(',');
+            row.Number(cuts.cuts[static_cast<std::size_t>(i)].bottom);
+        }
+        row.Char('\t');
+    }
+
     std::vector<Enzyme> enzymes_;
     SiteScanner scanner_;
     RowWriter& rows_;
     bool bed_;
+    bool tsv_;
     bool circularAll_;
     std::int64_t maxCuts_;
     std::int64_t minCuts_;
     bool circular_ = false;
     std::vector<Held> held_;
     std::vector<SiteHit> recordHits_;
+    mutable BufferPool pool_;
 };
 
 int Run(const Invocation& call) {

@@ -25,7 +25,14 @@ void TsvWriter::FormatRow(std::span<const Cell> cells, std::string& out) const {
             out.push_back('\t');
         if (cells[i].kind == Cell::Kind::Text) {
             // A tab or a line end inside a field would shift the columns.
-            for (const char ch : cells[i].text) out.push_back(ch == '\t' || ch == '\n' || ch == '\r' ? ' ' : ch);
+            // Fields are appended whole and mended after (kq sites writes
+            // half a million rows per 100 MB: a byte at a time cost a fifth
+            // of its run).
+            const std::size_t from = out.size();
+            out.append(cells[i].text);
+            for (auto it = out.begin() + static_cast<std::ptrdiff_t>(from); it != out.end(); ++it)
+                if (*it == '\t' || *it == '\n' || *it == '\r')
+                    *it = ' ';
         } else {
             AppendCell(cells[i], out);
         }

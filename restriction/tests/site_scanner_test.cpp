@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plain_model.h"
+#include "shared/simd_level.h"
 
 namespace kq::restriction {
 namespace {
@@ -113,7 +114,20 @@ std::vector<std::vector<std::string>> SiteSets(std::mt19937& rng) {
     return sets;
 }
 
-TEST(SiteScanner, EqualsThePlainSearchOnRandomRecords) {
+// Every test below runs with the vector filter (where the processor has
+// it) and without.
+class BothFilters : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { SiteScanner::AllowVectorFilter(GetParam()); }
+    void TearDown() override { SiteScanner::AllowVectorFilter(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(SiteScanner, BothFilters, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "vector" : "tables");
+                         });
+
+TEST_P(BothFilters, EqualsThePlainSearchOnRandomRecords) {
     std::mt19937 rng(15);
     for (const auto& sites : SiteSets(rng)) {
         const SiteScanner scanner(sites);
@@ -150,7 +164,7 @@ std::vector<SiteHit> ScanInBlocks(const SiteScanner& scanner, const std::string&
     return hits;
 }
 
-TEST(SiteScanner, BlocksGiveTheWholeScanAtEverySplit) {
+TEST_P(BothFilters, BlocksGiveTheWholeScanAtEverySplit) {
     std::mt19937 rng(7);
     const std::string sequence = RandomBases(rng, 300, "acgtGAATTCNR", 12);
     for (const auto& sites : SiteSets(rng)) {
@@ -162,6 +176,15 @@ TEST(SiteScanner, BlocksGiveTheWholeScanAtEverySplit) {
                     << "blocks of " << size << (circular ? " circular" : " linear");
         }
     }
+}
+
+TEST_P(BothFilters, SixCuttersTakeTheVectorFilterWhereThereIsOne) {
+    const SiteScanner scanner({"GAATTC", "GGATCC", "AAGCTT", "GGATG", "CTGAAG", "RAATTY"});
+    EXPECT_EQ(scanner.UsesVectorFilter(), GetParam() && SimdAllows(SimdLevel::Avx2));
+    // Sites near a block's start, where the filter cannot look back.
+    const std::string s = "GAATTCGGATCCcccccccccccccccccccccccccccccccccccccccccAAGCTT";
+    EXPECT_EQ(scanner.ScanRecord(Bytes(s), false),
+              (std::vector<SiteHit>{{0, 0, F}, {0, 5, F}, {6, 1, F}, {53, 2, F}}));
 }
 
 TEST(SiteScanner, ScanKeepsToItsOwnRange) {
