@@ -14,6 +14,7 @@ from the sequences (lengths, GC, cuts, fragments) and against kq run by hand
 """
 
 import gzip
+import json
 import os
 import random
 import re
@@ -229,6 +230,43 @@ class Cwl(WorkflowCase):
         for description in sorted((ROOT / "cwl").glob("kq-*.cwl")):
             with self.subTest(description.name):
                 self.assertIn(f'version: ["{version.group(1)}"]', description.read_text())
+
+    def test_every_tool_runs_with_every_option(self):
+        # Each option a description binds reaches kq, which refuses one it
+        # does not know (exit 2): a wrong prefix fails here, not in a user's run.
+        names = self.tmp / "names.txt"
+        names.write_text("BamHI\n")
+        sequence = {"class": "File", "path": str(self.tmp / "samples/lambda.fa")}
+        names_file = {"class": "File", "path": str(names)}
+        cases = [
+            ("kq-composition.cwl", {"sequence": sequence, "format": "json", "threads": 2},
+             "lambda.composition.json"),
+            ("kq-sites.cwl", {"sequence": sequence, "enzymes": ["EcoRI"], "typed_sites": ["GANTC"],
+                              "enzyme_file": names_file, "commercial": True, "supplier": ["N"],
+                              "circular": True, "max_cuts": 1000, "min_cuts": 1, "format": "tsv",
+                              "threads": 2}, "lambda.sites.tsv"),
+            ("kq-digest.cwl", {"sequence": sequence, "enzymes": ["EcoRI"], "typed_sites": ["GANTC"],
+                               "enzyme_file": names_file, "commercial": False, "supplier": ["N"],
+                               "circular": True, "by_length": True, "format": "bed"},
+             "lambda.digest.bed"),
+            ("kq-translate.cwl", {"sequence": sequence, "frame": "1,-1", "table": 11,
+                                  "to_stop": True, "template": True, "width": 0},
+             "lambda.translate.faa"),
+            ("kq-translate.cwl", {"sequence": sequence, "frames": 3}, "lambda.translate.faa"),
+            ("kq-check.cwl", {"sequence": sequence, "iupac": True, "format": "json"},
+             "lambda.check.json"),
+            ("kq-enzymes.cwl", {"patterns": ["Eco*", "BamHI"], "supplier": ["N"], "commercial": True,
+                                "min_site_length": 6, "sticky": True, "format": "json"},
+             "enzymes.json"),
+            ("kq-enzymes.cwl", {"blunt": True}, "enzymes.tsv"),
+        ]
+        for number, (tool, inputs, output) in enumerate(cases):
+            with self.subTest(tool=tool, inputs=sorted(inputs)):
+                job = self.tmp / f"job{number}.json"
+                job.write_text(json.dumps(inputs))
+                out = self.tmp / f"out{number}"
+                run(["cwltool", "--outdir", out, ROOT / "cwl" / tool, job], cwd=self.tmp)
+                self.assertGreater((out / output).stat().st_size, 0)
 
     def test_workflow_writes_the_merged_table(self):
         job = self.tmp / "job.yml"
