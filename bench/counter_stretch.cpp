@@ -52,11 +52,12 @@ int main(int argc, char** argv) {
         readBest = std::min(readBest, ReadLoop(argv[1]));
         const auto start = std::chrono::steady_clock::now();
         kq::dos::RecordFile file = kq::dos::RecordFile::OpenRead(argv[1]);
-        c = kq::shell::CountStretch(file, 1, std::numeric_limits<std::int32_t>::max(), 0);
+        c = kq::shell::CountStretch(file, 1, std::numeric_limits<kq::Count>::max(), 0);
         file.Close();
         countBest = std::min(countBest, Seconds(start));
     }
-    std::printf("read loop %.3f s, counter %.3f s, ratio %.2f; total %d, mass %d\n", readBest,
-                countBest, countBest / readBest, c.total, c.mass);
+    std::printf("read loop %.3f s, counter %.3f s, ratio %.2f; total %lld, mass %s\n", readBest,
+                countBest, countBest / readBest, static_cast<long long>(c.total),
+                kq::MassText(c.mass).c_str());
     return 0;
 }

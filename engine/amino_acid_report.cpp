@@ -46,7 +46,7 @@ void WriteLine(LineSink& sink, int line, std::string_view protein, const AminoAc
             return;
         case 7:
             for (int entry = 1; entry <= kq::kResidueEntries; ++entry) {
-                const std::int32_t count = c.residueCount[static_cast<std::size_t>(entry)];
+                const kq::Count count = c.residueCount[static_cast<std::size_t>(entry)];
                 if (count > 0)
                     sink.WriteLine(std::string(ResidueCountLabel(entry)) + Decimal(count));
             }
@@ -64,14 +64,13 @@ void WriteLine(LineSink& sink, int line, std::string_view protein, const AminoAc
 
 }  // namespace
 
-std::int16_t BridgeCount(const TranslationCounts& counts) {
-    // The 32-bit sum wraps as the counters do; the quotient truncates.
-    const std::int32_t sum =
-        Wrap32(static_cast<std::uint64_t>(
-                   static_cast<std::uint32_t>(counts.residueCount[kq::kMethionineEntry])) +
-               static_cast<std::uint32_t>(counts.residueCount[kq::kCysteineEntry]));
-    const std::int32_t half = sum / 2;
-    return Wrap16(static_cast<std::uint64_t>(static_cast<std::uint32_t>(half)));
+kq::Count BridgeCount(const TranslationCounts& counts) {
+    // Each count is below 2^63, so their sum fits 64 unsigned bits; the
+    // quotient truncates.
+    const std::uint64_t sum =
+        static_cast<std::uint64_t>(counts.residueCount[kq::kMethionineEntry]) +
+        static_cast<std::uint64_t>(counts.residueCount[kq::kCysteineEntry]);
+    return static_cast<kq::Count>(sum / 2);
 }
 
 std::string_view ResidueCountLabel(int entry) {

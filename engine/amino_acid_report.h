@@ -14,7 +14,8 @@
 //    8  "- Advanced: -"
 //    9  "Number of disulfide bridges: " bridges
 //   10  "-------------------------"
-// Numbers are decimal at their own width. Each variant writes its lines to
+// Numbers are decimal at their own width, exact at every size (counts
+// 64-bit, the mass 128-bit). Each variant writes its lines to
 // one sink, every line ended by the sink's line end.
 
 #include <cstdint>
@@ -28,12 +29,12 @@ namespace kq::engine {
 // The totals the report prints.
 struct AminoAcidTotals {
     TranslationCounts counts;
-    std::int16_t bridgeCount = 0;
+    kq::Count bridgeCount = 0;
 };
 
 // The disulfide bridges: (methionine count + cysteine count) / 2, the
-// fraction dropped, as a 16-bit value (wrapping beyond its range).
-std::int16_t BridgeCount(const TranslationCounts& counts);
+// fraction dropped, exact.
+kq::Count BridgeCount(const TranslationCounts& counts);
 
 // The label of ResidueTable entry `entry` (1..21): " Alanine = " ...
 // " <Stop codon> = ".

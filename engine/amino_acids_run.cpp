@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dos/record_file.h"
+#include "dos/runtime_error.h"
 #include "dos/text_file.h"
 #include "engine/amino_acid_report.h"
 #include "engine/analyses.h"
@@ -27,6 +28,8 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
     screen.WriteLine("Enter name of file for amino acids analysis");
     context.PromptForSequenceName();
     const std::string protein = context.sequenceName;
+    // The name as the channels show it, control bytes escaped.
+    const std::string shown = kq::dos::EscapedControls(protein);
 
     // The print header. The print channel is LPT1 (PrintToLpt1 1) or the
     // named print file (0), created here in the database folder; any other
@@ -35,9 +38,9 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
     if (print != nullptr) {
         print->WriteLine(kLongRule);
         if (general.PrintToLpt1 == 1)
-            print->WriteLine("Amino acids analysis for " + protein + " protein");
+            print->WriteLine("Amino acids analysis for " + shown + " protein");
         else
-            print->WriteLine("Amino acids analysis for \"" + protein + "\" protein");
+            print->WriteLine("Amino acids analysis for \"" + shown + "\" protein");
     }
 
     // A protein named like the open daily result file (such as 5-3-26) would
@@ -74,9 +77,9 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
     if (print != nullptr) {
         print->WriteLine(kLongRule);
         if (general.PrintToLpt1 == 1)
-            WriteLpt1Report(*print, protein, totals);
+            WriteLpt1Report(*print, shown, totals);
         else
-            WriteNamedPrintFileReport(*print, protein, totals);
+            WriteNamedPrintFileReport(*print, shown, totals);
         context.ClosePrintChannel();
     }
     if (resultFile.IsOpen())
@@ -87,17 +90,17 @@ void RunAminoAcidsAnalysis(EngineContext& context) {
     // block is on disk, then opened again for appending.
     context.EnterResultsFolder();
     WriteScreenReport(screen, totals);
-    WriteDailyReport(context.Daily(), protein, totals);
+    WriteDailyReport(context.Daily(), shown, totals);
     context.ReopenDailyResultFile();
 
     if (advanced.SaveCounts == 1) {
         context.EnterResultsFolder();
         if (resultIsDaily) {
-            WriteCountsFileReport(context.Daily(), protein, totals);
+            WriteCountsFileReport(context.Daily(), shown, totals);
         } else {
             kq::OutputFile countsFile = kq::CreateProteinResultFile(protein);
             OutputFileSink countsSink(countsFile);
-            WriteCountsFileReport(countsSink, protein, totals);
+            WriteCountsFileReport(countsSink, shown, totals);
             countsFile.Close();
         }
     }

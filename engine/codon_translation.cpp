@@ -374,16 +374,14 @@ TranslationCounts CodonTranslator::Counts() const {
         triplets += byCode[code];
     }
     TranslationCounts counts;
-    std::uint64_t mass = 0;  // modulo 2^64, read back modulo 2^32
+    kq::Mass mass = 0;
     for (int entry = 1; entry <= kq::kResidueEntries; ++entry) {
         const auto e = static_cast<std::size_t>(entry);
-        counts.residueCount[e] = Wrap32(residues[e]);
-        const auto residueMass =
-            static_cast<std::uint64_t>(static_cast<std::int64_t>(kq::ResidueTable[e - 1].mass));
-        mass += residues[e] * residueMass;
+        counts.residueCount[e] = static_cast<kq::Count>(residues[e]);
+        mass += static_cast<kq::Mass>(residues[e]) * kq::ResidueTable[e - 1].mass;
     }
-    counts.tripletCount = Wrap32(triplets);
-    counts.proteinMass = Wrap32(mass);
+    counts.tripletCount = static_cast<kq::Count>(triplets);
+    counts.proteinMass = mass;
     return counts;
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/line_sink.h"
+#include "shared/figures.h"
 
 namespace kq::dos {
 class RecordFile;
@@ -38,7 +39,7 @@ namespace kq::engine {
 // amino_acids_run.cpp), runs the prompt, the print header, the pass to the
 // screen, the print channel and the protein result file, then the count reports
 // (amino_acid_report.h) and the wait for Enter. The pass takes every whole triplet of the file
-// whatever its size (the counters wrap, the file is never cut short). A
+// whatever its size (the counters are exact, the file is never cut short). A
 // protein named like today's daily result file (5-3-26 on the 5th of March
 // 2026) appends its saved sequence and counts to the open daily result file
 // rather than emptying it.
@@ -50,13 +51,13 @@ struct ResidueChannel {
     std::string_view lineEnd = "\n";  // the sink's own line end ("\r\n" in files)
 };
 
-// The totals of one pass. Every counter is 32-bit signed as the reports
-// print it; counts beyond that range wrap modulo 2^32.
+// The totals of one pass, exact at every size: the counts 64-bit, the mass
+// 128-bit (shared/figures.h).
 struct TranslationCounts {
     // residueCount[i] for the ResidueTable entry i (1..21); [0] is unused.
-    std::array<std::int32_t, 22> residueCount{};
-    std::int32_t tripletCount = 0;  // triplets read, matched or not
-    std::int32_t proteinMass = 0;   // sum of the masses of the residues read (g/mol)
+    std::array<kq::Count, 22> residueCount{};
+    kq::Count tripletCount = 0;  // triplets read, matched or not
+    kq::Mass proteinMass = 0;    // sum of the masses of the residues read (g/mol)
 
     friend bool operator==(const TranslationCounts&, const TranslationCounts&) = default;
 };
@@ -97,7 +98,8 @@ class CodonTranslator {
     std::vector<Output> outputs_;
     std::vector<std::uint8_t> codes_;  // triplet codes of the chunk in hand
     // Triplets read, by triplet code (0..127; codes of 64 and above are
-    // triplets that are not three nucleotides), modulo 2^64.
+    // triplets that are not three nucleotides); a file has fewer than 2^63
+    // triplets, so none of them can overflow.
     std::array<std::uint64_t, 128> byCode_{};
     // Pairs of triplets of clean stretches, by pair key (CountClean), not
     // yet added to byCode_; at most 2^31 pairs before they are.

@@ -114,7 +114,9 @@ void EngineContext::PromptForSequenceName() {
     screen.WriteLine(RightAligned("Name:", 12) + RightAligned("Size:", 15));
     std::string line;
     for (const kq::dos::DirEntry& entry : kq::dos::FindEntries(kSequencePattern)) {
-        line = RightAligned(entry.name, 12);
+        // A name shows its control bytes escaped: it can neither retitle
+        // nor recolour the terminal.
+        line = RightAligned(kq::dos::EscapedControls(entry.name), 12);
         line += RightAligned("|", 5);
         line += RightAligned(Decimal(entry.size), 7);
         line += " bp";

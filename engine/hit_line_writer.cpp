@@ -45,7 +45,7 @@ HitLineWriter::HitLineWriter(std::span<LineSink* const> channels) {
 HitLineWriter::~HitLineWriter() = default;
 
 void HitLineWriter::Begin(std::string_view name) {
-    name = name.substr(0, 256);
+    name = name.substr(0, kLongestName);
     const std::size_t blanks = name.size() < 12 ? 12 - name.size() : 0;
     prefix_.fill(' ');
     std::memcpy(prefix_.data() + blanks, name.data(), name.size());
@@ -67,7 +67,7 @@ void HitLineWriter::Flush() {
 }
 
 std::string HitLineWriter::PositionText(std::uint64_t position) {
-    std::array<char, 16> text{};
+    std::array<char, kDigitsEnd> text{};
     char* const end = text.data() + text.size();
     char* const begin = WriteDecimal(end, position);
     return std::string(begin, end);

@@ -2,7 +2,7 @@
 // The hit lines of the site search, formatted at output speed.
 //
 // A hit line is the site name right-aligned in 12 characters (a longer name
-// in full), ": ", the position as a signed 32-bit decimal and " position",
+// in full), ": ", the position in decimal (exact, 64-bit) and " position",
 // then the channel's line end. The start of the line is the same for every
 // hit of a site, so it is formed once per site (Begin); each hit then costs
 // one decimal conversion and a few fixed-size copies.
@@ -41,11 +41,14 @@ class HitLineWriter {
     HitLineWriter(const HitLineWriter&) = delete;
     HitLineWriter& operator=(const HitLineWriter&) = delete;
 
-    // Starts the lines of the site `name` (up to 255 characters).
+    // The longest name a line holds: a site name of 255 characters with
+    // every byte escaped.
+    static constexpr std::size_t kLongestName = 4 * 256;
+
+    // Starts the lines of the site `name` (up to kLongestName characters).
     void Begin(std::string_view name);
 
-    // One hit line at `position` (1-based; printed modulo 2^32 as a signed
-    // 32-bit value, so positions past 2^31 - 1 read negative).
+    // One hit line at `position` (1-based, printed whole at every size).
     void Add(std::uint64_t position) {
         char* const digitsEnd = digits_.data() + kDigitsEnd;
         char* const digits = WriteDecimal(digitsEnd, position);
@@ -75,9 +78,10 @@ class HitLineWriter {
   private:
     // Fixed copy sizes: the compiler turns them into a few vector moves.
     static constexpr std::size_t kShortPrefix = 32;
-    static constexpr std::size_t kDigitsCopy = 16;  // "-2147483648" has 11
+    static constexpr std::size_t kDigitsCopy = 24;  // 2^64 - 1 has 20 digits
     static constexpr std::size_t kDigitsEnd = 24;
-    static constexpr std::size_t kSlack = 512;  // room past kChunkBytes for one line
+    // Room past kChunkBytes for one line.
+    static constexpr std::size_t kSlack = kLongestName + 2 + kDigitsCopy + 16 + 64;
 
     struct Form {
         std::string lineEnd;
@@ -88,37 +92,40 @@ class HitLineWriter {
         std::vector<LineSink*> channels;
     };
 
-    // Writes the digits of the signed 32-bit value of `position` so that
-    // they end at `end`; returns where they begin.
+    // Writes the decimal digits of `position` so that they end at `end`;
+    // returns where they begin. Positions below 2^32 (every file of up to
+    // 4 GiB) take the 32-bit divisions, the rest the 64-bit ones.
     static char* WriteDecimal(char* end, std::uint64_t position) {
+        if (position <= 0xFFFFFFFFu)
+            return WriteDigits(end, static_cast<std::uint32_t>(position));
+        return WriteDigits(end, position);
+    }
+
+    template <typename Unsigned>
+    static char* WriteDigits(char* end, Unsigned magnitude) {
         static constexpr char kPairs[] =
             "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
             "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
             "8081828384858687888990919293949596979899";
-        const auto value = static_cast<std::uint32_t>(position);
-        const bool negative = (value & 0x80000000u) != 0;
-        std::uint32_t magnitude = negative ? 0u - value : value;
         char* p = end;
         while (magnitude >= 100) {
-            const std::uint32_t pair = (magnitude % 100) * 2;
+            const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
             magnitude /= 100;
             p -= 2;
             std::memcpy(p, kPairs + pair, 2);
         }
         if (magnitude >= 10) {
             p -= 2;
-            std::memcpy(p, kPairs + magnitude * 2, 2);
+            std::memcpy(p, kPairs + static_cast<std::size_t>(magnitude) * 2, 2);
         } else {
             *--p = static_cast<char>('0' + magnitude);
         }
-        if (negative)
-            *--p = '-';
         return p;
     }
 
     std::vector<Form> forms_;
     std::size_t longest_ = 0;  // the form with the longest line end fills first
-    std::array<char, 256 + 2 + kShortPrefix> prefix_{};
+    std::array<char, kLongestName + 2 + kShortPrefix> prefix_{};
     std::size_t prefixLength_ = 0;
     // Digits end at kDigitsEnd; kDigitsCopy bytes from their start stay
     // inside the array.

@@ -18,16 +18,5 @@ int main(int argc, char** argv) {
     kq::dos::CatchInterruptions();
     kq::dos::SetCommandLine(argc, argv);
     kq::engine::EngineContext context(kq::dos::Console::Instance());
-    try {
-        kq::engine::RunEngine(context);
-        return 0;
-    } catch (const kq::dos::RuntimeError& error) {
-        // Every line written before the failure still reaches its file.
-        context.FlushEverything();
-        return kq::dos::ReportRuntimeError(error);
-    } catch (const kq::dos::Interrupted& interruption) {
-        // Likewise every line produced before the signal, on every channel.
-        context.FlushEverything();
-        return kq::dos::ReportInterruption(interruption);
-    }
+    return kq::engine::RunEngineReported(context);
 }

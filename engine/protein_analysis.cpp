@@ -1,3 +1,4 @@
+#include "dos/runtime_error.h"
 #include "engine/analyses.h"
 #include "engine/engine_context.h"
 #include "engine/protein_run.h"
@@ -13,7 +14,7 @@ void RunProteinAnalysis(EngineContext& context) {
 
     // The run heading, to the print channel first (the named print file is
     // created here, in the database folder), then to the daily result file.
-    const std::string title = "Protein: " + context.sequenceName;
+    const std::string title = "Protein: " + kq::dos::EscapedControls(context.sequenceName);
     if (LineSink* print = context.OpenPrintChannel(context.PrintingProteinResults())) {
         print->WriteLine(kLongRule);
         print->WriteLine(title);

@@ -31,8 +31,10 @@ class SiteReporter {
     // The lines that come before a site's results: the site heading in the
     // daily result file, (with the count on) the composition block and the
     // heading on the print channel, the searching line on the screen.
+    // Names are written with their control bytes escaped.
     void Opening(const std::string& name) {
-        const std::string heading = "Results for \"" + name + "\" restriction site:";
+        const std::string shown = kq::dos::EscapedControls(name);
+        const std::string heading = "Results for \"" + shown + "\" restriction site:";
         context_.EnterResultsFolder();
         context_.Daily().WriteLine(heading);
         if (print_ != nullptr && run_.counted) {
@@ -40,7 +42,7 @@ class SiteReporter {
             print_->WriteLine(heading);
         }
         context_.EnterDatabaseFolder();
-        context_.Screen().WriteLine("Searching for restriction site \"" + name + "\"");
+        context_.Screen().WriteLine("Searching for restriction site \"" + shown + "\"");
     }
 
     // The hit lines of one site, identical on every channel, or the
@@ -57,7 +59,7 @@ class SiteReporter {
             lines_ = std::make_unique<HitLineWriter>(channels);
         }
         HitLineWriter& lines = *lines_;
-        lines.Begin(name);
+        lines.Begin(kq::dos::EscapedControls(name));
         search.ForEachHit(index, [&lines](std::uint64_t position) { lines.Add(position); });
         lines.Flush();
         // The count is wide, so a site found 65536 times is not "no results".

@@ -117,7 +117,7 @@ std::size_t FindMistake(std::span<const std::uint8_t> bytes, std::size_t from) {
     return FindMistakeBytewise(data, from, size);
 }
 
-std::string MistakePositionLine(std::int32_t position) {
+std::string MistakePositionLine(std::uint64_t position) {
     return "MISTAKE: in " + Decimal(position) + " position";
 }
 
@@ -126,7 +126,7 @@ std::string MistakeByteLine(std::uint8_t byte) {
     return RightAligned("MISTAKE: ", 12) + RightAligned(std::string_view(&text, 1), 6);
 }
 
-std::string MistakeCountLine(std::int16_t mistakes) {
+std::string MistakeCountLine(std::uint64_t mistakes) {
     return RightAligned("NUMBER OF MISTAKES: ", 22) + Decimal(mistakes);
 }
 
@@ -135,8 +135,8 @@ void RunSourceCheck(EngineContext& context) {
     LineSink& screen = context.Screen();
 
     screen.WriteLine("<Check source option:>");
-    std::uint32_t position = 0;  // 32-bit, wraps as the report prints it
-    std::uint16_t mistakes = 0;  // 16-bit, likewise
+    std::uint64_t position = 0;
+    std::uint64_t mistakes = 0;
     bool found = false;
     screen.WriteLine("Enter name of protein file for source check");
     context.PromptForSequenceName();
@@ -157,7 +157,7 @@ void RunSourceCheck(EngineContext& context) {
             // A file full of mistakes beeps for each: a signal stops the
             // check between two mistakes, not only between two blocks.
             kq::dos::ThrowIfInterrupted();
-            position += static_cast<std::uint32_t>(bad - at + 1);
+            position += bad - at + 1;
             at = bad + 1;
             if (!found) {
                 context.EnterResultsFolder();
@@ -166,7 +166,7 @@ void RunSourceCheck(EngineContext& context) {
                 found = true;
             }
             kq::dos::Beep(console);
-            const std::string first = MistakePositionLine(static_cast<std::int32_t>(position));
+            const std::string first = MistakePositionLine(position);
             const std::string second = MistakeByteLine(block[bad]);
             console.SetColor(kColourRed);
             screen.WriteLine(first);
@@ -182,7 +182,7 @@ void RunSourceCheck(EngineContext& context) {
             if (console.OutputIsTerminal())
                 console.Flush();
         }
-        position += static_cast<std::uint32_t>(block.size() - at);
+        position += block.size() - at;
     }
     EndSequencePass(sequence, bytesRead);
 
@@ -194,7 +194,7 @@ void RunSourceCheck(EngineContext& context) {
     } else {
         console.SetColor(kColourRed);
         context.EnterResultsFolder();
-        const std::string count = MistakeCountLine(static_cast<std::int16_t>(mistakes));
+        const std::string count = MistakeCountLine(mistakes);
         screen.WriteLine(count);
         mistakesSink.WriteLine(count);
         mistakesFile.Close();

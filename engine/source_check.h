@@ -12,10 +12,8 @@
 // green (no mistakes file is touched), or "  NUMBER OF MISTAKES: " and the
 // count in red, also written to the mistakes file as its last line.
 //
-// The position is a 32-bit signed counter and the mistakes a 16-bit signed
-// one, as the reports print them; beyond their ranges they wrap. Whether the
-// verdict is the count line and whether the mistakes file is created depend
-// on a mistake having been found, never on the wrapped count.
+// The position and the mistakes are exact 64-bit counts: a file of any
+// size reports every position and the whole count.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +29,9 @@ namespace kq::engine {
 std::size_t FindMistake(std::span<const std::uint8_t> bytes, std::size_t from = 0);
 
 // The two lines of one mistake.
-std::string MistakePositionLine(std::int32_t position);
+std::string MistakePositionLine(std::uint64_t position);
 std::string MistakeByteLine(std::uint8_t byte);
 // "  NUMBER OF MISTAKES: " and the count.
-std::string MistakeCountLine(std::int16_t mistakes);
+std::string MistakeCountLine(std::uint64_t mistakes);
 
 }  // namespace kq::engine

@@ -1,6 +1,8 @@
 #include "engine/startup.h"
 
 #include "dos/environment.h"
+#include "dos/interruption.h"
+#include "dos/runtime_error.h"
 #include "engine/analyses.h"
 #include "engine/engine_context.h"
 
@@ -32,6 +34,22 @@ void RunEngine(EngineContext& context) {
     context.ClosePrintChannel();
     context.CloseDailyResultFile();
     context.Console().Flush();
+}
+
+int RunEngineReported(EngineContext& context, void (*run)(EngineContext&)) {
+    try {
+        run(context);
+        return 0;
+    } catch (const kq::dos::Interrupted& interruption) {
+        // Every line produced before the signal reaches its channel.
+        context.FlushEverything();
+        return kq::dos::ReportInterruption(interruption);
+    } catch (...) {
+        // Likewise before a failure; an exception that is not a runtime
+        // error (memory that ran out) is reported by its runtime number.
+        context.FlushEverything();
+        return kq::dos::ReportRuntimeError(kq::dos::RuntimeErrorOfCurrentException());
+    }
 }
 
 }  // namespace kq::engine

@@ -14,4 +14,12 @@ class EngineContext;
 // kq::dos::RuntimeError.
 void RunEngine(EngineContext& context);
 
+// Runs `run` (RunEngine) and returns the run's exit code: 0 when it ends
+// normally; when it throws, every line already written is pushed to its
+// file or device first (FlushEverything), then a kq::dos::RuntimeError is
+// reported and its number returned, an interruption gives "Interrupted" and
+// 128 + the signal, and any other exception is reported as the runtime's
+// error for it (std::bad_alloc: "Runtime error 203: heap overflow", 203).
+int RunEngineReported(EngineContext& context, void (*run)(EngineContext&) = RunEngine);
+
 }  // namespace kq::engine

@@ -2,13 +2,16 @@
 // Number and field formatting of the engine's reports.
 //
 // Numbers are decimal without leading blanks or zeros, a minus sign only
-// when negative. A field width right-aligns a text; a longer text widens the
+// when negative. Every figure is exact (shared/figures.h): counts and
+// positions are 64-bit, masses 128-bit. A field width right-aligns a text; a longer text widens the
 // field (it is never cut).
 
 #include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "shared/figures.h"
 
 namespace kq::engine {
 
@@ -31,13 +34,9 @@ void AppendDecimal(std::string& out, Int value) {
     out.append(digits, end);
 }
 
-// A 32-bit counter kept in unsigned arithmetic, read back as the signed
-// 32-bit value the reports print (modulo 2^32).
-constexpr std::int32_t Wrap32(std::uint64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-constexpr std::int16_t Wrap16(std::uint64_t value) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+// The decimal text of a mass (128-bit).
+inline std::string Decimal(kq::Mass value) {
+    return kq::MassText(value);
 }
 
 // 25 and 5 hyphens: the rules between report blocks.

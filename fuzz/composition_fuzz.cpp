@@ -26,27 +26,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     counter.Feed({p + b, bytes.size() - b});
     const kq::Composition got = counter.Result();
 
-    std::uint32_t na = 0, nc = 0, ng = 0, nt = 0;
+    std::int64_t na = 0, nc = 0, ng = 0, nt = 0;
     for (const char ch : bytes) {
         na += ch == 'a';
         nc += ch == 'c';
         ng += ch == 'g';
         nt += ch == 't';
     }
-    const auto n = static_cast<std::uint32_t>(bytes.size());
+    const auto n = static_cast<std::int64_t>(bytes.size());
     kq::Composition want;
-    want.total = static_cast<std::int32_t>(n);
+    want.total = n;
     if (strand == 1) {
-        want.adenine = want.thymine = static_cast<std::int32_t>(na + nt);
-        want.guanine = want.cytosine = static_cast<std::int32_t>(ng + nc);
-        want.mass = static_cast<std::int32_t>(685u * (na + nt) + 672u * (ng + nc) - 36u * (n - 1u));
+        want.adenine = want.thymine = na + nt;
+        want.guanine = want.cytosine = ng + nc;
+        want.mass = 685 * (na + nt) + 672 * (ng + nc) - 36 * (n - 1);
     } else {
-        want.adenine = static_cast<std::int32_t>(na);
-        want.thymine = static_cast<std::int32_t>(nt);
-        want.guanine = static_cast<std::int32_t>(ng);
-        want.cytosine = static_cast<std::int32_t>(nc);
-        want.mass = static_cast<std::int32_t>(347u * na + 348u * ng + 338u * nt + 324u * nc -
-                                              18u * (n - 1u));
+        want.adenine = na;
+        want.thymine = nt;
+        want.guanine = ng;
+        want.cytosine = nc;
+        want.mass = 347 * na + 348 * ng + 338 * nt + 324 * nc - 18 * (n - 1);
     }
     KQ_FUZZ_CHECK(got == want);
     return 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/ending_signals.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 
@@ -53,7 +54,8 @@ std::vector<std::string> FolderNames(std::string_view folder) {
     return names;
 }
 
-// The temporary file beside the target; removed unless Keep() was called.
+// The temporary file beside the target; removed unless it was renamed to
+// its own name, also when a signal ends the program before then.
 class TemporaryFile {
   public:
     explicit TemporaryFile(std::string_view target) {
@@ -65,9 +67,12 @@ class TemporaryFile {
         path_ = Join(folder, ".");
         path_ += name;
         path_ += ".part-XXXXXX";
+        // No signal between the file's creation and its holding.
+        dos::EndingSignalsHeld held;
         fd_ = dos::posix::UniqueFd(::mkostemp(path_.data(), O_CLOEXEC));
         if (!fd_.Valid())
             dos::ThrowErrno(errno, target, true);
+        removedIfEnded_ = std::make_unique<dos::RemovedIfEndedBySignal>(path_);
     }
     ~TemporaryFile() {
         if (!kept_)
@@ -77,13 +82,24 @@ class TemporaryFile {
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int Fd() const { return fd_.Get(); }
-    const std::string& Path() const { return path_; }
     int Close() { return fd_.Close(); }
-    void Keep() { kept_ = true; }
+
+    // Renames the file to `finalName` and keeps it there; returns 0 or the
+    // errno of rename().
+    int RenameTo(const std::string& finalName) {
+        // Once renamed, the temporary name names nothing: a signal before
+        // the letting go removes nothing.
+        if (::rename(path_.c_str(), finalName.c_str()) != 0)
+            return errno;
+        removedIfEnded_.reset();
+        kept_ = true;
+        return 0;
+    }
 
   private:
     std::string path_;
     dos::posix::UniqueFd fd_;
+    std::unique_ptr<dos::RemovedIfEndedBySignal> removedIfEnded_;
     bool kept_ = false;
 };
 
@@ -117,10 +133,8 @@ void CopyOneFile(std::string_view source, std::string_view target) {
         dos::ThrowErrno(errno, target, true);
     if (const int err = temporary.Close())
         dos::ThrowErrno(err, target, true);
-    const std::string finalName(target);
-    if (::rename(temporary.Path().c_str(), finalName.c_str()) != 0)
-        dos::ThrowErrno(errno, target, true);
-    temporary.Keep();
+    if (const int err = temporary.RenameTo(std::string(target)))
+        dos::ThrowErrno(err, target, true);
 }
 
 void CopyFolderFiles(std::string_view from, std::string_view to) {

@@ -7,7 +7,9 @@
 // out. Each copy is written under a hidden temporary name in the target
 // folder and renamed to its own name only once it is complete, so a copy
 // that fails leaves nothing half-written under the final name (the
-// temporary file is removed).
+// temporary file is removed, also when a signal such as SIGTERM or a
+// file-size limit's SIGXFSZ ends the program while the terminal back end
+// holds the screen: see dos/ending_signals.h).
 //
 // Failures throw kq::dos::RuntimeError: a source folder that is missing or
 // cannot be read 3 or 5; a source file that cannot be opened 2 (a link to

@@ -37,7 +37,7 @@ tv::TDataRecord EmptyInstallRecord() {
 FolderTexts FolderTextsOf(const tv::TDataRecord& record) {
     auto field = [&](std::size_t i) {
         const auto* text = i < record.size() ? std::get_if<std::string>(&record[i]) : nullptr;
-        return text ? text->substr(0, kFolderTextLength) : std::string();
+        return text ? *text : std::string();
     };
     return FolderTexts{field(0), field(1)};
 }

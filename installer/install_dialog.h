@@ -28,10 +28,9 @@ namespace kq::installer {
 inline constexpr std::uint16_t cmInstall = 201;
 inline constexpr std::uint16_t cmCancelInstall = 202;
 
-// Both input lines take this many characters; only the first
-// kFolderTextLength of each are used.
+// Both input lines take this many characters, and each text is used
+// whole: a folder cut short would name another place.
 inline constexpr int kFieldLength = 120;
-inline constexpr std::size_t kFolderTextLength = 79;
 
 // The history list both input lines use.
 inline constexpr std::uint8_t kFolderHistory = 0;
@@ -42,7 +41,7 @@ class TInstallDialog : public tv::TDialog {
     void HandleEvent(tv::TEvent& event) override;
 };
 
-// The two folders typed into the dialog, each cut at kFolderTextLength.
+// The two folders typed into the dialog, whole.
 struct FolderTexts {
     std::string distribution;  // the folder that holds "install.exe"
     std::string installation;  // the folder to install into

@@ -37,8 +37,7 @@ class Installation {
         : app_(app),
           start_(dos::CurrentDir()),
           source_(folders.distribution.empty() ? start_ : Place(folders.distribution)),
-          target_(Place(folders.installation)),
-          typedTarget_(folders.installation) {}
+          target_(Place(folders.installation)) {}
 
     int Run() {
         TProgressWindow progress(app_);
@@ -71,7 +70,9 @@ class Installation {
         for (std::string_view folder : kEmptyFolders) dos::MakeDir(folder);
 
         progress.AddStatus(kStatusUpdating);
-        AppendStartupLine(Place(dos::SystemDrive()), InstallationLine(typedTarget_));
+        // The root is found later from any folder: the line holds D as the
+        // absolute path it was installed under.
+        AppendStartupLine(Place(dos::SystemDrive()), InstallationLine(target_));
 
         progress.AddStatus(kStatusDone);
         WaitForKey();
@@ -132,7 +133,6 @@ class Installation {
     std::string start_;
     std::string source_;
     std::string target_;
-    std::string typedTarget_;
 };
 
 }  // namespace

@@ -13,7 +13,8 @@
 //        in it and the files of S/ruziv/<name> copied into each; utils and
 //        results are created empty;
 //   15-16 "Updating system.....": "SET KQD=" + D + "/ruziv" is appended to
-//        the start-up file in the system-drive folder;
+//        the start-up file in the system-drive folder, D as an absolute
+//        path;
 //   17-20 the success text, one key press, the restart box, the end.
 // Every end returns 1, the installer's exit code. A failing folder or file
 // operation of steps 6 to 16 (a missing parent of D, an existing D/ruziv,
@@ -22,8 +23,11 @@
 // leaves it untouched.
 //
 // A relative S or D is taken from the folder the installer was started in,
-// every time it is used, however the current folder has changed since; the
-// start-up file line holds D exactly as typed. An empty D names no folder:
+// every time it is used, however the current folder has changed since, and
+// the start-up file line holds D resolved the same way (the folder the
+// installer started in, "/", D as typed), so that the root it names is
+// found from any folder; an absolute D is written as typed. Neither folder
+// is ever cut. An empty D names no folder:
 // it can be neither entered nor created, and the run ends at step 6 with
 // runtime error 3.
 

@@ -18,7 +18,7 @@ namespace kq::installer {
 // The start-up file's bare name in the system-drive folder.
 inline constexpr std::string_view kStartupFileName = "autoexec.bat";
 
-// "SET KQD=" + installation folder + "/ruziv", the folder as typed.
+// "SET KQD=" + installation folder + "/ruziv", the folder as given.
 std::string InstallationLine(std::string_view installationFolder);
 
 // True when a line of the file at `path` begins with exactly the seven

@@ -6,6 +6,8 @@
 // Each command is in kq/commands/; kq/command.h has the common options and
 // kq/errors.h the exit codes.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <new>
 #include <string>
@@ -66,6 +68,12 @@ int RunCommand(const Command& command, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Blocks' results are large and short-lived: the allocator keeps them
+    // in its heap (no mmap and munmap per block, whose page faults the
+    // threads would queue on) and in two arenas, so memory stays flat.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    ::mallopt(M_ARENA_MAX, 2);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         Say("usage: kq COMMAND [options] [FILE...]\nTry 'kq --help'.\n");

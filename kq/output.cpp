@@ -57,7 +57,16 @@ Output::Output(const std::string& path) {
 }
 
 Output::~Output() {
-    if (!path_.empty() && !committed_) {
+    if (path_.empty()) {
+        // Standard output keeps what was written before a failure: the
+        // results of every record read before it.
+        try {
+            Flush();
+        } catch (const Failure&) {
+        }
+        return;
+    }
+    if (!committed_) {
         ::close(fd_);
         if (!temporary_.empty())
             ::unlink(temporary_.c_str());

@@ -6,7 +6,8 @@
 // file of that name as it was, and an output that is also an input is read
 // whole before it is replaced. A path that is there but is not a plain file
 // (a device such as /dev/null, a FIFO, a symbolic link) is opened and written
-// in place instead. Writes are gathered in a 1 MiB buffer.
+// in place instead. On standard output a failed run leaves what it wrote
+// before the failure. Writes are gathered in a 1 MiB buffer.
 
 #include <string>
 #include <string_view>

@@ -39,11 +39,24 @@ class Sequencing {
     Sequencing(const input::InputStream& in, std::size_t overlap)
         : sequencer_(in.ShownName(), input::StemOf(in.Name())), overlap_(overlap) {}
 
+    // Places the block's pieces; on bad input, the pieces before the bad
+    // one are placed (and can be written) before the error is thrown.
     void Place(Chunk& chunk) {
-        sequencer_.Place(chunk.reading, chunk.placed);
+        std::exception_ptr error;
+        try {
+            sequencer_.Place(chunk.reading, chunk.placed);
+        } catch (const input::InputError&) {
+            error = std::current_exception();
+        }
         chunk.carried.assign(chunk.placed.size(), 0);
-        if (overlap_ == 0)
-            return;
+        if (overlap_ > 0)
+            Carry(chunk);
+        if (error != nullptr)
+            std::rethrow_exception(error);
+    }
+
+  private:
+    void Carry(Chunk& chunk) {
         std::uint8_t* const bytes = chunk.text.bytes.data();
         for (std::size_t i = 0; i < chunk.placed.size(); ++i) {
             const PlacedPiece& piece = chunk.placed[i];
@@ -68,7 +81,6 @@ class Sequencing {
         }
     }
 
-  private:
     RecordSequencer sequencer_;
     std::size_t overlap_;
     std::vector<std::uint8_t> tail_;
@@ -156,11 +168,19 @@ void RunOneThread(input::InputStream& in, PipelineJob& job, const PipelineOption
     Writing writing(job, options.overlap, in.Size(), options.progress);
     Chunk chunk;
     while (cutter.Next(chunk.text, options.overlap)) {
-        chunk.consumed = in.Consumed();
+        chunk.consumed = cutter.Consumed();
+        cutter.Fill(chunk.text);
         input::ReadBlock(chunk.text, chunk.reading);
-        sequencing.Place(chunk);
+        std::exception_ptr error;
+        try {
+            sequencing.Place(chunk);
+        } catch (const input::InputError&) {
+            error = std::current_exception();
+        }
         MapChunk(job, chunk);
         writing.Write(chunk);
+        if (error != nullptr)
+            std::rethrow_exception(error);
     }
     writing.End();
 }
@@ -285,12 +305,12 @@ void RunThreads(input::InputStream& in, PipelineJob& job, const PipelineOptions&
     Exchange exchange(options.threads + 2);
     Sequencing sequencing(in, options.overlap);
     bool sequencingFailed = false;  // guarded by the turn order
+    BlockCutter cutter(in, options.blockBytes);
 
     std::thread reader([&] {
         std::uint64_t index = 0;
         std::exception_ptr error;
         try {
-            BlockCutter cutter(in, options.blockBytes);
             for (;;) {
                 auto chunk = exchange.TakeFree();
                 if (chunk == nullptr)
@@ -300,7 +320,7 @@ void RunThreads(input::InputStream& in, PipelineJob& job, const PipelineOptions&
                     break;
                 }
                 chunk->index = index++;
-                chunk->consumed = in.Consumed();
+                chunk->consumed = cutter.Consumed();
                 chunk->error = nullptr;
                 exchange.GiveRead(std::move(chunk));
             }
@@ -317,26 +337,32 @@ void RunThreads(input::InputStream& in, PipelineJob& job, const PipelineOptions&
                 auto chunk = exchange.TakeRead();
                 if (chunk == nullptr)
                     return;
-                input::ReadBlock(chunk->text, chunk->reading);
+                try {
+                    cutter.Fill(chunk->text);
+                    input::ReadBlock(chunk->text, chunk->reading);
+                } catch (...) {
+                    chunk->error = std::current_exception();
+                }
                 if (!exchange.WaitTurn(chunk->index))
                     return;
-                if (!sequencingFailed) {
+                if (chunk->error != nullptr || sequencingFailed) {
+                    sequencingFailed = true;
+                    chunk->placed.clear();
+                } else {
                     try {
                         sequencing.Place(*chunk);
                     } catch (...) {
+                        // The pieces before the bad one stay placed.
                         chunk->error = std::current_exception();
                         sequencingFailed = true;
                     }
-                } else {
-                    chunk->placed.clear();
                 }
                 exchange.TurnDone();
-                if (chunk->error == nullptr) {
-                    try {
-                        MapChunk(job, *chunk);
-                    } catch (...) {
-                        chunk->error = std::current_exception();
-                    }
+                try {
+                    MapChunk(job, *chunk);
+                } catch (...) {
+                    chunk->error = std::current_exception();
+                    chunk->placed.clear();
                 }
                 exchange.GiveDone(std::move(chunk));
             }
@@ -353,9 +379,9 @@ void RunThreads(input::InputStream& in, PipelineJob& job, const PipelineOptions&
                     std::rethrow_exception(error);
                 break;
             }
+            writing.Write(*chunk);
             if (chunk->error != nullptr)
                 std::rethrow_exception(chunk->error);
-            writing.Write(*chunk);
             exchange.GiveFree(std::move(chunk));
         }
         writing.End();

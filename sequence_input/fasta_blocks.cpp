@@ -99,7 +99,77 @@ std::size_t CopyPlainRun(const std::uint8_t*& p, const std::uint8_t* end, std::u
 BlockCutter::BlockCutter(InputStream& input, std::size_t blockBytes)
     : input_(input), blockBytes_(std::max<std::size_t>(blockBytes, 1)) {}
 
+std::uint64_t BlockCutter::Consumed() const {
+    return input_.Positional() ? offset_ : input_.Consumed();
+}
+
+void BlockCutter::Fill(TextBlock& block) const {
+    if (!block.unread)
+        return;
+    if (block.bytes.size() < block.headroom + block.size)
+        block.bytes.resize(block.headroom + block.size);
+    input_.ReadAt(block.offset, block.bytes.data() + block.headroom, block.size);
+    block.unread = false;
+}
+
+// The cuts Next makes, found by looking at the end of each block alone.
+bool BlockCutter::NextByPosition(TextBlock& block, std::size_t headroom) {
+    const std::uint64_t total = input_.Size();
+    if (offset_ >= total)
+        return false;
+    block.headroom = headroom;
+    block.start = next_;
+    block.offset = offset_;
+    block.unread = true;
+    const std::uint64_t left = total - offset_;
+    std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(blockBytes_, left));
+    std::vector<std::uint8_t>& look = carry_;  // the bytes looked at
+    for (;;) {
+        if (size == left)
+            break;
+        // The last line end and the byte after it, in the block's last
+        // 64 KiB; the whole block only when a line longer than that ends in it.
+        std::size_t window = std::min(size, kLongLine);
+        look.resize(window);
+        input_.ReadAt(offset_ + size - window, look.data(), window);
+        std::size_t j = LastLineEnd(look.data(), window);
+        if (j == 0 && window < size) {
+            window = size;
+            look.resize(window);
+            input_.ReadAt(offset_, look.data(), window);
+            j = LastLineEnd(look.data(), window);
+        }
+        const std::size_t i = j == 0 ? 0 : size - window + j;
+        const std::size_t partial = size - i;
+        std::uint8_t first = 0;  // the block's first byte, when it matters
+        if (i == 0 && block.start.atLineStart)
+            input_.ReadAt(offset_, &first, 1);
+        const bool lineStart = i > 0 || block.start.atLineStart;
+        const bool dropped = i > 0 ? partial > 0 && StartsDroppedLine(look[j])
+                                   : block.start.inDroppedLine || (block.start.atLineStart && StartsDroppedLine(first));
+        if (dropped && partial < kLongLine) {
+            if (i > 0) {
+                // A header or comment line begun: the next block begins with it.
+                size = i;
+                next_ = {true, false};
+                break;
+            }
+            size = static_cast<std::size_t>(std::min<std::uint64_t>(size + blockBytes_, left));
+            continue;
+        }
+        next_ = dropped ? BlockStart{false, true} : BlockStart{partial == 0 && lineStart, false};
+        break;
+    }
+    look.clear();
+    block.size = size;
+    offset_ += size;
+    return true;
+}
+
 bool BlockCutter::Next(TextBlock& block, std::size_t headroom) {
+    if (input_.Positional())
+        return NextByPosition(block, headroom);
+    block.unread = false;
     if (ended_ && carry_.empty())
         return false;
     block.headroom = headroom;

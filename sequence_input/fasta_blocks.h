@@ -45,6 +45,8 @@ struct TextBlock {
     std::size_t size = 0;      // text bytes after the headroom
     BlockStart start;
     std::uint64_t offset = 0;  // of the block's first byte in the text
+    // The text is still in the file, at `offset`: BlockCutter::Fill reads it.
+    bool unread = false;
 };
 
 class BlockCutter {
@@ -54,10 +56,19 @@ class BlockCutter {
     BlockCutter(InputStream& input, std::size_t blockBytes);
 
     // Fills `block` with the next piece of text (reusing its storage), with
-    // `headroom` free bytes before it. False at the end of the text.
+    // `headroom` free bytes before it. False at the end of the text. For a
+    // plain regular file only the cut is found here (from the last 64 KiB of
+    // the block) and the block is left unread: Fill, on any thread, reads it
+    // by position, so that the reading of a large file is shared too.
     bool Next(TextBlock& block, std::size_t headroom);
+    // Reads the text of a block Next left unread (nothing for another).
+    void Fill(TextBlock& block) const;
+    // Input bytes on disk taken so far.
+    std::uint64_t Consumed() const;
 
   private:
+    bool NextByPosition(TextBlock& block, std::size_t headroom);
+
     InputStream& input_;
     std::size_t blockBytes_;
     std::vector<std::uint8_t> carry_;  // the start of a line carried over

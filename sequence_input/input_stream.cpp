@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "dos/checked_open.h"
+#include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 
 namespace kq::input {
@@ -55,6 +56,10 @@ void InputStream::Open() {
     struct stat status {};
     if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode))
         size_ = static_cast<std::uint64_t>(status.st_size);
+    if (size_ >= 2 && ::lseek(fd_, 0, SEEK_CUR) == 0) {
+        std::uint8_t magic[2] = {0, 0};
+        positional_ = ::pread(fd_, magic, 2, 0) == 2 && !(magic[0] == 0x1f && magic[1] == 0x8b);
+    }
     const int reader = ::dup(fd_);
     if (reader < 0) {
         const int error = errno;
@@ -111,6 +116,18 @@ std::size_t InputStream::Read(std::uint8_t* data, std::size_t size) {
 std::uint64_t InputStream::Consumed() const {
     const auto offset = ::gzoffset(static_cast<gzFile>(gz_));
     return offset < 0 ? 0 : static_cast<std::uint64_t>(offset);
+}
+
+bool InputStream::Positional() const {
+    return positional_;
+}
+
+void InputStream::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const {
+    const ssize_t n = kq::dos::posix::PreadFull(fd_, data, size, static_cast<off_t>(offset));
+    if (n < 0)
+        throw InputError::ReadFailed(shown_, errno);
+    if (static_cast<std::size_t>(n) != size)
+        throw InputError(shown_, "", 0, "the file became shorter while it was read");
 }
 
 bool InputStream::Compressed() const {

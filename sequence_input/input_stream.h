@@ -64,6 +64,12 @@ class InputStream {
     std::uint64_t Consumed() const;
     // The input is gzip-compressed (known after the first Read).
     bool Compressed() const;
+    // A regular file that is not compressed: its blocks can be read by
+    // position (ReadAt), on any thread, instead of one after another.
+    bool Positional() const;
+    // Reads `size` bytes at `offset` of such a file; a file that has become
+    // shorter throws InputError.
+    void ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const;
     // The descriptor read, for telling whether an output is the same file.
     int Descriptor() const { return fd_; }
 
@@ -75,6 +81,7 @@ class InputStream {
     int fd_ = -1;
     void* gz_ = nullptr;  // gzFile
     std::uint64_t size_ = 0;
+    bool positional_ = false;
 };
 
 // The name a record without a header takes from its file: the last part of

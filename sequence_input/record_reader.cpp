@@ -38,6 +38,12 @@ void RecordSequencer::Place(const BlockReading& reading, std::vector<PlacedPiece
             out.startsRecord = true;
         }
         if (reading.binary && reading.binaryPiece == i) {
+            // The records before it are whole; the bad one has begun.
+            if (out.startsRecord) {
+                out.record = current_;
+                out.end = out.begin;
+                placed.push_back(std::move(out));
+            }
             throw InputError(file_, current_ != nullptr ? current_->id : "",
                              lines_ + reading.binaryLine + 1,
                              "binary data (a NUL byte), not a sequence");
@@ -61,6 +67,7 @@ bool RecordReader::Fill() {
         ended_ = true;
         return false;
     }
+    cutter_.Fill(block_);
     ReadBlock(block_, reading_);
     sequencer_.Place(reading_, placed_);
     next_ = 0;

@@ -41,7 +41,8 @@ class RecordSequencer {
     RecordSequencer(std::string file, std::string stem);
 
     // Places the pieces of the next block in order. Binary data throws
-    // InputError naming the file, the record and the line.
+    // InputError naming the file, the record and the line, after placing
+    // the pieces before it (and, empty, the start of its record).
     void Place(const BlockReading& reading, std::vector<PlacedPiece>& placed);
 
     // The record being read at the end of the blocks placed so far.

@@ -144,33 +144,35 @@ void CompositionCounter::Feed(std::span<const std::uint8_t> block) {
 #endif
     CountByTable(p + i, n - i, counts);
 
-    // Running counts modulo 2^32.
-    total_ += static_cast<std::uint32_t>(n);
-    a_ += static_cast<std::uint32_t>(counts.a);
-    c_ += static_cast<std::uint32_t>(counts.c);
-    g_ += static_cast<std::uint32_t>(counts.g);
-    t_ += static_cast<std::uint32_t>(counts.t);
+    total_ += n;
+    a_ += counts.a;
+    c_ += counts.c;
+    g_ += counts.g;
+    t_ += counts.t;
 }
 
 Composition CompositionCounter::Result() const {
-    // Conversion of an unsigned value to a signed type is modular in C++20.
-    const auto figure = [](std::uint32_t value) { return static_cast<std::int32_t>(value); };
-    const std::uint32_t links = total_ - 1u;  // wraps for an empty stretch; the mass wraps back
+    const auto count = [](std::uint64_t value) { return static_cast<Count>(value); };
+    const auto mass = [](std::uint64_t value) { return static_cast<Mass>(value); };
+    // The link correction: one link fewer than positions (an empty stretch
+    // has -1 links, so it weighs the correction itself).
+    const Mass links = mass(total_) - 1;
     Composition result;
-    result.total = figure(total_);
+    result.total = count(total_);
     if (double_) {
         // Every letter counts its complement too; the link correction is 36.
-        result.adenine = figure(a_ + t_);
-        result.thymine = figure(t_ + a_);
-        result.guanine = figure(g_ + c_);
-        result.cytosine = figure(c_ + g_);
-        result.mass = figure((347u + 338u) * (a_ + t_) + (348u + 324u) * (g_ + c_) - 36u * links);
+        result.adenine = count(a_ + t_);
+        result.thymine = count(t_ + a_);
+        result.guanine = count(g_ + c_);
+        result.cytosine = count(c_ + g_);
+        result.mass = (347 + 338) * mass(a_ + t_) + (348 + 324) * mass(g_ + c_) - 36 * links;
     } else {
-        result.adenine = figure(a_);
-        result.thymine = figure(t_);
-        result.guanine = figure(g_);
-        result.cytosine = figure(c_);
-        result.mass = figure(347u * a_ + 348u * g_ + 338u * t_ + 324u * c_ - 18u * links);
+        result.adenine = count(a_);
+        result.thymine = count(t_);
+        result.guanine = count(g_);
+        result.cytosine = count(c_);
+        result.mass =
+            347 * mass(a_) + 348 * mass(g_) + 338 * mass(t_) + 324 * mass(c_) - 18 * links;
     }
     return result;
 }

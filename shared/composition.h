@@ -11,25 +11,28 @@
 // strand, sum - 36 * (total - 1) for a double strand (an empty stretch
 // therefore weighs 18 or 36).
 //
-// All six figures are 32-bit signed; arithmetic wraps modulo 2^32 (a stretch
-// long enough to overflow gives the wrapped value, never undefined
-// behaviour).
+// The figures are exact at every size (shared/figures.h): the total and the
+// base counts are 64-bit, the mass 128-bit (it passes 2^31 at about 3.1
+// million positions of a double strand and could pass 2^63 on a file of
+// some 13 PB).
 
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "shared/figures.h"
 
 namespace kq {
 
 enum class StrandKind : std::int16_t { Single = 0, Double = 1 };
 
 struct Composition {
-    std::int32_t total = 0;
-    std::int32_t adenine = 0;
-    std::int32_t thymine = 0;
-    std::int32_t guanine = 0;
-    std::int32_t cytosine = 0;
-    std::int32_t mass = 0;
+    Count total = 0;
+    Count adenine = 0;
+    Count thymine = 0;
+    Count guanine = 0;
+    Count cytosine = 0;
+    Mass mass = 0;
 
     friend bool operator==(const Composition&, const Composition&) = default;
 };
@@ -63,9 +66,9 @@ class CompositionCounter {
 
   private:
     bool double_;
-    // Running counts modulo 2^32: every byte, and each letter as spelled.
-    std::uint32_t total_ = 0;
-    std::uint32_t a_ = 0, c_ = 0, g_ = 0, t_ = 0;
+    // Running counts: every byte, and each letter as spelled.
+    std::uint64_t total_ = 0;
+    std::uint64_t a_ = 0, c_ = 0, g_ = 0, t_ = 0;
 };
 
 // One stretch at once.

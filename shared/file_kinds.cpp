@@ -64,7 +64,7 @@ OutputFile CreateMistakesFile(std::string_view name) {
 }
 
 OutputFile CreateCounterSaveFile(std::string_view name) {
-    return OutputFile::CreateOwn(CounterSaveFileName(name));
+    return OutputFile::ReplaceOwn(CounterSaveFileName(name));
 }
 
 }  // namespace kq

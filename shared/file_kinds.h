@@ -4,7 +4,7 @@
 //
 // Every file is opened by its bare name in the current folder; the caller
 // makes the right folder current first (database for sequence and site
-// files, results for result files, the installation root for "temp").
+// files, results for result files).
 // Failures throw kq::dos::RuntimeError (missing file 2, missing folder 3,
 // no permission or a folder in the way 5, I/O errors 100/101).
 //
@@ -34,9 +34,6 @@ inline constexpr std::string_view kCounterSaveExtension = ".txt";
 
 // The site list of the database folder: one site name per line.
 inline constexpr std::string_view kSiteListName = "rslist";
-// The molar mass counter's work file in the installation root.
-inline constexpr std::string_view kCounterWorkFile = "temp";
-
 // Site names, site lines and list lines are read up to this many characters.
 inline constexpr std::size_t kMaxLineLength = 255;
 
@@ -69,6 +66,9 @@ std::string ReadSite(std::string_view site);
 // one fail with 5, "file in use" (OutputFile::CreateOwn).
 OutputFile CreateProteinResultFile(std::string_view name);
 OutputFile CreateMistakesFile(std::string_view name);
+// The counter's save file is the run's own in the same way, and replaces
+// the old file only when it is written whole (OutputFile::ReplaceOwn): a
+// failed save leaves the old file as it was.
 OutputFile CreateCounterSaveFile(std::string_view name);
 
 }  // namespace kq

@@ -1,5 +1,6 @@
 #include "shared/install_paths.h"
 
+#include <climits>
 #include <optional>
 
 #include "dos/environment.h"
@@ -10,20 +11,20 @@ namespace kq {
 
 namespace {
 
-std::string CutPath(std::string path) {
-    if (path.size() > kMaxPathLength)
-        path.resize(kMaxPathLength);
-    return path;
-}
-
 std::string FolderPath(const std::string& root, std::string_view folder) {
     std::string path = root;
     path += '/';
     path += folder;
-    return CutPath(std::move(path));
+    return path;
 }
 
 constexpr std::string_view kSetLine = "SET KQD=";
+
+// The longest line of the start-up file read whole: "SET KQD=" and the
+// longest path the system takes. A longer root keeps at least this much,
+// which is already too long to name any folder, so it can never name
+// another place.
+constexpr std::size_t kLongestStartupLine = kSetLine.size() + PATH_MAX;
 
 // The root named by the last "SET KQD=" line of the start-up file, "" when
 // there is none or no start-up file at all.
@@ -41,9 +42,7 @@ std::string RootFromStartupFile() {
     }
     std::string root;
     while (!file.Eof()) {
-        // The root is cut at 79 later, so a line longer than the longest
-        // line kept loses nothing that matters.
-        std::string line = file.ReadLine();
+        std::string line = file.ReadLine(kLongestStartupLine);
         if (line.starts_with(kSetLine))
             root = line.substr(kSetLine.size());
     }
@@ -55,7 +54,7 @@ std::string RootFromStartupFile() {
 
 InstallPaths MakeInstallPaths(std::string_view root) {
     InstallPaths paths;
-    paths.root = CutPath(std::string(root));
+    paths.root = std::string(root);
     paths.database = FolderPath(paths.root, "database");
     paths.options = FolderPath(paths.root, "options");
     paths.results = FolderPath(paths.root, "results");

@@ -2,18 +2,17 @@
 // The installation tree: the root and its five folders.
 //
 // The root is the value of KQD. Each folder path is the root, "/" and the
-// folder name, cut at 79 characters; the root itself is cut at 79 too.
-// Nothing is normalised: a root ending in "/" gives "//" before the folder
-// name, letters keep their case, a relative root stays relative.
+// folder name. Neither the root nor a folder path is ever cut: a path cut
+// short would name another place, so a root of any length is used whole
+// (one longer than the system allows fails at its first use, 3 path not
+// found). Nothing is normalised: a root ending in "/" gives "//" before the
+// folder name, letters keep their case, a relative root stays relative.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kq {
-
-// The longest root or folder path the programs hold.
-inline constexpr std::size_t kMaxPathLength = 79;
 
 struct InstallPaths {
     std::string root;      // the installation root

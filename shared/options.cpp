@@ -4,12 +4,13 @@
 #include <array>
 
 #include "dos/text_file.h"
+#include "shared/output_file.h"
 
 namespace kq {
 
 namespace {
 
-void WriteNumberLine(kq::dos::TextFile& file, std::int16_t value) {
+void WriteNumberLine(OutputFile& file, std::int16_t value) {
     file.WriteLine(std::to_string(value));
 }
 
@@ -56,7 +57,7 @@ AdvancedOptions ReadAdvancedOptions(int lines) {
 }
 
 void WriteGeneralOptions(const GeneralOptions& options) {
-    kq::dos::TextFile file = kq::dos::TextFile::Create(kOptionsFileName);
+    OutputFile file = OutputFile::ReplaceWhole(kOptionsFileName);
     WriteNumberLine(file, options.SaveAminoResults);
     WriteNumberLine(file, options.SaveNameStyle);
     WriteNumberLine(file, options.ScreenNameStyle);
@@ -69,7 +70,7 @@ void WriteGeneralOptions(const GeneralOptions& options) {
 }
 
 void WriteAdvancedOptions(const AdvancedOptions& options) {
-    kq::dos::TextFile file = kq::dos::TextFile::Create(kAdvancedOptionsFileName);
+    OutputFile file = OutputFile::ReplaceWhole(kAdvancedOptionsFileName);
     for (const std::int16_t* field : AdvancedLines(options)) WriteNumberLine(file, *field);
     file.Close();
 }

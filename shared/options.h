@@ -64,8 +64,11 @@ GeneralOptions ReadGeneralOptions();
 // front end's result-file choice reads 4); fields beyond them keep 0.
 AdvancedOptions ReadAdvancedOptions(int lines = 5);
 
-// Create the file anew (old contents are lost) and write every line of the
-// record in order, each ended by CR LF. An empty PortName is written as "0".
+// Write the file anew, every line of the record in order, each ended by CR
+// LF. An empty PortName is written as "0". The lines go to a temporary file
+// beside the old one, which is renamed over it once they are all written
+// (OutputFile::ReplaceWhole): a write that fails (a full disk) leaves the
+// old file as it was.
 void WriteGeneralOptions(const GeneralOptions& options);
 void WriteAdvancedOptions(const AdvancedOptions& options);
 

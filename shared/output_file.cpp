@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/ending_signals.h"
 #include "dos/posix_io.h"
 #include "dos/runtime_error.h"
 
@@ -80,10 +81,27 @@ std::string FolderOf(std::string_view name) {
     return std::string(name.substr(0, slash));
 }
 
+// The temporary file of a replaced `name`: ".NAME.part-XXXXXX" in the same
+// folder.
+std::string TemporaryPattern(std::string_view name) {
+    const std::size_t slash = name.find_last_of('/');
+    std::string pattern(name.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
+    pattern += '.';
+    pattern += name.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    pattern += ".part-XXXXXX";
+    return pattern;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
 
 struct OutputFile::Impl {
-    enum class Kind { kBlock, kOwn };
+    enum class Kind { kBlock, kOwn, kReplace };
 
     Kind kind = Kind::kOwn;
     std::string name;
@@ -95,6 +113,23 @@ struct OutputFile::Impl {
     posix::UniqueFd spill;   // unlinked; the block's first `spilled` bytes
     off_t spilled = 0;
     bool streaming = false;  // the lock is held: lines go to the file's end
+
+    // Replaced files only.
+    std::string temporary;   // the temporary file's path; "" once renamed or removed
+    // The temporary file is removed by a signal that ends the program
+    // before it is renamed (kill -TERM, a file-size limit), so no
+    // ".NAME.part-" file is left beside the old one.
+    std::unique_ptr<kq::dos::RemovedIfEndedBySignal> removedIfEnded;
+    posix::UniqueFd locked;  // the old file, locked, for a run's own file
+    bool failed = false;     // a write failed: Close removes the temporary file
+
+    // Removes the temporary file (a failed or abandoned replacement).
+    void Abandon() {
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
+        temporary.clear();
+        removedIfEnded.reset();
+    }
 
     [[noreturn]] void FailWriting() const { kq::dos::Fail(kq::dos::kDiskWriteError, name); }
 
@@ -108,8 +143,10 @@ struct OutputFile::Impl {
     void WriteBuffer() {
         const int err = posix::WriteAll(fd.Get(), buffer.data(), buffer.size());
         buffer.clear();
-        if (err != 0)
+        if (err != 0) {
+            failed = true;
             FailWriting();
+        }
     }
 
     // An unlinked file for the block beside the target (same file system,
@@ -252,6 +289,10 @@ struct OutputFile::Impl {
 OutputFile::OutputFile() = default;
 
 OutputFile::~OutputFile() {
+    if (impl_ && impl_->kind == Impl::Kind::kReplace) {
+        impl_->Abandon();  // never a part of a file in place of the old one
+        return;
+    }
     try {
         Close();
     } catch (...) {
@@ -263,6 +304,10 @@ OutputFile::OutputFile(OutputFile&&) noexcept = default;
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
+        if (impl_ && impl_->kind == Impl::Kind::kReplace) {
+            impl_->Abandon();
+            impl_.reset();
+        }
         try {
             Close();
         } catch (...) {
@@ -314,6 +359,68 @@ OutputFile OutputFile::CreateOwn(std::string_view name) {
     return file;
 }
 
+OutputFile OutputFile::ReplaceWhole(std::string_view name) {
+    auto impl = std::make_unique<Impl>();
+    impl->kind = Impl::Kind::kReplace;
+    impl->name = std::string(name);
+    // The old file: opened for writing without emptying it, so a file that
+    // cannot be written is refused as before (5) and a run's own file can
+    // be locked; a missing one is fine.
+    mode_t mode = 0666 & ~CurrentUmask();
+    posix::UniqueFd old(posix::Open(impl->name, O_WRONLY | O_NONBLOCK | O_NOCTTY));
+    if (old.Valid()) {
+        struct stat st {};
+        if (::fstat(old.Get(), &st) != 0)
+            kq::dos::ThrowErrno(errno, name, true);
+        if (!S_ISREG(st.st_mode)) {
+            // A device or a pipe named so (a link to a printer port, say)
+            // is written in place, as there is nothing to replace.
+            const int flags = ::fcntl(old.Get(), F_GETFL);
+            if (flags >= 0)
+                ::fcntl(old.Get(), F_SETFL, flags & ~O_NONBLOCK);
+            impl->kind = Impl::Kind::kOwn;
+            impl->fd = std::move(old);
+            OutputFile file;
+            file.impl_ = std::move(impl);
+            return file;
+        }
+        mode = st.st_mode & 07777;
+        impl->locked = std::move(old);
+    } else if (errno != ENOENT) {
+        kq::dos::ThrowErrno(errno, name, true);
+    }
+    std::string pattern = TemporaryPattern(name);
+    {
+        // No ending signal between the file's creation and its holding.
+        kq::dos::EndingSignalsHeld held;
+        const int made = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (made < 0)
+            kq::dos::ThrowErrno(errno, name, true);
+        impl->fd = posix::UniqueFd(made);
+        impl->removedIfEnded = std::make_unique<kq::dos::RemovedIfEndedBySignal>(pattern);
+    }
+    impl->temporary = std::move(pattern);
+    if (::fchmod(impl->fd.Get(), mode) != 0) {
+        const int err = errno;
+        impl->Abandon();
+        kq::dos::ThrowErrno(err, name, true);
+    }
+    OutputFile file;
+    file.impl_ = std::move(impl);
+    return file;
+}
+
+OutputFile OutputFile::ReplaceOwn(std::string_view name) {
+    OutputFile file = ReplaceWhole(name);
+    Impl& f = *file.impl_;
+    if (f.kind == Impl::Kind::kReplace && f.locked.Valid() &&
+        TryLock(f.locked.Get()) == Lock::kBusy) {
+        f.Abandon();
+        throw kq::dos::RuntimeError(kq::dos::kAccessDenied, "file in use", f.name);
+    }
+    return file;
+}
+
 bool OutputFile::IsOpen() const {
     return impl_ && impl_->fd.Valid();
 }
@@ -345,6 +452,33 @@ void OutputFile::Close() {
     std::unique_ptr<Impl> f = std::move(impl_);
     impl_ = std::make_unique<Impl>();
     impl_->name = f->name;
+    if (f->kind == Impl::Kind::kReplace) {
+        // Whole or not at all: any failure removes the temporary file.
+        if (f->failed) {
+            f->Abandon();
+            f->FailWriting();
+        }
+        try {
+            f->WriteBuffer();
+        } catch (...) {
+            f->Abandon();
+            throw;
+        }
+        if (f->fd.Close() != 0) {
+            f->Abandon();
+            f->FailWriting();
+        }
+        if (::rename(f->temporary.c_str(), f->name.c_str()) != 0) {
+            const int err = errno;
+            f->Abandon();
+            kq::dos::ThrowErrno(err, f->name, true);
+        }
+        // Renamed, the temporary name names nothing: letting it go late
+        // removes nothing.
+        f->temporary.clear();
+        f->removedIfEnded.reset();
+        return;  // the old file's lock goes with it
+    }
     if (f->kind == Impl::Kind::kBlock) {
         f->FinishBlock();
     } else {

@@ -17,10 +17,18 @@
 //   is only being gathered: runs beside each other count and search in
 //   parallel and meet only for the append.
 //
-// - A file of one run (protein result files, mistakes files, the counter's
-//   save file): created or emptied by name and written by that run alone.
-//   While it is open, it is locked; another run that would create the same
-//   file ends with runtime error 5, "file in use", before it empties it.
+// - A file of one run (protein result files, mistakes files): created or
+//   emptied by name and written by that run alone. While it is open, it is
+//   locked; another run that would create the same file ends with runtime
+//   error 5, "file in use", before it empties it.
+//
+// - A replaced file (the options files, the counter's save file): written
+//   whole to a temporary file beside it (".NAME.part-XXXXXX", same folder,
+//   so the same file system) and renamed over the old file at Close, so
+//   readers see the old file or the new one, never a part. A write or a
+//   Close that fails removes the temporary file and leaves the old file as
+//   it was (or none, where there was none). The counter's save file is also
+//   locked as a run's own file while it is written.
 //
 // Both write CR LF lines, buffer their writes and report every failure
 // through the runtime-error path (kq::dos::RuntimeError with the file's
@@ -38,7 +46,8 @@ class OutputFile {
   public:
     OutputFile();
     // Unclosed: the file is closed as by Close, but a failure is not
-    // reported (an appended block still reaches the file whole).
+    // reported (an appended block still reaches the file whole); a replaced
+    // file is abandoned instead, and the old file stays as it was.
     ~OutputFile();
     OutputFile(OutputFile&&) noexcept;
     OutputFile& operator=(OutputFile&&) noexcept;
@@ -57,6 +66,17 @@ class OutputFile {
     // Creates or empties `name` as this run's own file. Another run holding
     // it: runtime error 5, reason "file in use", and the file is untouched.
     static OutputFile CreateOwn(std::string_view name);
+
+    // Writes `name` anew as a replaced file (see above): a regular file of
+    // that name keeps its permission bits, a new one gets 0666 less the
+    // umask. A file that exists but cannot be written (a read-only file): 5,
+    // and it is untouched; one that is not a regular file (a device, a
+    // pipe) is written in place. An OutputFile of this kind destroyed
+    // without Close leaves the old file whole.
+    static OutputFile ReplaceWhole(std::string_view name);
+    // The same, and the file is this run's own while it is written: another
+    // run holding it gives runtime error 5, reason "file in use".
+    static OutputFile ReplaceOwn(std::string_view name);
 
     bool IsOpen() const;
     const std::string& Name() const;

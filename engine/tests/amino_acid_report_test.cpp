@@ -90,7 +90,7 @@ TEST(AminoAcidReport, EveryLabelInTableOrderAndOnlyCountsAboveZero) {
     AminoAcidTotals totals;
     for (std::size_t i = 1; i <= 21; ++i) totals.counts.residueCount[i] = static_cast<int>(i * 10);
     totals.counts.residueCount[2] = 0;
-    totals.counts.residueCount[3] = -5;  // a wrapped counter is not above 0
+    totals.counts.residueCount[3] = -5;  // a count not above 0 gets no line
     totals.counts.tripletCount = -7;
     totals.counts.proteinMass = -2147483647 - 1;
     totals.bridgeCount = -3;
@@ -133,9 +133,9 @@ TEST(AminoAcidReport, EveryLabelInTableOrderAndOnlyCountsAboveZero) {
 
 TEST(AminoAcidReport, BridgesAreMethioninePlusCysteineHalved) {
     struct Case {
-        std::int32_t methionine;
-        std::int32_t cysteine;
-        std::int16_t bridges;
+        std::int64_t methionine;
+        std::int64_t cysteine;
+        std::int64_t bridges;
     };
     const Case kCases[] = {
         {0, 0, 0},
@@ -145,10 +145,12 @@ TEST(AminoAcidReport, BridgesAreMethioninePlusCysteineHalved) {
         {2, 0, 1},
         {5, 4, 4},
         {65534, 0, 32767},
-        // Beyond 16 bits the value wraps: 65536 bridges read as 0, 65538 as 2.
-        {131072, 0, 0},
-        {131072, 4, 2},
-        {65536, 0, -32768},
+        // Exact beyond 16 and 32 bits, up to the largest counts there are.
+        {131072, 0, 65536},
+        {131072, 4, 65538},
+        {65536, 0, 32768},
+        {4294967296, 2, 2147483649},
+        {INT64_MAX, INT64_MAX, INT64_MAX},
     };
     for (const Case& c : kCases) {
         TranslationCounts counts;

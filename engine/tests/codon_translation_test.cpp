@@ -585,8 +585,8 @@ TEST_F(AminoAcidsAnalysis, ASequenceAcrossBlocksIsTranslatedWhole) {
     EXPECT_NE(daily.find("Number of amino acids residues: 349526\r\n"), std::string::npos);
     EXPECT_NE(daily.find(" Methionine = 349526\r\n"), std::string::npos);
     EXPECT_NE(daily.find("Molar mass of protein: 52079374 g/mol\r\n"), std::string::npos);
-    // 174763 bridges, kept in 16 signed bits (174763 - 3 * 65536).
-    EXPECT_NE(daily.find("Number of disulfide bridges: -21845\r\n"), std::string::npos);
+    // 174763 bridges, past 16 bits and exact.
+    EXPECT_NE(daily.find("Number of disulfide bridges: 174763\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Start-up, dispatch and the failures of a run, end to end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,14 @@ namespace {
 
 using testing::Installation;
 using testing::Lines;
+
+// How often `part` occurs in `text`.
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 TEST(EngineStartup, AnArgumentOfNoModeShowsTheBannersAndCreatesTheDailyFile) {
     for (const std::vector<std::string>& args :
@@ -76,23 +85,38 @@ TEST(EngineStartup, PromptListingEdges) {
     }
 }
 
-TEST(EngineStartup, FolderPathsOfALongRootAreCutAt79Characters) {
-    // A root of 75 characters: the folders are the root and "/opt", "/res"
-    // and "/dat". With the first two there, the run gets as far as the
-    // change into the database folder.
+TEST(EngineStartup, ARootOfAnyLengthTheSystemTakesIsUsedWhole) {
+    // Roots of 75 characters and far more: nested folders whose innermost
+    // one links to the installation's folders (cut at 79 characters,
+    // "/database" would become "/dat" and name no folder). A root past the
+    // longest path the system takes fails at the first change of folder.
     Installation kq;
-    std::string root = kq.Root() + "/";
-    root += std::string(75 - root.size(), 'r');
-    ASSERT_EQ(root.size(), 75u);
-    for (const char* folder : {"", "/opt", "/res"})
-        std::filesystem::create_directory(root + folder);
-    std::filesystem::copy_file(kq.Path("options/options"), root + "/opt/options");
-    std::filesystem::copy_file(kq.Path("options/advopt"), root + "/opt/advopt");
-    const auto run = kq.Run({"1"}, "s\n", {{"KQD", root}});
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err.substr(0, 16), "Runtime error 3:");
-    EXPECT_EQ(run.out, "Loading KQ V6.01.....\nDAdero V6.01\n<Protein analysis option:>\n");
-    EXPECT_TRUE(std::filesystem::exists(root + "/res/22-12-26.res"));
+    kq.Put("database/s.prt", "gaattc");
+    kq.Put("database/rslist", "");
+    const auto rootOf = [&](std::size_t length) {
+        std::string root = kq.Root() + "/n";
+        while (root.size() < length) {
+            const std::size_t room = length - root.size() - 1;
+            root += "/" + std::string(std::min<std::size_t>(room == 0 ? 1 : room, 200), 'n');
+        }
+        return root;
+    };
+    std::size_t runs = 0;
+    for (const std::size_t length : {75u, 76u, 300u, 4000u}) {
+        const std::string root = rootOf(length);
+        ASSERT_GE(root.size(), length);
+        std::filesystem::create_directories(root);
+        for (const char* folder : {"database", "options", "results"})
+            std::filesystem::create_directory_symlink(kq.Path(folder), root + "/" + folder);
+        const auto run = kq.Run({"1"}, "s\n\n", {{"KQD", root}});
+        EXPECT_EQ(run.exitCode, 0) << length << " " << run.err;
+        EXPECT_NE(run.out.find("Processed. Press <enter>"), std::string::npos) << length;
+        ++runs;
+        EXPECT_EQ(Count(kq.Daily(), "Protein: s\r\n"), runs) << length;
+    }
+    const auto tooLong = kq.Run({"1"}, "s\n\n", {{"KQD", rootOf(5000)}});
+    EXPECT_EQ(tooLong.exitCode, 3);
+    EXPECT_EQ(tooLong.err.substr(0, 32), "Runtime error 3: path not found:");
 }
 
 TEST(EngineStartup, TheTypedNameIsShownInMagentaOnATerminalOnly) {

@@ -11,7 +11,7 @@
 namespace kq::engine {
 namespace {
 
-TEST(HitLineWriter, PositionsAreSigned32BitDecimals) {
+TEST(HitLineWriter, PositionsAreExactDecimals) {
     struct Case {
         std::uint64_t position;
         const char* text;
@@ -27,11 +27,13 @@ TEST(HitLineWriter, PositionsAreSigned32BitDecimals) {
         {999999999, "999999999"},
         {1000000000, "1000000000"},
         {2147483647, "2147483647"},
-        {2147483648u, "-2147483648"},
-        {2147483649u, "-2147483647"},
-        {4294967295u, "-1"},
-        {std::uint64_t{1} << 32, "0"},
-        {(std::uint64_t{1} << 32) + 12345, "12345"},
+        {2147483648u, "2147483648"},
+        {2147483649u, "2147483649"},
+        {4294967295u, "4294967295"},
+        {std::uint64_t{1} << 32, "4294967296"},
+        {(std::uint64_t{1} << 32) + 12345, "4294979641"},
+        {9223372036854775807u, "9223372036854775807"},
+        {18446744073709551615u, "18446744073709551615"},
     };
     for (const Case& c : cases) EXPECT_EQ(HitLineWriter::PositionText(c.position), c.text);
 }
@@ -51,15 +53,20 @@ TEST(HitLineWriter, EveryChannelGetsTheSameLinesWithItsOwnLineEnd) {
     writer.Add(7);
     writer.Begin(name15);
     writer.Add(2147483648u);
+    writer.Add(18446744073709551615u);
     writer.Begin("");
     writer.Add(3);
     writer.Begin(name255);
     writer.Add(42);
     writer.Flush();
     const std::vector<std::string> lines = {
-        "       EcoRI: 1 position", "       EcoRI: 1234 position",
-        "TwelveLetter: 7 position", "AVeryLongName15: -2147483648 position",
-        "            : 3 position", name255 + ": 42 position",
+        "       EcoRI: 1 position",
+        "       EcoRI: 1234 position",
+        "TwelveLetter: 7 position",
+        "AVeryLongName15: 2147483648 position",
+        "AVeryLongName15: 18446744073709551615 position",
+        "            : 3 position",
+        name255 + ": 42 position",
     };
     std::string lf, crlf;
     for (const std::string& line : lines) {

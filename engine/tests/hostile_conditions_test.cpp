@@ -447,6 +447,39 @@ TEST(EngineHostile, ReportsShowControlBytesOfNamesEscaped) {
     EXPECT_EQ(run.err, "Runtime error 2: file not found: lam\\033[31mb\\rda\\\\x.prt\n");
 }
 
+TEST(EngineHostile, NamesShowTheirControlBytesEscapedOnTheScreenAndInResultFiles) {
+    // A sequence name that would retitle the terminal and a site name that
+    // would colour it; a name with a CR that would split its line.
+    const std::string title = "\033]2;PWNED\a";
+    const std::string site = "Eco\033[31mRI";
+    Installation kq;
+    kq.Put("database/" + title + ".prt", "gaattc");
+    kq.Put("database/rslist", site + "\r\n");
+    kq.Put("database/" + site + ".rs", "gaattc\r\n");
+    kq.Put("database/a\rb.prt", "tacaca");
+    kq.Put("options/advopt", Lines({"0", "1", "0", "0", "0"}));  // counts saved
+
+    const auto protein = kq.Run({"1"}, title + "\n\n");
+    EXPECT_EQ(protein.exitCode, 0) << protein.err;
+    EXPECT_EQ(protein.out.find('\033'), std::string::npos);
+    for (const std::string line :
+         {"       Name:          Size:\n\\033]2;PWNED\\a.prt    |      6 bp\n"
+          "    a\\rb.prt    |      6 bp\nYour entiry: \\033]2;PWNED\\a\n",
+          "\nSearching for restriction site \"Eco\\033[31mRI\"\nEco\\033[31mRI: 1 position\n"})
+        EXPECT_NE(protein.out.find(line), std::string::npos) << line << protein.out;
+    for (const std::string line :
+         {"\r\nProtein: \\033]2;PWNED\\a\r\n",
+          "\r\nResults for \"Eco\\033[31mRI\" restriction site:\r\nEco\\033[31mRI: 1 position\r\n"})
+        EXPECT_NE(kq.Daily().find(line), std::string::npos) << line;
+
+    const auto amino = kq.Run({"2"}, "a\rb\n\n");
+    EXPECT_EQ(amino.exitCode, 0) << amino.err;
+    const std::string heading = "\r\nAmino acids counter results for protein \"a\\rb\":\r\n";
+    EXPECT_NE(kq.Daily().find(heading), std::string::npos);
+    EXPECT_EQ(kq.Get("results/a\rb.res").find("Amino acids counter results for protein \"a\\rb\""),
+              std::string("-------------------------\r\n").size());
+}
+
 TEST(EngineHostile, ABrokenPipeOnStandardOutputIsNamed) {
     Installation kq;
     PutSmallRun(kq);

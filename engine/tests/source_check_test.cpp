@@ -64,12 +64,14 @@ TEST(FindMistake, FindsTheFirstBadByteAtEveryOffset) {
 
 TEST(SourceCheckLines, PositionByteAndCount) {
     EXPECT_EQ(MistakePositionLine(7), "MISTAKE: in 7 position");
-    EXPECT_EQ(MistakePositionLine(-2147483647 - 1), "MISTAKE: in -2147483648 position");
+    EXPECT_EQ(MistakePositionLine(2147483648u), "MISTAKE: in 2147483648 position");
+    EXPECT_EQ(MistakePositionLine(4294967297u), "MISTAKE: in 4294967297 position");
     EXPECT_EQ(MistakeByteLine('X'), "   MISTAKE:      X");
     EXPECT_EQ(MistakeByteLine('\r'), "   MISTAKE:      \r");
     EXPECT_EQ(MistakeByteLine(0), "   MISTAKE:      \0"s);
     EXPECT_EQ(MistakeCountLine(1), "  NUMBER OF MISTAKES: 1");
-    EXPECT_EQ(MistakeCountLine(-32768), "  NUMBER OF MISTAKES: -32768");
+    EXPECT_EQ(MistakeCountLine(32768), "  NUMBER OF MISTAKES: 32768");
+    EXPECT_EQ(MistakeCountLine(4294967296u), "  NUMBER OF MISTAKES: 4294967296");
 }
 
 // ---------------------------------------------------------------------------
@@ -212,15 +214,14 @@ TEST_F(SourceCheck, PositionsCountAcrossBlocks) {
               "  NUMBER OF MISTAKES: 3\r\n");
 }
 
-TEST_F(SourceCheck, CountsBeyondSixteenBitsWrapButTheVerdictStaysAMistakeCount) {
-    // 65536 bad bytes: the 16-bit count reads 0 again, yet the mistakes file
-    // is created once and holds every mistake, and the verdict is the count
-    // line, never "NO MISTAKES".
+TEST_F(SourceCheck, CountsBeyondSixteenBitsAreExact) {
+    // 65536 bad bytes: the count is 65536 (a 16-bit count would read 0),
+    // the mistakes file is created once and holds every mistake.
     WriteBytes(Database() / "caps.prt", std::string(65536, 'A'));
     const std::string screen = Run("caps");
     EXPECT_EQ(screen.substr(screen.find("Check succeded:")),
               "Check succeded:\n"
-              "  NUMBER OF MISTAKES: 0\n"
+              "  NUMBER OF MISTAKES: 65536\n"
               "Press <enter> to return to main menu\n"
               "\n");
     const std::string mistakes = ReadBytes(Results() / "caps.mis");
@@ -228,7 +229,7 @@ TEST_F(SourceCheck, CountsBeyondSixteenBitsWrapButTheVerdictStaysAMistakeCount) 
     EXPECT_NE(mistakes.find("MISTAKE: in 32768 position\r\n"), std::string::npos);
     const std::string_view tail =
         "MISTAKE: in 65536 position\r\n   MISTAKE:      A\r\n"
-        "  NUMBER OF MISTAKES: 0\r\n";
+        "  NUMBER OF MISTAKES: 65536\r\n";
     EXPECT_EQ(mistakes.substr(mistakes.size() - tail.size()), tail);
 }
 

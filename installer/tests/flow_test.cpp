@@ -149,17 +149,33 @@ TEST_F(InstallSteps, RunFromTheDialogAsAUserDoes) {
 TEST_F(InstallSteps, FoldersAreUsedAsTyped) {
     // An empty distribution folder is the folder the installer started in;
     // a relative installation folder is taken from there too and written
-    // into the line as typed; a trailing "/" gives "//ruziv".
+    // into the line after that folder, as an absolute path; a trailing "/"
+    // gives "//ruziv".
     fs::current_path(dist);
     EXPECT_EQ(Steps("", "../bio/"), 1);
     EXPECT_EQ(Tree(target), kInstalledTree);
-    EXPECT_EQ(ReadBytes(startup), "SET KQD=../bio//ruziv\r\n");
+    EXPECT_EQ(ReadBytes(startup), "SET KQD=" + dist.string() + "/../bio//ruziv\r\n");
 }
 
 TEST_F(InstallSteps, RelativeFoldersAreBothTakenFromTheStartFolder) {
     EXPECT_EQ(Steps("dist", "bio"), 1);
     EXPECT_EQ(Tree(target), kInstalledTree);
-    EXPECT_EQ(ReadBytes(startup), "SET KQD=bio/ruziv\r\n");
+    EXPECT_EQ(ReadBytes(startup), "SET KQD=" + folder.Path().string() + "/bio/ruziv\r\n");
+}
+
+TEST_F(InstallSteps, ALongInstallationFolderIsUsedWhole) {
+    // Typed folders of 75 and 100 characters and more: installed there, and
+    // the line names that very folder (cut at 79 it would name another).
+    for (const std::size_t length : {75u, 100u, 120u}) {
+        SCOPED_TRACE(length);
+        fs::remove(startup);
+        std::string longTarget = target.string() + "/";
+        longTarget += std::string(length > longTarget.size() ? length - longTarget.size() : 1, 'l');
+        fs::create_directories(target);
+        EXPECT_EQ(Steps(dist.string(), longTarget), 1);
+        EXPECT_EQ(Tree(longTarget), kInstalledTree);
+        EXPECT_EQ(ReadBytes(startup), "SET KQD=" + longTarget + "/ruziv\r\n");
+    }
 }
 
 TEST_F(InstallSteps, AnExistingInstallationFolderIsUsedUnchanged) {

@@ -107,6 +107,34 @@ TEST_F(InstallDialog, ShowsItsControlsInTheirPlaces) {
     EXPECT_EQ(app.statusLine, nullptr);
 }
 
+// Opened on a 40 x 12 terminal the dialog is brought into view at once,
+// buttons included; grown to 80 x 25 it stands where it stands there.
+TEST(InstallDialogOnASmallScreen, IsBroughtIntoViewAtOnce) {
+    tv::TMemoryBackend backend{40, 12};
+    TInstallApp app{backend};
+    app.Init();
+    TInstallDialog dialog;
+    app.desktop->InsertUnowned(dialog);
+    app.FlushScreen();
+    EXPECT_EQ(backend.Rows(), (Rows{
+                                  "╔═[■]══ Installation KQ V.6.01. ═══════╗",
+                                  "║   Set path to \"install.exe\" program: ║",
+                                  "║                                      ║",
+                                  "║                                      ║",
+                                  "║                                      ║",
+                                  "║       Set the installation dir:      ║",
+                                  "║                                      ║",
+                                  "║                                      ║",
+                                  "║              Install>>>    ▄         ║",
+                                  "║           ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀║",
+                                  "║                                      ║",
+                                  "╚══════════════════════════════════════╝",
+                              }));
+    backend.PushResize(80, 25);
+    app.Run();
+    EXPECT_EQ(dialog.GetBounds(), tv::TRect(5, 5, 75, 17));
+}
+
 TEST_F(InstallDialog, FocusStartsOnCancelAndTabGoesInInsertionOrder) {
     app.desktop->InsertUnowned(dialog);
     std::vector<std::string> seen = {Current()};
@@ -142,7 +170,7 @@ TEST_F(InstallDialog, EndsWithTheCommandOfTheFocusedButton) {
     EXPECT_EQ(Run(), tv::cmCancel);
 }
 
-TEST_F(InstallDialog, GivesBackBothTextsCutAt79ForTheSteps) {
+TEST_F(InstallDialog, GivesBackBothTextsWholeForTheSteps) {
     const std::string longText(130, 'd');
     backend.PushKey(tv::kbTab);
     backend.PushText(longText);
@@ -154,8 +182,8 @@ TEST_F(InstallDialog, GivesBackBothTextsCutAt79ForTheSteps) {
     ASSERT_EQ(record.size(), 2u);
     EXPECT_EQ(std::get<std::string>(record[0]), std::string(120, 'd'));
     const FolderTexts texts = FolderTextsOf(record);
-    EXPECT_EQ(texts.distribution, std::string(79, 'd'));
-    EXPECT_EQ(texts.installation, "/opt/bio ");  // as typed, blank kept
+    EXPECT_EQ(texts.distribution, std::string(120, 'd'));  // never cut further
+    EXPECT_EQ(texts.installation, "/opt/bio ");            // as typed, blank kept
 }
 
 TEST_F(InstallDialog, BothLinesShareHistoryListZero) {

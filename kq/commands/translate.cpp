@@ -71,16 +71,20 @@ class FastaLines {
             column_ += text.size();
             return;
         }
+        // Cut into lines in a buffer of our own: one write per piece.
+        lines_.clear();
+        lines_.reserve(text.size() + text.size() / width_ + 1);
         while (!text.empty()) {
             const std::size_t n = std::min(width_ - column_, text.size());
-            output_.Write(text.substr(0, n));
+            lines_.append(text.substr(0, n));
             text.remove_prefix(n);
             column_ += n;
             if (column_ == width_) {
-                output_.Write("\n");
+                lines_.push_back('\n');
                 column_ = 0;
             }
         }
+        output_.Write(lines_);
     }
     // Text already cut into lines at this width (the forward frames, cut on
     // the workers): written as it is, the column followed.
@@ -99,6 +103,7 @@ class FastaLines {
     Output& output_;
     std::size_t width_;
     std::size_t column_ = 0;
+    std::string lines_;
 };
 
 struct Settings {
@@ -369,8 +374,8 @@ int Run(const Invocation& call) {
     if (settings.report)
         rows = MakeRowWriter(call.OutputFormat(), ReportColumns(), output);
     TranslateJob job(settings, output, rows.get());
-    // Blocks of 512 KiB: with every frame a block's proteins are twice its size.
-    RunInputs(call, job, 2, 512 * 1024);
+    // Blocks of 256 KiB: with every frame a block's proteins are twice its size.
+    RunInputs(call, job, 2, 256 * 1024);
     if (rows != nullptr)
         rows->Finish();
     output.Commit();

@@ -168,6 +168,12 @@ TEST(CommonOptionsTest, BadInputIsExitCodeOneAndLeavesTheOutputFile) {
     EXPECT_EQ(junk.exitCode, 1);
     EXPECT_EQ(junk.err, "kq composition: junk.fa: record b, line 5: binary data (a NUL byte), not a sequence\n");
     EXPECT_EQ(kq::testing::ReadBytes("old.tsv"), "kept\n");
+    // On standard output the records before the damage are written.
+    const auto piped = RunKq({"composition", "--format", "tsv", "junk.fa"});
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_EQ(piped.out,
+              "record\tlength\ta\tc\tg\tt\tother\tgc\tmass_single\tmass_double\n"
+              "a\t4\t1\t1\t1\t1\t0\t50.00\t1303\t2606\n");
     const auto missing = RunKq({"composition", "-o", "old.tsv", "missing.fa"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "kq composition: missing.fa: file not found\n");

@@ -1,5 +1,6 @@
 #include "dos/child_program.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -126,6 +127,36 @@ extern "C" void PassOnToTheChild(int signal) {
     errno = savedErrno;
 }
 
+// Holds back kill -TERM and kill -HUP from before the fork until the
+// passing on has begun: one sent in that moment would end this program and
+// leave the new child behind.
+class PassedOnSignalsHeld {
+  public:
+    PassedOnSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kPassedOn) sigaddset(&held, signal);
+        ::sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~PassedOnSignalsHeld() { Release(); }
+    PassedOnSignalsHeld(const PassedOnSignalsHeld&) = delete;
+    PassedOnSignalsHeld& operator=(const PassedOnSignalsHeld&) = delete;
+
+    // A signal held back arrives now.
+    void Release() {
+        if (released_)
+            return;
+        released_ = true;
+        ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+    }
+
+  private:
+    sigset_t before_;
+    bool released_ = false;
+};
+
+ForkObserver gForkObserver = nullptr;
+
 class PassOnEndingSignals {
   public:
     explicit PassOnEndingSignals(pid_t child) {
@@ -158,8 +189,22 @@ class PassOnEndingSignals {
     bool installed_[std::size(kPassedOn)] = {};
 };
 
-int Spawn(const std::string& program, const std::vector<std::string>& args) {
+// Reads the errno a child that failed to exec wrote into `fd`; 0 when the
+// pipe ended without one (the exec closed it).
+int StartErrorFrom(int fd) {
+    int err = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, &err, sizeof err);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n == static_cast<ssize_t>(sizeof err) ? err : 0;
+    }
+}
+
+ChildOutcome Spawn(const std::string& program, const std::vector<std::string>& args) {
     const auto [path, searchPath] = Resolve(program);
+    ChildOutcome outcome;
+    outcome.program = path;
     std::vector<std::string> words;
     words.reserve(args.size() + 1);
     words.push_back(program);
@@ -168,10 +213,22 @@ int Spawn(const std::string& program, const std::vector<std::string>& args) {
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
+    // A failed exec writes its errno into this pipe; a successful one
+    // closes it unwritten.
+    int startPipe[2] = {-1, -1};
+    const bool reporting = ::pipe2(startPipe, O_CLOEXEC) == 0;
+    outcome.exitCode = 127;
     IgnoreTerminalSignals ignoring;
+    PassedOnSignalsHeld held;
     const pid_t pid = ::fork();
-    if (pid < 0)
-        return 127;
+    if (pid < 0) {
+        outcome.startError = errno;
+        if (reporting) {
+            ::close(startPipe[0]);
+            ::close(startPipe[1]);
+        }
+        return outcome;
+    }
     if (pid == 0) {
         ignoring.RestoreInChild();
         if (searchPath) {
@@ -179,38 +236,97 @@ int Spawn(const std::string& program, const std::vector<std::string>& args) {
         } else {
             ::execv(path.c_str(), argv.data());
         }
+        if (reporting) {
+            const int err = errno;
+            [[maybe_unused]] const ssize_t n = ::write(startPipe[1], &err, sizeof err);
+        }
         ::_exit(127);
     }
+    if (reporting)
+        ::close(startPipe[1]);
+    if (gForkObserver != nullptr)
+        gForkObserver(pid);
     int status = 0;
+    bool waited = true;
     {
         PassOnEndingSignals passingOn(pid);
+        held.Release();
         while (::waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR)
-                return 127;
+            if (errno != EINTR) {
+                waited = false;
+                break;
+            }
         }
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return 127;
+    if (reporting) {
+        outcome.startError = StartErrorFrom(startPipe[0]);
+        ::close(startPipe[0]);
+    }
+    if (!waited || outcome.startError != 0)
+        return outcome;
+    if (WIFEXITED(status)) {
+        outcome.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome.signal = WTERMSIG(status);
+        outcome.exitCode = 128 + outcome.signal;
+    }
+    return outcome;
 }
 
 }  // namespace
+
+void SetForkObserverForTesting(ForkObserver observer) {
+    gForkObserver = observer;
+}
 
 void SetChildHooks(ChildHooks hooks) {
     Hooks() = std::move(hooks);
 }
 
-int RunProgram(const std::string& program, const std::vector<std::string>& args) {
+ChildOutcome Exec(const std::string& program, const std::vector<std::string>& args) {
     FlushStandardOutput();
     const ChildHooks& hooks = Hooks();
     if (hooks.suspend)
         hooks.suspend();
-    const int code = program.empty() ? 127 : Spawn(program, args);
+    ChildOutcome outcome;
+    if (program.empty()) {
+        outcome.exitCode = 127;
+        outcome.startError = ENOENT;
+    } else {
+        outcome = Spawn(program, args);
+    }
     if (hooks.resume)
         hooks.resume();
-    return code;
+    return outcome;
+}
+
+int RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    return Exec(program, args).exitCode;
+}
+
+std::string StartFailureReason(int err) {
+    switch (err) {
+        case ENOENT:
+            return "no such file";
+        case EACCES:
+        case EPERM:
+            return "access denied";
+        case ENOTDIR:
+        case ELOOP:
+        case ENAMETOOLONG:
+            return "path not found";
+        case ENOEXEC:
+            return "not a program";
+        case ENOMEM:
+        case E2BIG:
+            return "not enough memory";
+        case EAGAIN:
+            return "too many processes";
+        case ETXTBSY:
+            return "file in use";
+        default:
+            return std::strerror(err);
+    }
 }
 
 std::string CommandInterpreter() {
@@ -259,20 +375,22 @@ std::vector<std::string> EditorCommand() {
     return {"vi"};
 }
 
-int RunCommandLine(const std::string& commandLine) {
+ChildOutcome ExecCommandLine(const std::string& commandLine) {
+    ChildOutcome notRun;
+    notRun.exitCode = 127;
     std::string_view line = commandLine;
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     if (line.empty())
-        return RunProgram(CommandInterpreter(), {});
+        return Exec(CommandInterpreter(), {});
 
     if (line.size() < 2 || !EqualsIgnoringCase(line.substr(0, 2), "/c"))
-        return 127;
+        return notRun;
     line.remove_prefix(2);
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     std::size_t wordEnd = 0;
     while (wordEnd < line.size() && !IsBlank(line[wordEnd])) ++wordEnd;
     if (!EqualsIgnoringCase(line.substr(0, wordEnd), "edit"))
-        return 127;
+        return notRun;
     line.remove_prefix(wordEnd);
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
 
@@ -281,7 +399,11 @@ int RunCommandLine(const std::string& commandLine) {
     std::vector<std::string> args(command.begin() + 1, command.end());
     if (!line.empty())
         args.emplace_back(line);
-    return RunProgram(editor, args);
+    return Exec(editor, args);
+}
+
+int RunCommandLine(const std::string& commandLine) {
+    return ExecCommandLine(commandLine).exitCode;
 }
 
 }  // namespace kq::dos

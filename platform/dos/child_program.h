@@ -7,7 +7,10 @@
 // they are, each one argument; nothing is spliced into a shell command line.
 // While the child runs the parent ignores the terminal's interrupt and quit
 // keys (as the child's own keys, they reach the child); the child starts
-// with the signal dispositions the parent had.
+// with the signal dispositions the parent had. kill -TERM and kill -HUP sent
+// to the parent alone while the child runs are passed on to the child before
+// they end the parent, also when they come at the very moment the child is
+// started: no child is left behind.
 
 #include <functional>
 #include <string>
@@ -22,13 +25,39 @@ struct ChildHooks {
 // Replaces the hooks (empty functions: nothing is done).
 void SetChildHooks(ChildHooks hooks);
 
-// Runs `program` with `args`, waits for it and returns its exit code (128 +
-// signal when it was killed, 127 when it could not be started). The hooks
-// run around it. A name ending in ".exe" names the executable without that
-// ending, and when it has no folder part it is the one in the current folder
-// (as DOS finds "program.exe"); any other name without a "/" is looked up
-// on PATH; a name with a "/" is used as it is.
+// Tests only: called in the parent just after each fork with the child's
+// process id, before the passing on of signals begins (nullptr: none).
+using ForkObserver = void (*)(int childPid);
+void SetForkObserverForTesting(ForkObserver observer);
+
+// How a child program ended, or why it could not start.
+struct ChildOutcome {
+    // The exit code; 128 + the signal when a signal ended it; 127 when it
+    // could not be started.
+    int exitCode = 0;
+    int signal = 0;      // the signal that ended it, 0 when it exited
+    int startError = 0;  // the errno of a start that failed (fork, exec), 0 when it started
+    // The name the start was tried under: "./program" for "program.exe",
+    // else the name as given.
+    std::string program;
+    bool Started() const { return startError == 0; }
+};
+
+// Runs `program` with `args`, waits for it and returns how it ended. The
+// hooks run around it. A name ending in ".exe" names the executable without
+// that ending, and when it has no folder part it is the one in the current
+// folder (as DOS finds "program.exe"); any other name without a "/" is
+// looked up on PATH; a name with a "/" is used as it is. An empty name
+// names no program (ENOENT).
+ChildOutcome Exec(const std::string& program, const std::vector<std::string>& args);
+// Exec(program, args).exitCode.
 int RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+// The short reason a start failed for: "no such file" (ENOENT), "access
+// denied" (EACCES, EPERM), "path not found" (ENOTDIR, ELOOP, ENAMETOOLONG),
+// "not a program" (ENOEXEC), "not enough memory" (ENOMEM, E2BIG), "too many
+// processes" (EAGAIN), "file in use" (ETXTBSY), else the system's text.
+std::string StartFailureReason(int err);
 
 // The command interpreter: COMSPEC, else SHELL, else /bin/sh (an empty
 // variable counts as unset).
@@ -43,7 +72,9 @@ std::vector<std::string> EditorCommand();
 // no arguments; "/C edit" or "/C edit NAME" runs the system editor with NAME
 // (the rest of the line after "edit" and its blanks, inner blanks kept) as
 // one argument. "/C" and "edit" are matched regardless of case. Other lines
-// are not run (returns 127).
+// are not run (exit code 127, no start error).
+ChildOutcome ExecCommandLine(const std::string& commandLine);
+// ExecCommandLine(commandLine).exitCode.
 int RunCommandLine(const std::string& commandLine);
 
 // The full path of `name` on PATH when it is an executable file there, ""

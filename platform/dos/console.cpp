@@ -274,7 +274,8 @@ std::string Console::ReadLine(std::size_t maxLength) {
     if (!dropped && !line.empty() && line.back() == '\r')
         line.pop_back();
     if (!impl_->inputTerminal) {
-        impl_->Put(line);
+        // The echo shows control bytes escaped, as names are shown.
+        impl_->Put(EscapedControls(line));
         impl_->Put("\n");
     }
     return line;

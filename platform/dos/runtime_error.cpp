@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -73,13 +75,16 @@ std::size_t PrintableSequenceLength(std::string_view text) {
 
 }  // namespace
 
-std::string EscapedName(std::string_view name) {
+namespace {
+
+// EscapedName, or with `controlsOnly` EscapedControls.
+std::string Escaped(std::string_view name, bool controlsOnly) {
     std::string out;
     out.reserve(name.size());
     for (std::size_t i = 0; i < name.size();) {
         const auto byte = static_cast<unsigned char>(name[i]);
         if (byte >= 0x20 && byte < 0x7F) {
-            if (byte == '\\')
+            if (byte == '\\' && !controlsOnly)
                 out += '\\';
             out += static_cast<char>(byte);
             ++i;
@@ -91,7 +96,20 @@ std::string EscapedName(std::string_view name) {
                 i += length;
                 continue;
             }
-            AppendOctal(out, byte);
+            const bool c1Control = byte == 0xC2 && i + 1 < name.size() &&
+                                   static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                                   static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+            if (c1Control) {
+                AppendOctal(out, byte);
+                AppendOctal(out, static_cast<unsigned char>(name[i + 1]));
+                i += 2;
+                continue;
+            }
+            // Not UTF-8: kept when the byte is no 8-bit C1 control.
+            if (controlsOnly && byte > 0x9F)
+                out += static_cast<char>(byte);
+            else
+                AppendOctal(out, byte);
             ++i;
             continue;
         }
@@ -105,6 +123,16 @@ std::string EscapedName(std::string_view name) {
         ++i;
     }
     return out;
+}
+
+}  // namespace
+
+std::string EscapedName(std::string_view name) {
+    return Escaped(name, false);
+}
+
+std::string EscapedControls(std::string_view name) {
+    return Escaped(name, true);
 }
 
 std::string_view ErrorReason(int number) {
@@ -131,6 +159,14 @@ std::string_view ErrorReason(int number) {
             return "invalid numeric format";
         case kDeviceWriteFault:
             return "device write fault";
+        case kRangeCheckError:
+            return "range check error";
+        case kHeapOverflow:
+            return "heap overflow";
+        case kArithmeticOverflow:
+            return "arithmetic overflow";
+        case kUnhandledException:
+            return "unhandled exception";
         default:
             return "error";
     }
@@ -184,6 +220,27 @@ void ThrowErrno(int err, std::string_view name, bool writing) {
 
 void Fail(int number, std::string_view name) {
     throw RuntimeError(number, std::string(ErrorReason(number)), std::string(name));
+}
+
+RuntimeError RuntimeErrorOfCurrentException() {
+    const auto of = [](int number) {
+        return RuntimeError(number, std::string(ErrorReason(number)), std::string());
+    };
+    try {
+        throw;
+    } catch (const RuntimeError& error) {
+        return error;
+    } catch (const std::bad_alloc&) {
+        return of(kHeapOverflow);
+    } catch (const std::length_error&) {
+        return of(kHeapOverflow);
+    } catch (const std::out_of_range&) {
+        return of(kRangeCheckError);
+    } catch (const std::overflow_error&) {
+        return of(kArithmeticOverflow);
+    } catch (...) {
+        return of(kUnhandledException);
+    }
 }
 
 int ReportRuntimeError(const RuntimeError& error) {

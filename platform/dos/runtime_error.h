@@ -11,7 +11,10 @@
 // 5 access denied (also a folder opened as a file, a read-only file system),
 // 100 disk read error, 101 disk write error (also disk full), 103 file not
 // open, 104 file not open for input, 105 file not open for output, 106
-// invalid numeric format, 160 device write fault (the printer or a port).
+// invalid numeric format, 160 device write fault (the printer or a port),
+// 201 range check error, 203 heap overflow, 215 arithmetic overflow, 217
+// unhandled exception (the last four for exceptions other than RuntimeError,
+// see RuntimeErrorOfCurrentException).
 
 #include <stdexcept>
 #include <string>
@@ -31,6 +34,10 @@ enum ErrorNumber : int {
     kFileNotOpenForOutput = 105,
     kInvalidNumericFormat = 106,
     kDeviceWriteFault = 160,
+    kRangeCheckError = 201,
+    kHeapOverflow = 203,
+    kArithmeticOverflow = 215,
+    kUnhandledException = 217,
 };
 
 class RuntimeError : public std::runtime_error {
@@ -58,6 +65,15 @@ class RuntimeError : public std::runtime_error {
 // so no name can move the cursor or recolour a terminal.
 std::string EscapedName(std::string_view name);
 
+// A name as the screen lines and result files show it: only the control
+// bytes are escaped as EscapedName escapes them (C0 controls and DEL, the
+// C1 controls U+0080 to U+009F, and a byte 0x80 to 0x9F that is not part of
+// a UTF-8 character, which an 8-bit terminal takes for a C1 control).
+// Everything else stays as it is, backslashes and other bytes that are not
+// UTF-8 too, so a name without control bytes is shown byte for byte and no
+// name can break a line, move the cursor or recolour a terminal.
+std::string EscapedControls(std::string_view name);
+
 // The short reason for a number ("file not found", "path not found", ...).
 std::string_view ErrorReason(int number);
 
@@ -69,6 +85,13 @@ std::string_view ErrorReason(int number);
 
 // Throws RuntimeError(number, ErrorReason(number), name).
 [[noreturn]] void Fail(int number, std::string_view name);
+
+// The runtime's error for the exception being handled, when it is not a
+// RuntimeError (call inside a catch block): std::bad_alloc and
+// std::length_error 203 "heap overflow", std::out_of_range 201 "range check
+// error", std::overflow_error 215 "arithmetic overflow", any other 217
+// "unhandled exception". A RuntimeError is given back as it is.
+RuntimeError RuntimeErrorOfCurrentException();
 
 // Writes error.Report() and a line end to standard error; returns the number,
 // to be used as the exit code.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -88,7 +89,7 @@ TEST(CompositionCounter, LargeAndSmallBlocksCountAlike) {
 // block counter's compares.
 Composition ByteByByte(std::span<const std::uint8_t> stretch, std::int16_t strand) {
     const bool both = strand == 1;
-    std::uint32_t total = 0, a = 0, t = 0, g = 0, c = 0, mass = 0;
+    std::int64_t total = 0, a = 0, t = 0, g = 0, c = 0, mass = 0;
     for (const std::uint8_t b : stretch) {
         ++total;
         if (b == 'a') {
@@ -109,10 +110,8 @@ Composition ByteByByte(std::span<const std::uint8_t> stretch, std::int16_t stran
             g += both;
         }
     }
-    mass -= (both ? 36u : 18u) * (total - 1u);
-    return {static_cast<std::int32_t>(total), static_cast<std::int32_t>(a),
-            static_cast<std::int32_t>(t),     static_cast<std::int32_t>(g),
-            static_cast<std::int32_t>(c),     static_cast<std::int32_t>(mass)};
+    mass -= (both ? 36 : 18) * (total - 1);
+    return {total, a, t, g, c, mass};
 }
 
 TEST(CompositionCounter, WideAndNarrowComparesAgreeWithTheByteByByteRule) {
@@ -147,36 +146,51 @@ TEST(CompositionCounter, ResultCanBeTakenMidwayAndFeedingGoesOn) {
     EXPECT_EQ(counter.Result(), (Composition{6, 2, 2, 1, 1, 1952}));
 }
 
-TEST(CompositionCounter, MassWrapsModulo32BitsPastTheDesignLimit) {
+TEST(CompositionCounter, AMassPast2To31IsExact) {
     // 4 MiB of "a" as a double strand weighs 2,722,103,332 g/mol, more than
-    // a 32-bit signed mass holds: the figure wraps, as 32-bit arithmetic
-    // does.
+    // 32 signed bits hold: the figure is exact.
     const std::vector<std::uint8_t> block(std::size_t{1} << 20, 'a');
     CompositionCounter counter(1);
     for (int i = 0; i < 4; ++i) counter.Feed(block);
-    const std::uint32_t n = 4u << 20;
+    const std::int64_t n = 4 << 20;
     const Composition result = counter.Result();
-    EXPECT_EQ(result.total, 4 << 20);
-    EXPECT_EQ(result.adenine, 4 << 20);
-    EXPECT_EQ(result.thymine, 4 << 20);
-    EXPECT_EQ(result.mass, static_cast<std::int32_t>(685u * n - 36u * (n - 1u)));
-    EXPECT_EQ(result.mass, -1572863964);
+    EXPECT_EQ(result.total, n);
+    EXPECT_EQ(result.adenine, n);
+    EXPECT_EQ(result.thymine, n);
+    EXPECT_EQ(result.mass, 685 * n - 36 * (n - 1));
+    EXPECT_EQ(MassText(result.mass), "2722103332");
 }
 
-TEST(CompositionCounter, TotalAndCountsWrapPast2To31) {
-    // 2^31 + 2^20 bytes fed from one reused 1 MiB block: total and the
-    // cytosine count pass 2^31 and read back as the wrapped 32-bit values.
+TEST(CompositionCounter, TotalAndCountsPast2To32AreExact) {
+    // 2^32 + 2^20 bytes fed from one reused 1 MiB block: the total and the
+    // cytosine count pass 2^32 (where a 32-bit counter would start again
+    // from 0) and stay exact.
     const std::size_t kBlock = std::size_t{1} << 20;
     const std::vector<std::uint8_t> block(kBlock, 'c');
     CompositionCounter counter(0);
-    for (int i = 0; i < 2049; ++i) counter.Feed(block);
-    const std::uint32_t n = (1u << 31) + (1u << 20);
+    for (int i = 0; i < 4097; ++i) counter.Feed(block);
+    const std::int64_t n = (std::int64_t{1} << 32) + (1 << 20);
     const Composition result = counter.Result();
-    EXPECT_EQ(result.total, static_cast<std::int32_t>(n));
-    EXPECT_LT(result.total, 0);
-    EXPECT_EQ(result.cytosine, result.total);
+    EXPECT_EQ(result.total, n);
+    EXPECT_EQ(result.cytosine, n);
     EXPECT_EQ(result.adenine, 0);
-    EXPECT_EQ(result.mass, static_cast<std::int32_t>(324u * n - 18u * (n - 1u)));
+    EXPECT_EQ(result.mass, 324 * n - 18 * (n - 1));
+}
+
+TEST(MassText, WritesEveryMassWholeWithItsSign) {
+    const Mass big = static_cast<Mass>(std::numeric_limits<std::int64_t>::max()) * 685;
+    const struct {
+        Mass mass;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {18, "18"},
+        {-90, "-90"},
+        {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+        {big, "6318009845245521427795"},  // (2^63 - 1) x 685: past 64 bits
+        {-big, "-6318009845245521427795"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MassText(c.mass), c.text);
 }
 
 TEST(StrandHeading, NamesBothKindsAndNothingElse) {

@@ -35,20 +35,19 @@ TEST(InstallPaths, FolderPathsAreRootSlashNameUnchanged) {
     EXPECT_EQ(empty.utils, "/utils");
 }
 
-TEST(InstallPaths, PathsAreCutAt79Characters) {
-    const std::string root75(75, 'r');
-    const InstallPaths p75 = MakeInstallPaths(root75);
-    EXPECT_EQ(p75.database, root75 + "/dat");
-    EXPECT_EQ(p75.options, root75 + "/opt");
-    EXPECT_EQ(p75.utils, root75 + "/uti");
-    const std::string root79(79, 'r');
-    EXPECT_EQ(MakeInstallPaths(root79).results, root79);
-    const InstallPaths p90 = MakeInstallPaths(std::string(90, 'r'));
-    EXPECT_EQ(p90.root, root79);
-    EXPECT_EQ(p90.database, root79);
-    const std::string root70(70, 'r');
-    EXPECT_EQ(MakeInstallPaths(root70).database, root70 + "/database");
-    EXPECT_EQ(MakeInstallPaths(root70).database.size(), 79u);
+TEST(InstallPaths, RootsOfAnyLengthAreNeverCut) {
+    // Cut at 79 characters, a path would name another place ("/ruz" for
+    // "/ruziv", "/dat" for "/database").
+    for (const std::size_t length : {70u, 75u, 79u, 90u, 300u, 4000u}) {
+        const std::string root = "/" + std::string(length - 1, 'r');
+        const InstallPaths p = MakeInstallPaths(root);
+        EXPECT_EQ(p.root, root);
+        EXPECT_EQ(p.database, root + "/database");
+        EXPECT_EQ(p.options, root + "/options");
+        EXPECT_EQ(p.results, root + "/results");
+        EXPECT_EQ(p.updates, root + "/updates");
+        EXPECT_EQ(p.utils, root + "/utils");
+    }
 }
 
 class StartupFile : public ::testing::Test {
@@ -74,6 +73,13 @@ TEST_F(StartupFile, WithoutKqdTheLastSetKqdLineGivesTheRoot) {
     EXPECT_EQ(FindInstallRoot(), "/opt/kq/ruziv");
     ScopedEnv empty("KQD", "");  // DOS has no empty variables: as unset
     EXPECT_EQ(FindInstallRoot(), "/opt/kq/ruziv");
+}
+
+TEST_F(StartupFile, ALongRootInTheStartupFileIsTakenWhole) {
+    std::filesystem::create_directory("c");
+    const std::string root = "/opt/" + std::string(400, 'k') + "/ruziv";
+    WriteBytes("c/autoexec.bat", "SET KQD=" + root + "\r\n");
+    EXPECT_EQ(FindInstallRoot(), root);
 }
 
 TEST_F(StartupFile, NoLineNoFileOrNoDriveGivesTheEmptyRoot) {

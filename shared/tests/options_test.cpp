@@ -11,6 +11,7 @@
 
 #include "dos/runtime_error.h"
 #include "testing/file_bytes.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_folder.h"
 
 namespace kq {
@@ -148,6 +149,24 @@ TEST(Options, MissingFilesAndFailedWrites) {
     EXPECT_EQ(ErrorNumberOf([] { ReadAdvancedOptions(); }), 2);
     std::filesystem::create_symlink("/dev/full", "options");
     EXPECT_EQ(ErrorNumberOf([] { WriteGeneralOptions(DefaultGeneralOptions()); }), 101);
+}
+
+TEST(Options, AWriteThatFailsLeavesTheOldFileWhole) {
+    // A full disk (here: a file-size limit of 0) while "Update" writes: the
+    // old records stay as they were, and no part file is left beside them.
+    TestFolder folder;
+    WriteBytes("options", "1\r\n2\r\n1\r\n1\r\n0\r\nlp0\r\n3\r\n");
+    WriteBytes("advopt", "1\r\n0\r\n1\r\n1\r\n0\r\n");
+    {
+        const kq::testing::FileSizeLimit full(0);
+        EXPECT_EQ(ErrorNumberOf([] { WriteGeneralOptions(DefaultGeneralOptions()); }), 101);
+        EXPECT_EQ(ErrorNumberOf([] { WriteAdvancedOptions(DefaultAdvancedOptions()); }), 101);
+    }
+    EXPECT_EQ(ReadBytes("options"), "1\r\n2\r\n1\r\n1\r\n0\r\nlp0\r\n3\r\n");
+    EXPECT_EQ(ReadBytes("advopt"), "1\r\n0\r\n1\r\n1\r\n0\r\n");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++entries;
+    EXPECT_EQ(entries, 2U);
 }
 
 }  // namespace

@@ -29,7 +29,11 @@ std::unique_ptr<tv::TView> TShellApp::InitStatusLine(tv::TRect r) {
                tv::StatusDef(0, 0xFFFF,
                              {tv::StatusItem("Help ~F1~", tv::kbF1, cmShowHelp),
                               tv::StatusItem("~V~iew results files", tv::kbAltV, cmViewResults),
-                              tv::StatusItem("~L~ist of site search", tv::kbAltL, cmSiteLists)})});
+                              tv::StatusItem("~L~ist of site search", tv::kbAltL, cmSiteLists),
+                              // Not shown: Alt-F3 closes the focused window
+                              // (a viewer window; a dialog or box as its
+                              // close icon would).
+                              tv::StatusItem("", tv::kbAltF3, tv::cmClose)})});
 }
 
 std::unique_ptr<tv::TView> TShellApp::InitMenuBar(tv::TRect r) {

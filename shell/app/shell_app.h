@@ -3,7 +3,9 @@
 // row, the menu bar on the bottom row and the desktop between them.
 //
 // Status line (every help context): "Help ~F1~" (F1, 210), "~V~iew results
-// files" (Alt-V, 212), "~L~ist of site search" (Alt-L, 214). Menu bar:
+// files" (Alt-V, 212), "~L~ist of site search" (Alt-L, 214), and the unshown
+// key Alt-F3 (cmClose: the focused window closes, a modal dialog or box ends
+// as by its close icon). Menu bar:
 // "~A~nalyses", "~C~heck source" (206), "~D~os", "~O~ptions", "A~b~out",
 // "~Q~uit" (cmQuit). There is no key for F10 or Alt-X: the bar is reached
 // with Alt and a highlighted letter, or the mouse, and the program is left

@@ -1,23 +1,27 @@
 #include "shell/children/run_child.h"
 
-#include "dos/child_program.h"
+#include <cstring>
+
 #include "dos/console.h"
 #include "dos/folders.h"
+#include "dos/runtime_error.h"
+#include "tv/dialogs/message_box.h"
 
 namespace kq::shell {
 
 namespace {
-
-// Exit code of a child that could not be started.
-constexpr int kNotStarted = 127;
 
 EnterWaiter& Waiter() {
     static EnterWaiter waiter;
     return waiter;
 }
 
-void WaitForEnter() {
+// The engine's last line may lack its line end (a run killed at its name
+// prompt): the lines that say how it ended start on a line of their own.
+void WaitForEnter(const kq::dos::ChildOutcome& outcome) {
     kq::dos::Console& console = kq::dos::Console::Instance();
+    console.WriteLine();
+    console.WriteLine(EngineEndingText(outcome));
     console.WriteLine(kPressEnter);
     console.Flush();
     if (Waiter()) {
@@ -58,7 +62,24 @@ EnterWaiter SetEnterWaiter(EnterWaiter waiter) {
     return old;
 }
 
+std::string EngineEndingText(const kq::dos::ChildOutcome& outcome) {
+    if (outcome.signal != 0) {
+        const char* description = ::sigdescr_np(outcome.signal);
+        return "The analysis was ended by signal " + std::to_string(outcome.signal) + " (" +
+               (description != nullptr ? description : "unknown signal") + ").";
+    }
+    return "The analysis ended with exit code " + std::to_string(outcome.exitCode) + ".";
+}
+
+std::string CannotStartText(const kq::dos::ChildOutcome& outcome) {
+    return "\x03"
+           "Cannot start " +
+           kq::dos::EscapedName(outcome.program) + ": " +
+           kq::dos::StartFailureReason(outcome.startError);
+}
+
 void RunChild(tv::TProgram& app, const kq::InstallPaths& paths, const ChildRun& run) {
+    kq::dos::ChildOutcome outcome;
     SuspendedScreen screen(app);
     try {
         // The child starts on a cleared plain screen, not under what an
@@ -70,13 +91,12 @@ void RunChild(tv::TProgram& app, const kq::InstallPaths& paths, const ChildRun& 
         console.Flush();
         if (!run.folderBefore.empty())
             kq::dos::ChangeDir(run.folderBefore);
-        int code = 0;
         if (run.program == ChildRun::Program::Engine) {
-            code = kq::dos::RunProgram("program.exe", {run.commandLine});
-            if (code != 0 && code != kNotStarted)
-                WaitForEnter();
+            outcome = kq::dos::Exec("program.exe", {run.commandLine});
+            if (outcome.Started() && outcome.exitCode != 0)
+                WaitForEnter(outcome);
         } else {
-            kq::dos::RunCommandLine(run.commandLine);
+            outcome = kq::dos::ExecCommandLine(run.commandLine);
         }
         if (run.rootAfter)
             kq::dos::ChangeDir(paths.root);
@@ -91,6 +111,9 @@ void RunChild(tv::TProgram& app, const kq::InstallPaths& paths, const ChildRun& 
         throw;
     }
     screen.Resume();
+    // A child that never started would otherwise leave only a flicker.
+    if (!outcome.Started())
+        tv::MessageBox(CannotStartText(outcome), tv::mfError | tv::mfOKButton);
 }
 
 void RunEngine(tv::TProgram& app, const kq::InstallPaths& paths, const std::string& mode) {

@@ -11,8 +11,13 @@
 // current when asked; the screen is taken back and every view repaints from
 // its own data.
 //
-// The child's exit code is not examined otherwise, and a child that cannot
-// be started (127) is not reported. Making a folder current is checked: a
+// The lines under a failed engine run say how it ended (EngineEndingText),
+// after a line end of their own, since the engine's last line may have
+// none. A child that cannot be started (a missing engine, a COMSPEC or
+// VISUAL that names no program) is reported once the screen is back, in an
+// error box with an OK button that names the program and the reason
+// (CannotStartText). The child's exit code is not examined otherwise.
+// Making a folder current is checked: a
 // missing installation root or database folder ends the program through the
 // runtime-error path (3, path not found) with the terminal already given
 // back.
@@ -27,6 +32,7 @@
 #include <functional>
 #include <string>
 
+#include "dos/child_program.h"
 #include "shared/install_paths.h"
 #include "tv/views/program.h"
 
@@ -47,6 +53,14 @@ void RunChild(tv::TProgram& app, const kq::InstallPaths& paths, const ChildRun& 
 inline constexpr const char* kShellGreeting = "Type \"exit\" to return to KQ V6.01";
 // The line written under a failed engine run while it waits for Enter.
 inline constexpr const char* kPressEnter = "Press Enter to return to KQ V6.01";
+
+// How a failed engine run ended: "The analysis was ended by signal 9
+// (Killed)." or "The analysis ended with exit code 2.".
+std::string EngineEndingText(const kq::dos::ChildOutcome& outcome);
+// The text of the box for a child that could not be started, centred:
+// "Cannot start ./program: no such file" (the name as the runtime's reports
+// show names).
+std::string CannotStartText(const kq::dos::ChildOutcome& outcome);
 
 // Commands 203, 205, 206: the engine with "1", "2" or "3" from the root.
 void RunEngine(tv::TProgram& app, const kq::InstallPaths& paths, const std::string& mode);

@@ -6,8 +6,8 @@
 
 #include "dos/folders.h"
 #include "dos/runtime_error.h"
-#include "dos/text_file.h"
 #include "shared/daily_result_file.h"
+#include "shared/file_kinds.h"
 #include "shell/app/commands.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
@@ -26,7 +26,6 @@ namespace {
 constexpr std::uint8_t kHistory = 0;
 constexpr int kMaxSaveName = 20;
 constexpr int kMaxLimitText = 100;
-constexpr const char* kWorkFile = "temp";
 constexpr char kCentre = '\x03';
 
 std::string Trimmed(const std::string& text) {
@@ -36,9 +35,10 @@ std::string Trimmed(const std::string& text) {
     return b < e ? std::string(b, e) : std::string();
 }
 
-// A whole number of 32 bits, or the problem with it.
-std::optional<std::int32_t> ParseWhole(const std::string& name, const std::string& text,
-                                       std::string& warning) {
+// A whole number of 64 bits, or the problem with it. Blanks and line ends
+// (every character of code 32 or less) before and after it are skipped.
+std::optional<kq::Count> ParseWhole(const std::string& name, const std::string& text,
+                                    std::string& warning) {
     std::string t = Trimmed(text);
     if (t.empty()) {
         warning = name + " is empty";
@@ -56,7 +56,7 @@ std::optional<std::int32_t> ParseWhole(const std::string& name, const std::strin
         warning = name + " is not a whole number";
         return std::nullopt;
     }
-    std::int32_t value = 0;
+    kq::Count value = 0;
     const auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr != end) {
         warning = name + " is too large";
@@ -65,8 +65,12 @@ std::optional<std::int32_t> ParseWhole(const std::string& name, const std::strin
     return value;
 }
 
-std::string Figure(std::int32_t v) {
+std::string Figure(kq::Count v) {
     return std::to_string(v);
+}
+
+std::string Figure(kq::Mass v) {
+    return kq::MassText(v);
 }
 
 void WarningBox(const std::string& text) {
@@ -132,12 +136,26 @@ std::optional<Limits> ParseLimits(const std::string& fromText, const std::string
     return Limits{*from, *to};
 }
 
-kq::Composition CountStretch(kq::dos::RecordFile& file, std::int32_t from, std::int32_t to,
+std::optional<std::string> SaveNameProblem(const std::string& saveName) {
+    if (saveName.find('\0') != std::string::npos)
+        return "The save name holds a NUL byte";
+    if (saveName.find('/') != std::string::npos)
+        return "The save name holds a \"/\"";
+    if (saveName == "." || saveName == "..")
+        return "The save name cannot be \"" + saveName + "\"";
+    return std::nullopt;
+}
+
+kq::Composition CountStretch(kq::dos::RecordFile& file, kq::Count from, kq::Count to,
                              std::uint16_t strandKind) {
     kq::CompositionCounter counter(static_cast<std::int16_t>(strandKind));
-    std::int64_t left = static_cast<std::int64_t>(to) - from + 1;
+    // From is 1 or more, so To - From + 1 cannot overflow when To >= From.
+    // A From beyond the end reads nothing (no read is asked for there).
+    std::int64_t left = to >= from ? to - from + 1 : 0;
+    if (from - 1 >= file.Size())
+        left = 0;
     if (left > 0) {
-        file.Seek(static_cast<std::int64_t>(from) - 1);
+        file.Seek(from - 1);
         while (left > 0) {
             std::span<const std::uint8_t> block = file.ReadBlock();
             if (block.empty())
@@ -184,7 +202,7 @@ void AddBaseCounts(std::vector<std::string>& lines, const kq::Composition& c) {
 std::vector<std::string> SaveFileLines(const CounterState& s) {
     const kq::Composition& c = s.result;
     std::vector<std::string> lines = {
-        "Protein file: " + ProteinName(s.sequencePath),
+        "Protein file: " + kq::dos::EscapedControls(ProteinName(s.sequencePath)),
         std::string(kq::StrandHeading(static_cast<std::int16_t>(s.strandKind))),
         "Counts from " + Figure(s.from) + " and " + Figure(s.to) + " nucleotides",
         "Total number of nucleotides: " + Figure(c.total),
@@ -198,7 +216,7 @@ std::vector<std::string> DailyBlockLines(const CounterState& s) {
     const std::string rule(25, '-');
     std::vector<std::string> lines = {
         rule,
-        "Protein file: " + ProteinName(s.sequencePath),
+        "Protein file: " + kq::dos::EscapedControls(ProteinName(s.sequencePath)),
         std::string(kq::StrandHeading(static_cast<std::int16_t>(s.strandKind))),
         "Molar mass counts from " + Figure(s.from) + " to " + Figure(s.to) + " nucleotides",
         "Total number of nucleotides: " + Figure(c.total),
@@ -219,11 +237,17 @@ bool ChooseSequenceFile(tv::TProgram& app, const kq::InstallPaths& paths, Counte
         state.sequencePath = dialog.GetFileName();
     }
     tv::TDataRecord record{std::string()};
-    auto optional = MakeOptionalDialog();
-    if (app.ExecuteDialog(*optional, &record) != cmAccept)
-        return false;
-    state.saveName = std::get<std::string>(record.at(0));
-    return true;
+    for (;;) {
+        auto optional = MakeOptionalDialog();
+        if (app.ExecuteDialog(*optional, &record) != cmAccept)
+            return false;
+        optional.reset();
+        state.saveName = std::get<std::string>(record.at(0));
+        const std::optional<std::string> problem = SaveNameProblem(state.saveName);
+        if (!problem)
+            return true;
+        WarningBox(*problem);
+    }
 }
 
 void CalculateMolarMass(tv::TProgram& app, const kq::InstallPaths& paths, CounterState& state) {
@@ -245,28 +269,12 @@ void CalculateMolarMass(tv::TProgram& app, const kq::InstallPaths& paths, Counte
         WarningBox(warning);
     }
 
-    // The limits and the save name pass through the work file.
-    kq::dos::ChangeDir(paths.root);
-    {
-        kq::dos::TextFile temp = kq::dos::TextFile::Create(kWorkFile);
-        temp.WriteLine(state.fromText);
-        temp.WriteLine(state.toText);
-        temp.WriteLine(state.saveName);
-        temp.Close();
-        temp = kq::dos::TextFile::OpenRead(kWorkFile);
-        std::string warning;
-        const std::string fromLine = temp.ReadLine(kMaxLimitText);
-        const std::string toLine = temp.ReadLine(kMaxLimitText);
-        state.saveName = temp.ReadLine(255);
-        temp.Close();
-        kq::dos::EraseFile(kWorkFile);
-        const auto parsed = ParseLimits(fromLine, toLine, warning);
-        if (parsed)
-            limits = *parsed;
-    }
     state.from = limits.from;
     state.to = limits.to;
 
+    // The sequence file is opened by its path from the installation root
+    // (where a failed open leaves the program).
+    kq::dos::ChangeDir(paths.root);
     kq::dos::RecordFile sequence;
     try {
         sequence = kq::dos::RecordFile::OpenRead(state.sequencePath);
@@ -279,7 +287,7 @@ void CalculateMolarMass(tv::TProgram& app, const kq::InstallPaths& paths, Counte
     sequence.Close();
 
     if (!state.saveName.empty()) {
-        kq::dos::TextFile save = kq::dos::TextFile::Create(state.saveName + ".txt");
+        kq::OutputFile save = kq::CreateCounterSaveFile(state.saveName);
         for (const std::string& line : SaveFileLines(state)) save.WriteLine(line);
         save.Close();
     }

@@ -1,8 +1,8 @@
 #pragma once
 // What the end-to-end tests set up beside a TmuxSession: a fresh temporary
 // folder removed with all it holds, a sample installation laid out there from
-// the build's distribution tree, and the first and last boxes of kqmenu and
-// of the gallery.
+// the build's distribution tree, the first and last boxes of kqmenu and of
+// the gallery, and a check for a screen without colours.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "tmux_session.h"
 
@@ -58,6 +59,17 @@ inline void CloseBox(TmuxSession& s, const std::string& text) {
     ASSERT_TRUE(s.WaitForText(text));
     s.SendKeys({"Enter"});
     ASSERT_TRUE(s.WaitForTextGone(text));
+}
+
+// Whether every cell of `attributes` (TmuxSession::CaptureAttributes) has a
+// black, grey or white foreground and background: no colour anywhere.
+inline ::testing::AssertionResult NoColours(const std::vector<std::string>& attributes) {
+    for (std::size_t row = 0; row < attributes.size(); ++row)
+        for (char nibble : attributes[row])
+            if (std::string("078F").find(nibble) == std::string::npos)
+                return ::testing::AssertionFailure()
+                       << "a colour in row " << row << ": " << attributes[row];
+    return ::testing::AssertionSuccess();
 }
 
 // Ends kqmenu through its closing box (Alt-Q, then Escape) and checks that

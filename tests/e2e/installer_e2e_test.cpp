@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,13 +34,17 @@ class Installer : public ::testing::Test {
         ASSERT_TRUE(fs::is_regular_file(dist / "install"));
     }
 
-    // install started from the unpacked distribution, the welcome box
-    // closed and the dialog showing.
-    std::unique_ptr<TmuxSession> StartInstall() {
+    // install from the unpacked distribution.
+    TmuxSession::Options InstallOptions() const {
         TmuxSession::Options options;
         options.command = {(dist / "install").string()};
         options.workingFolder = dist.string();
         options.env["KQ_SYSTEM_DRIVE"] = drive.string();
+        return options;
+    }
+    // install started, the welcome box closed and the dialog showing.
+    std::unique_ptr<TmuxSession> StartInstall() { return StartInstall(InstallOptions()); }
+    std::unique_ptr<TmuxSession> StartInstall(const TmuxSession::Options& options) {
         auto s = std::make_unique<TmuxSession>(options);
         EXPECT_TRUE(s->Started());
         EXPECT_TRUE(s->WaitForText("Welcome to KQ Version 6.01 DOS"));
@@ -116,6 +121,31 @@ TEST_F(Installer, InstallsFromTheArchiveAndTheFrontEndFindsItsRoot) {
 #endif
 }
 
+TEST_F(Installer, ARelativeFolderGivesAnAbsoluteRootThatTheFrontEndFindsFromAnywhere) {
+    auto s = StartInstall();
+    TypeFolders(*s, "", "../bio");  // from the distribution folder
+    ASSERT_TRUE(s->WaitForText("Installation KQ version 6.01 succeded. Press any key"));
+    s->SendKeys({"x"});
+    ASSERT_TRUE(s->WaitForText("restart the computer"));
+    s->SendKeys({"Enter"});
+    EXPECT_EQ(s->WaitForExit(), 1);
+    EXPECT_EQ(ReadBytes(drive / "autoexec.bat"), "SET KQD=" + dist.string() + "/../bio/ruziv\r\n");
+    EXPECT_TRUE(fs::is_regular_file(root / "program"));
+#ifdef KQ_KQMENU
+    // KQD unset, started from another folder: the start-up scan finds the
+    // root through the line.
+    TmuxSession::Options options;
+    options.command = {(root / "kqmenu").string()};
+    options.workingFolder = drive.string();
+    options.env["KQ_SYSTEM_DRIVE"] = drive.string();
+    TmuxSession menu(options);
+    ASSERT_TRUE(menu.Started());
+    EXPECT_TRUE(menu.WaitForText("Number of proteins in base:")) << menu.Dump();
+    CloseBox(menu, "Install information:");
+    QuitKqmenu(menu);
+#endif
+}
+
 TEST_F(Installer, ASecondRunIsRefusedAsAnExistingInstallation) {
     fs::create_directories(drive);
     WriteBytes(drive / "autoexec.bat", "SET KQD=/opt/old/ruziv\r\n");
@@ -157,6 +187,45 @@ TEST_F(Installer, EscInTheDialogCancels) {
     EXPECT_EQ(s->WaitForExit(), 1);
     EXPECT_TRUE(s->TerminalRestored());
     EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(Installer, RefusesATerminalThatCannotAddressTheCursor) {
+    TmuxSession::Options options = InstallOptions();
+    options.term = "dumb";
+    TmuxSession s(options);
+    ASSERT_TRUE(s.Started());
+    EXPECT_EQ(s.WaitForExit(), 1);
+    EXPECT_TRUE(s.WaitForRow(0, "install: the terminal \"dumb\" cannot address the cursor"));
+    EXPECT_TRUE(s.TerminalRestored());
+}
+
+// NO_COLOR set, to any value: the black-and-white palette.
+TEST_F(Installer, NoColorChoosesTheBlackAndWhitePalette) {
+    TmuxSession::Options options = InstallOptions();
+    options.env["NO_COLOR"] = "1";
+    auto s = StartInstall(options);
+    EXPECT_TRUE(NoColours(s->CaptureAttributes())) << s->Dump();
+    s->SendKeys({"Escape"});
+    ASSERT_TRUE(s->WaitForText("Install canceled"));
+    EXPECT_TRUE(NoColours(s->CaptureAttributes())) << s->Dump();
+    s->SendKeys({"Enter"});
+    EXPECT_EQ(s->WaitForExit(), 1);
+}
+
+// A file-size limit (ulimit -f) met while copying ends install by SIGXFSZ,
+// its default action; the terminal is given back first and the copy being
+// written leaves no temporary file.
+TEST_F(Installer, AFileSizeLimitEndsItWithTheTerminalBackAndNoPartFile) {
+    TmuxSession::Options options = InstallOptions();
+    options.command = {"/bin/sh", "-c", "ulimit -f 16; exec \"$0\"", (dist / "install").string()};
+    auto s = StartInstall(options);
+    TypeFolders(*s, "", target.string());
+    EXPECT_EQ(s->WaitForExit(), 128 + SIGXFSZ);
+    EXPECT_TRUE(s->TerminalRestored());
+    ASSERT_TRUE(fs::is_directory(root));
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos)
+            << entry.path();
 }
 
 }  // namespace

@@ -218,7 +218,9 @@ TEST(TerminalBackendSignals, GiveTheTerminalBackAndEndTheProgram) {
 TEST(TerminalBackendSignals, EveryEndingSignalGivesTheTerminalBack) {
     if (!TmuxSession::Available())
         GTEST_SKIP() << "tmux is missing";
-    for (int sig : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGPIPE}) {
+    for (int sig : {SIGQUIT,   SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,   SIGPIPE,
+                    SIGTRAP,   SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1,   SIGUSR2,  SIGALRM,
+                    SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
         TmuxSession::Options options = ProbeOptions();
         options.command = {"/bin/sh", "-c", "ulimit -c 0; exec \"$1\"", "sh", KQ_TERMINAL_PROBE};
         TmuxSession session(options);
@@ -229,6 +231,40 @@ TEST(TerminalBackendSignals, EveryEndingSignalGivesTheTerminalBack) {
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), sig), 0);
         EXPECT_EQ(session.WaitForExit(), 128 + sig) << "signal " << sig;
         EXPECT_TRUE(session.TerminalRestored()) << "signal " << sig;
+    }
+}
+
+// However the program ends after the terminal grew under it, the shell's
+// screen is left as it was: the alternate screen is cleared before it is
+// left, so the terminal keeps none of its rows (tmux put the probe's top
+// rows above the shell's lines, over them).
+TEST(TerminalBackendSignals, EveryWayOutAfterAResizeLeavesTheShellScreenAsItWas) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is missing";
+    struct WayOut {
+        const char* key;  // typed, or nullptr: SIGTERM
+        int exitCode;
+    };
+    for (const WayOut& way : {WayOut{"q", 0}, WayOut{"e", 2}, WayOut{nullptr, 128 + SIGTERM}}) {
+        TmuxSession::Options options = ProbeOptions();
+        options.command = {"/bin/sh", "-c", "echo 'the line before'; exec \"$0\"",
+                           KQ_TERMINAL_PROBE};
+        TmuxSession session(options);
+        ASSERT_TRUE(session.Started());
+        ASSERT_TRUE(session.WaitForText("probe 60x12"));
+        session.Resize(70, 16);
+        ASSERT_TRUE(session.WaitForRow(0, "probe 70x16"));
+        if (way.key != nullptr)
+            session.SendText(way.key);
+        else
+            ::kill(static_cast<pid_t>(session.ProgramPid()), SIGTERM);
+        EXPECT_EQ(session.WaitForExit(), way.exitCode);
+        EXPECT_TRUE(session.TerminalRestored());
+        const std::vector<std::string> rows = session.Capture();
+        EXPECT_EQ(rows[0], "the line before") << session.Dump();
+        for (const std::string& row : rows)
+            for (const char* drawn : {"probe 70x16", "\u2550", "last:", "events:"})
+                EXPECT_EQ(row.find(drawn), std::string::npos) << session.Dump();
     }
 }
 

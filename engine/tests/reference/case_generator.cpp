@@ -84,6 +84,18 @@ const std::string_view kLower = "abcdefghijklmnopqrstuvwxyz";
 const std::string_view kNameLetters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
+// Bytes that a name may hold and that the engine shows escaped: control
+// bytes (never a line feed, which ends a typed line, nor a CR, a line feed
+// or the end-of-file mark when the name is a line of the site list), and a
+// backslash and a letter that stay as they are.
+std::string ControlPiece(Dice& dice, bool lineOfAList) {
+    static const std::vector<std::string> kAnywhere = {
+        "\x1b[31m", "\x1b]2;x\a", "\t", "\x7f", "\x9b", "\xc2\x85", "\x01", "\\033", "\xc3\xa9"};
+    if (!lineOfAList && dice.Percent(25))
+        return "\r";
+    return dice.Pick(kAnywhere);
+}
+
 std::string LineEnd(Dice& dice) {
     const std::size_t kind = dice.Below(100);
     if (kind < 80)
@@ -238,6 +250,8 @@ void Database(Dice& dice, RunInput& in, CaseKind kind) {
         std::string name = Word(dice, 1, 8, dice.Percent(85) ? kLower : kNameLetters);
         if (dice.Percent(3) && name.size() > 2)
             name[1] = ' ';
+        if (dice.Percent(4) && name.size() > 1)
+            name.insert(1, ControlPiece(dice, false));
         names.push_back(name);
         db[name + ".prt"] = Sequence(dice, SequenceLength(dice, kind), dirt);
     }
@@ -285,6 +299,8 @@ void Database(Dice& dice, RunInput& in, CaseKind kind) {
         std::string name = dice.Percent(3) ? std::string() : Word(dice, 1, 14, kNameLetters);
         if (dice.Percent(5) && name.size() > 2)
             name[1] = ' ';
+        if (dice.Percent(4) && name.size() > 1)
+            name.insert(1, ControlPiece(dice, true));
         sites.push_back(name);
     }
     const bool bareEnds = dice.Percent(15);
@@ -374,14 +390,15 @@ RunInput MakeCase(CaseKind kind, std::uint64_t seed) {
         in.typedName = std::string(dice.Between(252, 300), 'q');  // too long for a file name
     if (dice.Percent(10))
         in.printerBefore = "an older print job\r\n";
-    if (failure && dice.Percent(30)) {
-        // A root so long that some folder paths are cut.
-        // (At 78 and 79 characters a cut path would name the root itself.)
+    if (dice.Percent(failure ? 20 : 3)) {
+        // A long root, its folder paths often past 79 characters (its last
+        // component stays within the 255 characters a name may have).
         in.trailingSeparator = dice.Percent(20);
-        in.rootLength = dice.Between(64, in.trailingSeparator ? 76 : 77);
+        in.rootLength = dice.Between(64, 250);
     } else if (dice.Percent(10)) {
         in.trailingSeparator = true;
-    } else if (failure) {
+    }
+    if (failure) {
         switch (dice.Below(7)) {
             case 0:
                 in.tree.options.reset();

@@ -35,15 +35,81 @@ std::string Number(std::int64_t value) {
     return std::to_string(value);
 }
 
-// Wrap-around of the stored counters, done in unsigned arithmetic.
-std::int32_t As32(std::uint32_t value) {
-    return static_cast<std::int32_t>(value);
-}
-std::int16_t As16(std::uint16_t value) {
-    return static_cast<std::int16_t>(value);
-}
+// Every figure is exact: the model holds its files in memory, so a 64-bit
+// count, position or mass (at most 685 g/mol a byte) cannot overflow here.
 
 constexpr std::string_view kLongRule = "-------------------------";
+
+// The code point of the well-formed UTF-8 character at `at` and its length
+// in bytes; length 0 when no such character starts there (a lone byte, a
+// cut or overlong sequence, a surrogate, a value past U+10FFFF).
+std::pair<std::uint32_t, std::size_t> Utf8At(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    std::uint32_t least = 0;
+    if (lead >= 0xC0 && lead < 0xE0) {
+        length = 2, code = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3, code = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF8) {
+        length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+        return {0, 0};
+    }
+    if (at + length > text.size())
+        return {0, 0};
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if (next < 0x80 || next > 0xBF)
+            return {0, 0};
+        code = code * 64 + (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {0, 0};
+    return {code, length};
+}
+
+void PutEscape(std::string& out, unsigned char byte) {
+    const char* const letters = "abtnvfr";
+    out.push_back('\\');
+    if (byte >= 7 && byte <= 13) {
+        out.push_back(letters[byte - 7]);
+        return;
+    }
+    out.push_back(static_cast<char>('0' + byte / 64));
+    out.push_back(static_cast<char>('0' + byte / 8 % 8));
+    out.push_back(static_cast<char>('0' + byte % 8));
+}
+
+// A name as the engine writes it to the screen and to its files: each
+// control byte (below 32, 127, a C1 control in UTF-8 or a byte 128 to 159
+// that belongs to no UTF-8 character) as "\a" ... "\r" or three octal
+// digits; every other byte as it is.
+std::string Shown(std::string_view name) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const auto [code, length] = Utf8At(name, i);
+        if (length > 0) {
+            for (std::size_t k = 0; k < length; ++k) {
+                if (code <= 0x9F)
+                    PutEscape(out, static_cast<unsigned char>(name[i + k]));
+                else
+                    out.push_back(name[i + k]);
+            }
+            i += length;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 32 || byte == 127 || (byte >= 128 && byte <= 159))
+            PutEscape(out, byte);
+        else
+            out.push_back(name[i]);
+        ++i;
+    }
+    return out;
+}
 
 // ---------------------------------------------------------------------------
 // A text file being read: lines end with CR LF, LF or a lone CR; the
@@ -139,10 +205,10 @@ class TextReader {
 class RecordReader {
   public:
     explicit RecordReader(const std::string& bytes) : bytes_(bytes) {}
-    std::int32_t Size() const { return static_cast<std::int32_t>(bytes_.size()); }
+    std::int64_t Size() const { return static_cast<std::int64_t>(bytes_.size()); }
     bool AtEnd() const { return pos_ >= bytes_.size(); }
     char Read() { return bytes_[pos_++]; }
-    void Seek(std::int32_t record) { pos_ = static_cast<std::size_t>(record); }
+    void Seek(std::int64_t record) { pos_ = static_cast<std::size_t>(record); }
 
   private:
     const std::string& bytes_;
@@ -266,15 +332,10 @@ class Engine {
         return "results";
     }
 
-    // Whether the folder path fits in 79 characters.
-    bool Reachable(Dir dir) const {
-        const std::size_t path = in_.rootLength + (in_.trailingSeparator ? 1 : 0) + 1 +
-                                 std::string_view(FolderName(dir)).size();
-        return in_.rootLength == 0 || path <= 79;
-    }
-
+    // The root is used whole, whatever its length: every folder path is
+    // the root, a separator and the folder's name.
     void ChangeTo(Dir dir) {
-        if (!FolderOf(dir) || !Reachable(dir))
+        if (!FolderOf(dir))
             throw Failure{kPathNotFound, FolderName(dir)};
         current_ = dir;
     }
@@ -316,7 +377,7 @@ class Engine {
     // A line from the keyboard, echoed as a pipe shows it.
     std::string Keyboard(const std::string& typed) {
         std::string line = typed.substr(0, 255);
-        ScreenLine(line);
+        ScreenLine(Shown(line));
         return line;
     }
 
@@ -412,7 +473,7 @@ class Engine {
         for (const auto& [name, size] : entries) {
             if (name.size() < 4 || name.compare(name.size() - 4, 4, ".prt") != 0)
                 continue;
-            ScreenLine(RightAligned(name, 12) + RightAligned("|", 5) +
+            ScreenLine(RightAligned(Shown(name), 12) + RightAligned("|", 5) +
                        RightAligned(Number(static_cast<std::int64_t>(size)), 7) + " bp");
         }
         Screen("Your entiry: ");
@@ -438,23 +499,23 @@ class Engine {
     }
 
     void ProteinAnalysis() {
-        std::uint32_t total = 0, adenine = 0, thymine = 0, guanine = 0, cytosine = 0, mass = 0;
+        std::int64_t total = 0, adenine = 0, thymine = 0, guanine = 0, cytosine = 0, mass = 0;
         std::string heading;
         ScreenLine("<Protein analysis option:>");
         NamePrompt();
         if (ProteinPrinting() && printToLpt1_ == 0)
             printFile_ = &Create(portName_);
         ProteinPrint(kLongRule);
-        ProteinPrint("Protein: " + name_);
+        ProteinPrint("Protein: " + Shown(name_));
         ChangeTo(Dir::kResults);
         Daily(kLongRule);
-        Daily("Protein: " + name_);
+        Daily("Protein: " + Shown(name_));
         ChangeTo(Dir::kDatabase);
 
         RecordReader sequence(OpenForReading(name_ + ".prt"));
-        std::int32_t position = 0;
+        std::int64_t position = 0;
         int steps = 0;
-        const std::int32_t size = sequence.Size();
+        const std::int64_t size = sequence.Size();
         if (disablePrecounts_ == 0) {
             ScreenLine("Calculating molar masses and counting bases");
             ScreenLine("__________");
@@ -464,22 +525,22 @@ class Engine {
                 const char byte = sequence.Read();
                 ++total;
                 if (byte == 'a') {
-                    mass += dbl ? 685u : 347u;
+                    mass += dbl ? 685 : 347;
                     ++adenine;
                     if (dbl)
                         ++thymine;
                 } else if (byte == 'g') {
-                    mass += dbl ? 672u : 348u;
+                    mass += dbl ? 672 : 348;
                     ++guanine;
                     if (dbl)
                         ++cytosine;
                 } else if (byte == 't') {
-                    mass += dbl ? 685u : 338u;
+                    mass += dbl ? 685 : 338;
                     ++thymine;
                     if (dbl)
                         ++adenine;
                 } else if (byte == 'c') {
-                    mass += dbl ? 672u : 324u;
+                    mass += dbl ? 672 : 324;
                     ++cytosine;
                     if (dbl)
                         ++guanine;
@@ -497,9 +558,9 @@ class Engine {
                     steps = 10;
                 }
             }
-            mass -= 18u * (total - 1u);
+            mass -= 18 * (total - 1);
             if (dbl)
-                mass -= 18u * (total - 1u);
+                mass -= 18 * (total - 1);
             if (doubleStrand_ == 0)
                 heading = "Counts for single strand DNA";
             else if (doubleStrand_ == 1)
@@ -507,24 +568,24 @@ class Engine {
             ScreenLine();
             ScreenLine("-----");
             ScreenLine(heading);
-            ScreenLine("Molar mass: " + Number(As32(mass)) + " g/mol");
-            ScreenLine("Total number of nucleotides: " + Number(As32(total)));
+            ScreenLine("Molar mass: " + Number(mass) + " g/mol");
+            ScreenLine("Total number of nucleotides: " + Number(total));
             ScreenLine("Base count:");
-            ScreenLine("     Adenine: " + Number(As32(adenine)));
-            ScreenLine("     Thymine: " + Number(As32(thymine)));
-            ScreenLine("     Guanine: " + Number(As32(guanine)));
-            ScreenLine("     Cytosine: " + Number(As32(cytosine)));
+            ScreenLine("     Adenine: " + Number(adenine));
+            ScreenLine("     Thymine: " + Number(thymine));
+            ScreenLine("     Guanine: " + Number(guanine));
+            ScreenLine("     Cytosine: " + Number(cytosine));
             ScreenLine(kLongRule);
             ChangeTo(Dir::kResults);
             Daily("");
             Daily(heading);
-            Daily("Molar mass: " + Number(As32(mass)) + " g/mol");
-            Daily("Total number of nucleotides: " + Number(As32(total)));
+            Daily("Molar mass: " + Number(mass) + " g/mol");
+            Daily("Total number of nucleotides: " + Number(total));
             Daily("Base count:");
-            Daily("     Adenine: " + Number(As32(adenine)));
-            Daily("     Thymine: " + Number(As32(thymine)));
-            Daily("     Guanine: " + Number(As32(guanine)));
-            Daily("     Cytosine: " + Number(As32(cytosine)));
+            Daily("     Adenine: " + Number(adenine));
+            Daily("     Thymine: " + Number(thymine));
+            Daily("     Guanine: " + Number(guanine));
+            Daily("     Cytosine: " + Number(cytosine));
             Daily("-----");
             ChangeTo(Dir::kDatabase);
         }
@@ -532,35 +593,36 @@ class Engine {
         // The restriction site search.
         ChangeTo(Dir::kDatabase);
         TextReader siteList(OpenForReading("rslist"));
-        std::uint16_t hits = 0;
+        std::int64_t hits = 0;
         while (!siteList.AtEnd()) {
             const std::string siteName = siteList.ReadLine(255);
-            const std::string headingLine = "Results for \"" + siteName + "\" restriction site:";
+            const std::string headingLine =
+                "Results for \"" + Shown(siteName) + "\" restriction site:";
             ChangeTo(Dir::kResults);
             Daily(headingLine);
             if (disablePrecounts_ == 0) {
                 ProteinPrint("");
                 ProteinPrint(heading);
-                ProteinPrint("Molar mass: " + Number(As32(mass)));
-                ProteinPrint("Total number of nucleotides: " + Number(As32(total)));
+                ProteinPrint("Molar mass: " + Number(mass));
+                ProteinPrint("Total number of nucleotides: " + Number(total));
                 ProteinPrint("Base count:");
-                ProteinPrint("     Adenine: " + Number(As32(adenine)));
-                ProteinPrint("     Thymine: " + Number(As32(thymine)));
-                ProteinPrint("     Guanine: " + Number(As32(guanine)));
-                ProteinPrint("     Cytosine: " + Number(As32(cytosine)));
+                ProteinPrint("     Adenine: " + Number(adenine));
+                ProteinPrint("     Thymine: " + Number(thymine));
+                ProteinPrint("     Guanine: " + Number(guanine));
+                ProteinPrint("     Cytosine: " + Number(cytosine));
                 ProteinPrint("-----");
                 ProteinPrint(headingLine);
             }
             ChangeTo(Dir::kDatabase);
-            ScreenLine("Searching for restriction site \"" + siteName + "\"");
+            ScreenLine("Searching for restriction site \"" + Shown(siteName) + "\"");
             std::string site;
             {
                 TextReader siteFile(OpenForReading(siteName + ".rs"));
                 site = siteFile.ReadLine(255);
             }
             const std::size_t length = site.size();
-            const std::int32_t seqSize = sequence.Size();
-            std::int32_t p = 0;
+            const std::int64_t seqSize = sequence.Size();
+            std::int64_t p = 0;
             sequence.Seek(0);
             for (;;) {
                 if (sequence.AtEnd() || p > seqSize)
@@ -573,7 +635,7 @@ class Engine {
                 sequence.Seek(p);
                 if (window == site) {
                     const std::string hit =
-                        RightAligned(siteName, 12) + ": " + Number(p) + " position";
+                        RightAligned(Shown(siteName), 12) + ": " + Number(p) + " position";
                     ScreenLine(hit);
                     ChangeTo(Dir::kResults);
                     Daily(hit);
@@ -612,22 +674,22 @@ class Engine {
     }
 
     // Lines 1 to 10 of the count report (from line `first`), with a line end.
-    std::string CountBlock(int first, std::string_view end, std::uint32_t triplets,
-                           std::uint32_t mass, const std::array<std::uint32_t, 21>& counts,
-                           std::int16_t bridges) const {
+    std::string CountBlock(int first, std::string_view end, std::int64_t triplets,
+                           std::int64_t mass, const std::array<std::int64_t, 21>& counts,
+                           std::int64_t bridges) const {
         std::string out;
         if (first <= 1)
             PutLine(out, kLongRule, end);
         if (first <= 2)
-            PutLine(out, "Amino acids counter results for protein \"" + name_ + "\":", end);
+            PutLine(out, "Amino acids counter results for protein \"" + Shown(name_) + "\":", end);
         if (first <= 3)
             PutLine(out, "-----", end);
-        PutLine(out, "Number of amino acids residues: " + Number(As32(triplets)), end);
-        PutLine(out, "Molar mass of protein: " + Number(As32(mass)) + " g/mol", end);
+        PutLine(out, "Number of amino acids residues: " + Number(triplets), end);
+        PutLine(out, "Molar mass of protein: " + Number(mass) + " g/mol", end);
         PutLine(out, "----- Amino acids count: -----", end);
         for (int i = 0; i < 21; ++i) {
-            if (As32(counts[i]) > 0)
-                PutLine(out, std::string(kLabels[i]) + Number(As32(counts[i])), end);
+            if (counts[i] > 0)
+                PutLine(out, std::string(kLabels[i]) + Number(counts[i]), end);
         }
         PutLine(out, "- Advanced: -", end);
         PutLine(out, "Number of disulfide bridges: " + Number(bridges), end);
@@ -636,22 +698,23 @@ class Engine {
     }
 
     void AminoAcidsAnalysis() {
-        std::uint32_t proteinMass = 0;
+        std::int64_t proteinMass = 0;
         ScreenLine("<Amino acids analysis option:>");
         ScreenLine("Enter name of file for amino acids analysis");
         NamePrompt();
-        std::uint32_t letterCount = 0;
-        std::uint32_t tripletIndex = 1;
+        std::int64_t letterCount = 0;
+        std::int64_t tripletIndex = 1;
         const bool printing = printEnabled_ == 1 && (printSelection_ == 1 || printSelection_ == 3);
         const bool toLpt1 = printing && printToLpt1_ == 1;
         const bool toFile = printing && printToLpt1_ == 0;
         if (toLpt1) {
             PrinterLine(kLongRule);
-            PrinterLine("Amino acids analysis for " + name_ + " protein");
+            PrinterLine("Amino acids analysis for " + Shown(name_) + " protein");
         } else if (toFile) {
             printFile_ = &Create(portName_);
             PutLine(*printFile_, kLongRule, "\r\n");
-            PutLine(*printFile_, "Amino acids analysis for \"" + name_ + "\" protein", "\r\n");
+            PutLine(*printFile_, "Amino acids analysis for \"" + Shown(name_) + "\" protein",
+                    "\r\n");
         }
         std::string* proteinFile = nullptr;
         if (saveAmino_ == 1) {
@@ -665,9 +728,9 @@ class Engine {
             ++letterCount;
         }
         sequence.Seek(0);
-        std::array<std::uint32_t, 21> counts{};
-        std::uint32_t tripletCount = 0;
-        while (As32(tripletIndex * 3u) <= As32(letterCount)) {
+        std::array<std::int64_t, 21> counts{};
+        std::int64_t tripletCount = 0;
+        while (tripletIndex * 3 <= letterCount) {
             ++tripletIndex;
             std::string codon;
             codon.push_back(sequence.Read());
@@ -682,7 +745,7 @@ class Engine {
                 if (!match)
                     continue;
                 ++counts[i];
-                proteinMass += static_cast<std::uint32_t>(kEntries[i].mass);
+                proteinMass += kEntries[i].mass;
                 if (hideSequence_ == 0)
                     Residue(out_.screen, i, screenStyle_, "\n");
                 if (toLpt1) {
@@ -699,8 +762,7 @@ class Engine {
             ++tripletCount;
         }
         ScreenLine();
-        const std::int16_t bridges =
-            As16(static_cast<std::uint16_t>((counts[12] + counts[4]) / 2u));
+        const std::int64_t bridges = (counts[12] + counts[4]) / 2;
         if (toLpt1) {
             PrinterLine(kLongRule);
             Printer(CountBlock(2, "\r\n", tripletCount, proteinMass, counts, bridges));
@@ -726,8 +788,8 @@ class Engine {
 
     void SourceCheck() {
         ScreenLine("<Check source option:>");
-        std::int32_t position = 0;
-        std::uint16_t mistakes = 0;
+        std::int64_t position = 0;
+        std::int64_t mistakes = 0;
         ScreenLine("Enter name of protein file for source check");
         NamePrompt();
         ScreenLine("Processing.....");
@@ -759,8 +821,7 @@ class Engine {
             ScreenLine(RightAligned("NO MISTAKES", 12));
         } else {
             ChangeTo(Dir::kResults);
-            const std::string count =
-                RightAligned("NUMBER OF MISTAKES: ", 22) + Number(As16(mistakes));
+            const std::string count = RightAligned("NUMBER OF MISTAKES: ", 22) + Number(mistakes);
             ScreenLine(count);
             PutLine(*mistakesFile, count, "\r\n");
         }

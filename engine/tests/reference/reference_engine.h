@@ -38,10 +38,10 @@ struct RunInput {
     std::optional<std::string> argument;  // the first command-line argument
     std::string typedName;                // the line typed at the name prompt
     std::string dailyName;                // the day's result file name, "22-12-26.res"
-    // The length of the installation root's path (0: short enough for every
-    // folder path) and whether KQD ends with a separator. Folder paths are
-    // the root, a separator and the folder's name, cut at 79 characters; a
-    // cut path names no folder.
+    // The length of the installation root's path (0: the temporary folder's
+    // own "ruziv") and whether KQD ends with a separator. Folder paths are
+    // the root, a separator and the folder's name, never cut, so a long root
+    // works as a short one does.
     std::size_t rootLength = 0;
     bool trailingSeparator = false;
     std::string keyEnd = "\n";  // how the typed lines end ("\n" or "\r\n")

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace kq::reference {
@@ -312,6 +313,36 @@ TEST(ReferenceSourceCheck, MistakesAndVerdicts) {
               "MISTAKE: in 6 position\r\n"
               "   MISTAKE:      \r\r\n"
               "  NUMBER OF MISTAKES: 2\r\n");
+}
+
+TEST(ReferenceFigures, CountsPast16And31BitsAreExact) {
+    // A double-strand mass past 2^31 (3.2 million "a"), a site found 65,536
+    // times, 35,000 bridges and 40,000 mistakes: none of them wraps.
+    const std::int64_t n = 3'200'000;
+    RunOutcome heavy =
+        RunEngine(Installation("1", std::string(n, 'a'), "", "0\r\n0\r\n0\r\n0\r\n1\r\n"));
+    EXPECT_NE(heavy.tree.results->at(kDaily).find(
+                  "Molar mass: " + std::to_string(685 * n - 36 * (n - 1)) +
+                  " g/mol\r\nTotal number of nucleotides: 3200000\r\n"),
+              std::string::npos);
+
+    RunInput sites = Installation("1", std::string(65'536, 'a'), "", "0\r\n0\r\n1\r\n0\r\n0\r\n");
+    (*sites.tree.database)["rslist"] = "A\r\n";
+    (*sites.tree.database)["A.rs"] = "a";
+    const std::string daily = RunEngine(sites).tree.results->at(kDaily);
+    EXPECT_NE(daily.find("           A: 65536 position\r\n-------------------------\r\n"),
+              std::string::npos);
+    EXPECT_EQ(daily.find("<NO RESULTS>"), std::string::npos);
+
+    std::string methionines;
+    for (int i = 0; i < 70'000; ++i) methionines += "tac";
+    RunOutcome bridges = RunEngine(Installation("2", methionines, "", "1\r\n0\r\n0\r\n0\r\n0\r\n"));
+    EXPECT_NE(bridges.tree.results->at(kDaily).find("Number of disulfide bridges: 35000\r\n"),
+              std::string::npos);
+
+    RunOutcome mistakes = RunEngine(Installation("3", std::string(40'000, 'n')));
+    EXPECT_NE(mistakes.screen.find("Check succeded:\n  NUMBER OF MISTAKES: 40000\n"),
+              std::string::npos);
 }
 
 TEST(ReferenceFailures, MissingFoldersAndFiles) {

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,39 @@ TEST(RunProgram, ExitCodeOfTheChild) {
     EXPECT_EQ(RunProgram("/bin/sh", {"-c", "kill -9 $$"}), 128 + 9);
 }
 
+TEST(Exec, TellsAnExitFromASignalAndNamesAFailedStart) {
+    TestFolder folder;
+    WriteBytes("plain", "not a program\n");  // no execute permission
+    ArgumentRecorder(folder, "program", 5);
+    const struct {
+        std::string program;
+        std::vector<std::string> args;
+        int exitCode, signal, startError;
+        std::string shownAs;
+    } cases[] = {
+        {"/bin/sh", {"-c", "exit 3"}, 3, 0, 0, "/bin/sh"},
+        {"/bin/sh", {"-c", "exit 137"}, 137, 0, 0, "/bin/sh"},
+        {"/bin/sh", {"-c", "kill -9 $$"}, 137, 9, 0, "/bin/sh"},
+        {"program.exe", {}, 5, 0, 0, "./program"},
+        {"/no/such/program", {}, 127, 0, ENOENT, "/no/such/program"},
+        {"no-such-program-of-kq", {}, 127, 0, ENOENT, "no-such-program-of-kq"},
+        {"none.exe", {}, 127, 0, ENOENT, "./none"},
+        {"./plain", {}, 127, 0, EACCES, "./plain"},
+        {"", {}, 127, 0, ENOENT, ""},
+    };
+    for (const auto& c : cases) {
+        const ChildOutcome outcome = Exec(c.program, c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.program;
+        EXPECT_EQ(outcome.signal, c.signal) << c.program;
+        EXPECT_EQ(outcome.startError, c.startError) << c.program;
+        EXPECT_EQ(outcome.Started(), c.startError == 0) << c.program;
+        EXPECT_EQ(outcome.program, c.shownAs) << c.program;
+    }
+    EXPECT_EQ(StartFailureReason(ENOENT), "no such file");
+    EXPECT_EQ(StartFailureReason(EACCES), "access denied");
+    EXPECT_EQ(StartFailureReason(ENOEXEC), "not a program");
+}
+
 TEST(RunProgram, HooksSurroundTheRun) {
     TestFolder folder;
     std::vector<std::string> calls;
@@ -67,6 +102,43 @@ TEST(RunProgram, AnEndingSignalSentWhileAChildRunsIsPassedOnToIt) {
         for (int i = 0; i < 400 && ReadBytes("got").empty(); ++i) ::usleep(25'000);
         EXPECT_EQ(ReadBytes("got"), name + "\n");
     }
+}
+
+// A kill -TERM that comes the moment the child has been forked, before the
+// passing on has begun, is held back until then: it still reaches the
+// child, and the program still ends by it.
+void SignalAtFork(int child) {
+    WriteBytes("child", std::to_string(child));
+    ::kill(::getpid(), SIGTERM);
+}
+
+bool Gone(pid_t pid) {
+    // Reparented once its parent ended; gone, or a zombie nobody reaped yet.
+    const std::string stat = ReadBytes("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0);
+}
+
+TEST(RunProgram, AnEndingSignalAtTheMomentOfTheForkIsPassedOnToTheChild) {
+    TestFolder folder;
+    // Forked by hand, not as a death test, whose wait would last as long as
+    // a child left behind holds its pipe.
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        SetForkObserverForTesting(SignalAtFork);
+        RunProgram("/bin/sh", {"-c", "sleep 30"});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    const pid_t child = static_cast<pid_t>(std::stol(ReadBytes("child")));
+    ASSERT_GT(child, 0);
+    for (int i = 0; i < 200 && !Gone(child); ++i) ::usleep(25'000);
+    EXPECT_TRUE(Gone(child)) << "the child " << child << " was left behind";
+    if (!Gone(child))
+        ::kill(child, SIGKILL);
 }
 
 TEST(RunProgram, ExeNameIsTheProgramInTheCurrentFolder) {

@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "dos/ending_signals.h"
+#include "dos/environment.h"
 #include "tv/backends/terminal_cells.h"
 
 #ifndef NCURSES_WIDECHAR
@@ -38,6 +40,13 @@ constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // text and never as keys.
 constexpr char kPasteOn[] = "\x1b[?2004h";
 constexpr char kPasteOff[] = "\x1b[?2004l";
+// Alt + key as an Escape prefix, never as the 8-bit meta form (Alt-A as
+// "\u00e1", which no menu takes): xterm's metaSendsEscape (1036) and
+// altSendsEscape (1039), their values saved first (XTSAVE) and put back
+// after (XTRESTORE; reset to off where a terminal cannot restore them).
+// Other terminals ignore private modes they do not know.
+constexpr char kAltEscapeOn[] = "\x1b[?1036;1039s\x1b[?1036;1039h";
+constexpr char kAltEscapeOff[] = "\x1b[?1036;1039l\x1b[?1036;1039r";
 
 constexpr int kDefaultEscDelayMs = 40;
 
@@ -90,11 +99,10 @@ void Keep(char (&buffer)[N], std::size_t& length, std::string text) {
 
 SignalState gSignals;
 
-// The signals that end a process by default (and are not ignored): the
-// terminal is given back first, then the signal takes its default action.
-constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                 SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGPIPE};
-constexpr std::size_t kFatalCount = std::size(kFatalSignals);
+// The signals that end a process by default (and are not ignored) are
+// those of kq::dos::EndingSignals: the terminal is given back first, then
+// the signal takes its default action.
+constexpr int kSignalSlots = NSIG;
 
 // Room for the handler to run on when the stack itself has overflowed.
 alignas(16) char gSignalStack[64 * 1024];
@@ -130,6 +138,7 @@ void OnSignal(int sig) {
         return;
     }
     EmergencyRestore();
+    kq::dos::RemoveFilesOfEndingSignal();
     gSignals.active = 0;
     ::signal(sig, SIG_DFL);
     ::raise(sig);
@@ -229,14 +238,15 @@ struct TTerminalBackend::State {
     bool inputEnded = false;
     bool altScreen = true;           // the terminal has an alternate screen
     std::string clearScreen;         // clears the screen where it has none
+    std::string clearAltScreen;      // normal colours, then clearScreen
     int cursorState = -1;            // last curs_set value
     std::array<short, 256> pairs{};  // (fg * 16 + bg) -> colour pair, 0 none yet
     short nextPair = 1;
     int wakeRead = -1;
     int wakeWrite = -1;
     TKeyDecoder decoder;
-    struct sigaction previous[kFatalCount] = {};
-    bool caught[kFatalCount] = {};
+    struct sigaction previous[kSignalSlots] = {};
+    bool caught[kSignalSlots] = {};  // by signal number
     struct sigaction previousWinch = {};
     struct sigaction previousStop = {};
     std::terminate_handler previousTerminate = nullptr;
@@ -248,13 +258,22 @@ struct TTerminalBackend::State {
         WriteAll(STDOUT_FILENO, text, std::strlen(text));
     }
 
-    // Gives the screen back: mouse and paste reporting off, the terminal's
-    // own modes, and a cleared screen where there is no alternate screen to
-    // leave (else the last picture would stay under the shell's prompt).
+    // Gives the screen back: mouse and paste reporting and the Escape-prefix
+    // Alt keys off, the terminal's own modes, and a cleared screen: the
+    // alternate screen is cleared before it is left (a terminal that grew
+    // meanwhile would otherwise keep some of its rows on the main screen),
+    // and where there is no alternate screen the one screen is cleared
+    // (else the last picture would stay under the shell's prompt).
     void GiveBack() {
         if (mouse)
             WriteRaw(kMouseOff);
         WriteRaw(kPasteOff);
+        WriteRaw(kAltEscapeOff);
+        // Cleared in the terminal's own colours, by its clear-screen
+        // sequence: a terminal such as tmux keeps rows that were written
+        // over with blanks when it puts back a main screen of another size.
+        if (altScreen)
+            WriteRaw(clearAltScreen.c_str());
         curs_set(1);
         cursorState = -1;
         endwin();
@@ -332,9 +351,9 @@ void TTerminalBackend::State::Shutdown() {
         GiveBack();
     delscreen(screen);
     screen = nullptr;
-    for (std::size_t i = 0; i < kFatalCount; ++i)
-        if (caught[i])
-            ::sigaction(kFatalSignals[i], &previous[i], nullptr);
+    for (const int signal : kq::dos::EndingSignals())
+        if (caught[signal])
+            ::sigaction(signal, &previous[signal], nullptr);
     ::sigaction(SIGWINCH, &previousWinch, nullptr);
     ::sigaction(SIGTSTP, &previousStop, nullptr);
     std::set_terminate(previousTerminate);
@@ -385,6 +404,20 @@ TTerminalBackend::TTerminalBackend(Options options) {
 
     gSignals.haveSaved = ::tcgetattr(STDIN_FILENO, &gSignals.saved) == 0;
 
+    // The terminal type is looked at before the screen is set up (newterm
+    // keeps memory of a type it could not set up). One that cannot address
+    // the cursor (TERM=dumb) would show only its bottom row while keys are
+    // taken.
+    int typeError = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &typeError) != OK)
+        throw std::runtime_error("unknown terminal type");
+    const bool addressable = !CapString("cup").empty();
+    del_curterm(cur_term);
+    if (!addressable) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error("the terminal \"" + std::string(term != nullptr ? term : "") +
+                                 "\" cannot address the cursor");
+    }
     state->screen = newterm(nullptr, stdout, stdin);
     if (state->screen == nullptr)
         throw std::runtime_error("unknown terminal type");
@@ -397,7 +430,9 @@ TTerminalBackend::TTerminalBackend(Options options) {
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     nodelay(stdscr, TRUE);
-    if (has_colors()) {
+    // NO_COLOR set, to any value: no colours, and the program chooses its
+    // black-and-white palette.
+    if (has_colors() && !kq::dos::GetEnv("NO_COLOR").has_value()) {
         start_color();
         state->colors = COLORS >= 16 ? 16 : 8;
     }
@@ -407,12 +442,18 @@ TTerminalBackend::TTerminalBackend(Options options) {
     if (state->clearScreen.empty())
         state->clearScreen = "\x1b[H\x1b[2J";
     state->standout = !CapString("smso").empty();
+    state->clearAltScreen = WithoutPadding(CapString("sgr0")) + state->clearScreen;
 
     // The bytes a signal handler sends to give the screen back and to take
     // it again.
     std::string restore = options.mouse ? kMouseOff : "";
     restore += kPasteOff;
-    restore += WithoutPadding(CapString("sgr0") + CapString("cnorm") + CapString("rmcup"));
+    restore += kAltEscapeOff;
+    if (state->altScreen)
+        restore += state->clearAltScreen;
+    else
+        restore += WithoutPadding(CapString("sgr0"));
+    restore += WithoutPadding(CapString("cnorm") + CapString("rmcup"));
     if (!state->altScreen)
         restore += state->clearScreen;
     Keep(gSignals.restore, gSignals.restoreLength, restore);
@@ -420,6 +461,7 @@ TTerminalBackend::TTerminalBackend(Options options) {
     if (options.mouse)
         retake += kMouseOn;
     retake += kPasteOn;
+    retake += kAltEscapeOn;
     Keep(gSignals.retake, gSignals.retakeLength, retake);
     Keep(gSignals.hide, gSignals.hideLength, WithoutPadding(CapString("civis")));
     gSignals.cursorHidden = 1;
@@ -451,14 +493,17 @@ TTerminalBackend::TTerminalBackend(Options options) {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
+    // A second ending signal waits while the first gives the terminal back.
+    for (const int signal : kq::dos::EndingSignals()) sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_ONSTACK;
-    for (std::size_t i = 0; i < kFatalCount; ++i) {
+    for (const int signal : kq::dos::EndingSignals()) {
         // A signal the program was started ignoring stays ignored.
         struct sigaction before {};
-        if (::sigaction(kFatalSignals[i], nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
             continue;
-        state->caught[i] = ::sigaction(kFatalSignals[i], &action, &state->previous[i]) == 0;
+        state->caught[signal] = ::sigaction(signal, &action, &state->previous[signal]) == 0;
     }
+    sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGWINCH, &action, &state->previousWinch);
     struct sigaction stopAction {};
@@ -484,6 +529,7 @@ TTerminalBackend::TTerminalBackend(Options options) {
     if (state->mouse)
         state->WriteRaw(kMouseOn);
     state->WriteRaw(kPasteOn);
+    state->WriteRaw(kAltEscapeOn);
 
     state_ = std::move(state);
     gActive = state_.get();
@@ -643,6 +689,7 @@ void TTerminalBackend::Resume() {
     if (s.mouse)
         s.WriteRaw(kMouseOn);
     s.WriteRaw(kPasteOn);
+    s.WriteRaw(kAltEscapeOn);
     s.resendAll = true;
     // A size change while the child ran comes as cmScreenChanged.
     if (s.QuerySize() != s.size)

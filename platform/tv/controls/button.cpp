@@ -69,10 +69,20 @@ void TButton::DrawState(bool down) {
             indent = 1;
         }
         if (y == titleRow && !title.empty()) {
+            // The face is the cells between the margin column and the
+            // shadow column (one further right while pressed). The title
+            // is centred there, a spare odd cell on its right; a title as
+            // wide as the face or one short of it starts at the face's
+            // first cell, so it never runs into the shadow.
+            const int faceWidth = size.x - 2;
             int l = 1;
             if ((flags & bfLeftJust) == 0)
-                l = std::max((s - CStrLen(title) - 1) / 2, 1);
+                l = std::max((faceWidth - CStrLen(title)) / 2, 0);
             b.MoveCStr(indent + l, title, colors);
+            if (!down && s >= 0) {  // a title wider than the face leaves the shadow whole
+                b.PutChar(s, y == 0 ? kShadowTop : kShadowSide);
+                b.PutAttribute(s, shadow);
+            }
         }
         WriteLine(0, y, size.x, 1, b);
     }

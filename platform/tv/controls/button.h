@@ -1,9 +1,12 @@
 #pragma once
 // TButton: a push button with a title ("~O~pen"), a shadow and a command.
 //
-// The face fills the button less its last column and last row, which hold
-// the shadow; the title is centred on the face's middle row (bfLeftJust:
-// from its left). Pressing sends the command (evCommand, infoPtr: the
+// The button's first column is a margin in the shadow's colour, its last
+// column and last row hold the shadow, and the face fills the rest (pressed,
+// it moves one column right, into the shadow). The title is centred in the
+// face on its middle row, a spare odd cell on its right (bfLeftJust: one
+// cell in from the face's left); a title wider than the face is cut at the
+// shadow. Pressing sends the command (evCommand, infoPtr: the
 // button; bfBroadcast: a broadcast to the owner instead), after telling the
 // owner's input lines to record their history (cmRecordHistory).
 //

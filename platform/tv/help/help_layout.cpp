@@ -85,33 +85,39 @@ THelpLayout LayoutTopic(const THelpTopic& topic, int width) {
             out.rows.push_back(std::exchange(row, {}));
             rowCells = 0;
         };
+        // A piece is placed from its front: `rest` is what is left of it and
+        // `restCells` its width, so breaking a long word costs time in line
+        // with its length (erasing the placed part each row was quadratic).
         auto place = [&](const Piece& p) {
-            std::u32string text = p.text;
+            std::u32string_view rest = p.text;
+            int restCells = TextWidth(rest);
             bool first = true;
-            while (first || !text.empty()) {
+            while (first || !rest.empty()) {
                 first = false;
-                const int need = (row.empty() ? 0 : (p.blankBefore ? 1 : 0)) + TextWidth(text);
+                const int need = (row.empty() ? 0 : (p.blankBefore ? 1 : 0)) + restCells;
                 if (!row.empty() && rowCells + need > width)
                     endRow();
                 if (!row.empty() && p.blankBefore) {
                     row += U' ';
                     ++rowCells;
                 }
-                std::size_t take = Fitting(text, width - rowCells);
+                std::size_t take = Fitting(rest, width - rowCells);
                 if (take == 0 && !row.empty()) {  // a full row: start the next one
                     endRow();
-                    take = Fitting(text, width);
+                    take = Fitting(rest, width);
                 }
                 if (take == 0)
                     take = 1;  // a wide character in a one-cell row
-                const std::u32string part = text.substr(0, take);
+                const std::u32string_view part = rest.substr(0, take);
+                const int partCells = TextWidth(part);
                 if (p.target >= 0)
                     out.refs.push_back(
-                        {static_cast<int>(out.rows.size()), rowCells, TextWidth(part), p.target});
+                        {static_cast<int>(out.rows.size()), rowCells, partCells, p.target});
                 row += part;
-                rowCells += TextWidth(part);
-                text.erase(0, take);
-                if (!text.empty())
+                rowCells += partCells;
+                restCells -= partCells;
+                rest.remove_prefix(take);
+                if (!rest.empty())
                     endRow();
             }
         };

@@ -83,29 +83,103 @@ int TMenuBar::ItemWidth(int index) const {
     return CStrLen(menu.items[static_cast<std::size_t>(index)].name) + 2;
 }
 
-int TMenuBar::ItemX(int index) const {
+int TMenuBar::LastShown(int first) const {
+    const int n = static_cast<int>(menu.items.size());
+    int end = 1;
+    for (int i = first; i < n; ++i)
+        if (!menu.items[static_cast<std::size_t>(i)].IsSeparator())
+            end += ItemWidth(i);
+    if (end <= size.x)
+        return n - 1;
+    // Not all fit: the last column is kept for the mark.
     int x = 1;
-    for (int i = 0; i < index; ++i)
+    int last = first - 1;
+    for (int i = first; i < n; ++i) {
+        if (menu.items[static_cast<std::size_t>(i)].IsSeparator()) {
+            last = i;
+            continue;
+        }
+        if (x + ItemWidth(i) > size.x - 1)
+            break;
+        x += ItemWidth(i);
+        last = i;
+    }
+    return last;
+}
+
+int TMenuBar::FirstShown() const {
+    if (selected < 0) {
+        first_ = 0;
+        return first_;
+    }
+    first_ = std::clamp(first_, 0, selected);
+    while (first_ < selected && LastShown(first_) < selected) ++first_;
+    return first_;
+}
+
+bool TMenuBar::HiddenBefore() const {
+    const int first = FirstShown();
+    for (int i = 0; i < first; ++i)
+        if (!menu.items[static_cast<std::size_t>(i)].IsSeparator())
+            return true;
+    return false;
+}
+
+bool TMenuBar::HiddenAfter() const {
+    const int n = static_cast<int>(menu.items.size());
+    for (int i = LastShown(FirstShown()) + 1; i < n; ++i)
+        if (!menu.items[static_cast<std::size_t>(i)].IsSeparator())
+            return true;
+    return false;
+}
+
+int TMenuBar::ItemX(int index) const {
+    const int first = FirstShown();
+    int x = 1;
+    for (int i = first; i < index; ++i)
         if (!menu.items[static_cast<std::size_t>(i)].IsSeparator())
             x += ItemWidth(i);
+    for (int i = index; i < first; ++i)
+        if (!menu.items[static_cast<std::size_t>(i)].IsSeparator())
+            x -= ItemWidth(i);
     return x;
 }
 
 int TMenuBar::ItemAt(int x) const {
-    for (int i = 0; i < static_cast<int>(menu.items.size()); ++i) {
+    const int first = FirstShown();
+    const int last = LastShown(first);
+    for (int i = first; i <= last; ++i) {
         if (menu.items[static_cast<std::size_t>(i)].IsSeparator())
             continue;
         int ix = ItemX(i);
-        if (x >= ix && x < ix + ItemWidth(i))
+        if (x >= ix && x < std::min(ix + ItemWidth(i), size.x))
             return i;
+    }
+    return -1;
+}
+
+int TMenuBar::MarkAt(int x) const {
+    const int n = static_cast<int>(menu.items.size());
+    if (x == 0 && HiddenBefore()) {
+        for (int i = FirstShown() - 1; i >= 0; --i)
+            if (!menu.items[static_cast<std::size_t>(i)].IsSeparator())
+                return i;
+    }
+    if (x == size.x - 1 && HiddenAfter()) {
+        for (int i = LastShown(FirstShown()) + 1; i < n; ++i)
+            if (!menu.items[static_cast<std::size_t>(i)].IsSeparator())
+                return i;
     }
     return -1;
 }
 
 void TMenuBar::Draw() {
     TDrawBuffer b(size.x);
-    b.MoveChar(0, U' ', static_cast<TAttr>(GetColor(0x0301) & 0xFF), size.x);
-    for (int i = 0; i < static_cast<int>(menu.items.size()); ++i) {
+    const TAttr normal = static_cast<TAttr>(GetColor(0x0301) & 0xFF);
+    b.MoveChar(0, U' ', normal, size.x);
+    const int first = FirstShown();
+    const int last = LastShown(first);
+    for (int i = first; i <= last && i < static_cast<int>(menu.items.size()); ++i) {
         const auto& item = menu.items[static_cast<std::size_t>(i)];
         if (item.IsSeparator())
             continue;
@@ -114,6 +188,11 @@ void TMenuBar::Draw() {
         b.MoveChar(x, U' ', static_cast<TAttr>(a & 0xFF), ItemWidth(i));
         b.MoveCStr(x + 1, item.name, a);
     }
+    // Marks where items lie beyond the bar's ends.
+    if (HiddenBefore())
+        b.MoveChar(0, kMoreBefore, normal, 1);
+    if (HiddenAfter() && size.x > 0)
+        b.MoveChar(size.x - 1, kMoreAfter, normal, 1);
     WriteLine(0, 0, size.x, size.y, b);
 }
 
@@ -159,10 +238,13 @@ void TMenuBar::HandleEvent(TEvent& event) {
         case evMouseDown: {
             if (!MouseInView(event.mouse.where))
                 break;
-            int i = ItemAt(MakeLocal(event.mouse.where).x);
+            const int x = MakeLocal(event.mouse.where).x;
+            int i = ItemAt(x);
             ClearEvent(event);
             if (i >= 0)
                 OpenAt(i, true);
+            else if (int hidden = MarkAt(x); hidden >= 0)
+                OpenAt(hidden, false);  // a mark brings the next hidden item into view
             break;
         }
         case evCommand:
@@ -358,11 +440,16 @@ std::uint16_t TMenuBar::OpenAt(int index, bool openSubMenu) {
         } else if (e.what == evMouseDown) {
             if (!MouseInView(e.mouse.where))
                 break;
-            int i = ItemAt(MakeLocal(e.mouse.where).x);
-            if (i < 0)
+            const int x = MakeLocal(e.mouse.where).x;
+            int i = ItemAt(x);
+            if (i >= 0) {
+                selected = i;
+                open = true;
+            } else if (int hidden = MarkAt(x); hidden >= 0) {
+                selected = hidden;
+            } else {
                 break;
-            selected = i;
-            open = true;
+            }
         }
     }
     selected = -1;

@@ -15,6 +15,12 @@
 // box opens below the bar when it fits on the screen there, else above it (a bar on the bottom row
 // opens its boxes upwards). A chosen command is put in the event queue as evCommand.
 //
+// A bar too narrow for all its items shows as many as fit and "»" in its
+// last column; while it is open it shows the selected item, items before
+// the first shown ones marked by "«" in its first column. Right, Left and
+// the hot letters reach every item; a click on a mark highlights the
+// nearest hidden item.
+//
 // Drawing: bar items as " Name " from column 1; normal slot 1, disabled 2,
 // shortcut 3, selected 4, selected disabled 5, selected shortcut 6 (onto
 // the application's 2..7). A box is framed in single lines, each item
@@ -60,10 +66,28 @@ class TMenuBar : public TMenuView {
     // Column of item i on the bar and its width in cells.
     int ItemX(int index) const;
     int ItemWidth(int index) const;
-    // The bar item at local column x, -1 when none.
+    // The bar item shown at local column x, -1 when none.
     int ItemAt(int x) const;
+    // The first and the last item shown: all of them when they fit; else
+    // as many as fit before the last column, from the first item, or, while
+    // the bar is open, from an item far enough on that the selected item is
+    // shown.
+    int FirstShown() const;
+    int LastShown(int first) const;
+    // The hidden item a mark at local column x leads to (the nearest one
+    // beyond "«" or "»"), -1 when there is no mark at x.
+    int MarkAt(int x) const;
+
+    static constexpr char32_t kMoreBefore = U'\u00AB';  // «
+    static constexpr char32_t kMoreAfter = U'\u00BB';   // »
     // Where the box of item `index` opens, in the bar owner's coordinates.
     TRect BoxBounds(int index) const;
+
+  private:
+    bool HiddenBefore() const;
+    bool HiddenAfter() const;
+    // Where the shown items begin; follows the selected item.
+    mutable int first_ = 0;
 };
 
 class TMenuBox : public TMenuView {

@@ -87,6 +87,7 @@ enum : std::uint16_t {
     kbF9 = 0x4300,
     kbF10 = 0x4400,
     kbAltF1 = 0x6800,
+    kbAltF3 = 0x6A00,
     kbShiftF6 = 0x5900,
     kbCtrlF5 = 0x6200,
     kbHome = 0x4700,

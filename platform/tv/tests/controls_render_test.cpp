@@ -76,6 +76,39 @@ TEST(ControlsRender, ClustersInColumnsAndWrappedStaticText) {
                             }));
 }
 
+// A button's title is centred in its face, the cells between the margin
+// column and the shadow column, a spare odd cell on the title's right; a
+// title wider than the face is cut at the shadow.
+TEST(ControlsRender, ButtonTitlesStandCentredInTheFace) {
+    struct Case {
+        int width;
+        const char* title;
+        const char* row;
+    } cases[] = {
+        {16, "Update", "     Update    ▄"},
+        {16, "Default", "    Default    ▄"},
+        {15, "Calculate>>>", " Calculate>>> ▄"},
+        {15, "Next>>>", "    Next>>>   ▄"},
+        {10, "~O~K", "    OK   ▄"},
+        {11, "~O~pen", "   Open   ▄"},
+        {14, "123456789012", " 123456789012▄"},
+        {8, "Too long", " Too lo▄"},
+    };
+    for (const auto& c : cases) {
+        TScreenFixture f(20, 3);
+        TTestDialog d(TRect(0, 0, 20, 3), "");
+        d.Make<TButton>(TRect(1, 1, 1 + c.width, 3), c.title, 201, bfNormal);
+        EXPECT_EQ(f.Run(d), cmCancel);
+        EXPECT_EQ(f.Shown(1, 1, 1 + c.width, 2)[0], c.row) << c.title;
+        // The face's colour runs from the column after the margin to the
+        // one before the shadow.
+        const TAttr face = f.backend.CellAt(2, 1).attr;
+        EXPECT_NE(f.backend.CellAt(1, 1).attr, face) << c.title;
+        EXPECT_EQ(f.backend.CellAt(c.width - 1, 1).attr, face) << c.title;
+        EXPECT_NE(f.backend.CellAt(c.width, 1).attr, face) << c.title;
+    }
+}
+
 // Controls too small for their contents, or with none, draw what fits
 // and take keys and clicks without harm.
 TEST(ControlsRender, TinyAndEmptyControls) {

@@ -542,7 +542,7 @@ TEST_F(ShellDialogs, CounterParametersDialog) {
                              "║       ( ) Single strand sequence                 ║",
                              "║       (•) Double (original DNA) sequnece         ║",
                              "║                                                  ║",
-                             "║             Calculate>>>▄         Cancel    ▄    ║",
+                             "║            Calculate>>> ▄         Cancel    ▄    ║",
                              "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║",
                              "╚══════════════════════════════════════════════════╝",
                          }));

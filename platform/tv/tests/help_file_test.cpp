@@ -229,5 +229,49 @@ TEST(HelpLayout, ReferenceWiderThanTheRowIsBroken) {
     EXPECT_EQ(narrow.rows.size(), 9u);
 }
 
+TEST(HelpLayout, WordsWiderThanTheRowAreBrokenWhereEachRowEnds) {
+    struct Case {
+        const char* body;
+        int width;
+        std::vector<std::string> rows;
+        std::vector<std::vector<int>> refs;  // row, column, length of each part
+    } cases[] = {
+        {"abcdefghij", 3, {"abc", "def", "ghi", "j"}, {}},
+        {"abcdefghi", 3, {"abc", "def", "ghi"}, {}},
+        {"x abcdefg y", 3, {"x", "abc", "def", "g y"}, {}},
+        // A wide character that no longer fits in the row starts the next.
+        {"aあいう", 3, {"aあ", "い", "う"}, {}},
+        {"あいう", 1, {"あ", "い", "う"}, {}},
+        {"{abcdefg:A} h", 3, {"abc", "def", "g h"}, {{0, 0, 3}, {1, 0, 3}, {2, 0, 1}}},
+        {"see {ab cd ef:A}.", 4, {"see", "ab c", "d ef", "."}, {{1, 0, 4}, {2, 0, 4}}},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseHelpText(std::string(".topic A\n") + c.body + "\n");
+        ASSERT_EQ(r.error, "") << c.body;
+        const auto l = LayoutTopic(r.topics[0], c.width);
+        EXPECT_EQ(Rows(l), c.rows) << c.body;
+        std::vector<std::vector<int>> refs;
+        for (const auto& ref : l.refs) refs.push_back({ref.row, ref.column, ref.length});
+        EXPECT_EQ(refs, c.refs) << c.body;
+    }
+}
+
+TEST(HelpLayout, AVeryLongWordFillsEveryRowInOrder) {
+    // 100,000 letters with no blank: every row holds the next 46 of them,
+    // the last the 42 left over, and the word after it goes on a row of its
+    // own (the time this takes is bench/help.sh's).
+    std::string word;
+    for (int i = 0; i < 100000; ++i) word += static_cast<char>('a' + i % 26);
+    auto r = ParseHelpText(".topic A\nfirst\n" + word + " last\n");
+    ASSERT_EQ(r.error, "");
+    const auto rows = Rows(LayoutTopic(r.topics[0], 46));
+    ASSERT_EQ(rows.size(), 1u + 2174u + 1u);
+    EXPECT_EQ(rows.front(), "first");
+    for (std::size_t i = 1; i + 1 < rows.size(); ++i)
+        ASSERT_EQ(rows[i], word.substr((i - 1) * 46, 46)) << i;
+    EXPECT_EQ(rows[2174].size(), 42u);
+    EXPECT_EQ(rows.back(), "last");
+}
+
 }  // namespace
 }  // namespace tv

@@ -337,5 +337,62 @@ TEST(FullMenuBar, AHotLetterInsideAWordOpensItsBoxUpwardsAndTheLastEntryIsReache
     EXPECT_EQ(app.log, (std::vector<std::uint16_t>{208, 218}));
 }
 
+// At 40 columns the bar shows what fits and "»"; Right, Left, the hot
+// letters and a click on a mark reach the rest, and the bar shows the
+// selected item, "«" marking the items before the first shown.
+TEST(NarrowMenuBar, ShowsWhatFitsWithAMarkAndReachesTheRest) {
+    TMemoryBackend backend(40, 12);
+    struct App : CommandLogApp {
+        using CommandLogApp::CommandLogApp;
+        std::unique_ptr<TView> InitMenuBar(TRect r) override {
+            r.a.y = r.b.y - 1;
+            return std::make_unique<TMenuBar>(r, FullShellMenu());
+        }
+    } app(backend);
+    app.Init();
+    const std::string start = "  Analyses  Check source  Dos  Options »";
+    const std::string atAbout = "« Check source  Dos  Options  About    »";
+    const std::string atQuit = "« Dos  Options  About  Quit" + std::string(13, ' ');
+    app.FlushScreen();
+    EXPECT_EQ(backend.Row(11), start);
+
+    struct Step {
+        std::vector<std::uint16_t> keys;
+        std::string bar;  // while the script's last key holds the bar open
+    } steps[] = {
+        {{kbRight, kbRight, kbRight}, start},                     // Options
+        {{kbRight, kbRight, kbRight, kbRight}, atAbout},          // About
+        {{kbRight, kbRight, kbRight, kbRight, kbRight}, atQuit},  // Quit
+        {{kbLeft}, atQuit},                                       // Quit, round the end
+        {{kbLeft, kbLeft}, atQuit},                               // About, still in view
+        {{kbRight, kbRight, kbRight, kbRight, kbLeft}, atAbout},  // back from Quit to About
+    };
+    for (const Step& step : steps) {
+        backend.PushAlt('a');
+        for (auto key : step.keys) backend.PushKey(key);
+        app.Run();
+        EXPECT_EQ(backend.Row(11), step.bar) << step.keys.size();
+        app.FlushScreen();  // closed, the bar shows its start again
+        EXPECT_EQ(backend.Row(11), start);
+    }
+    // Chosen from the keyboard: About's entry by Right, Quit by its hot
+    // letter, About's entry after a click on the mark.
+    backend.PushAlt('a');
+    for (int i = 0; i < 4; ++i) backend.PushKey(kbRight);
+    backend.PushKey(kbUp);
+    backend.PushKey(kbEnter);
+    backend.PushClick({39, 11});
+    app.Run();
+    EXPECT_EQ(backend.Row(11), atAbout);
+    backend.PushClick({39, 11});
+    backend.PushKey(kbEnter);
+    backend.PushKey(kbUp);
+    backend.PushKey(kbEnter);
+    app.Run();
+    EXPECT_EQ(app.log, (std::vector<std::uint16_t>{208, 208}));
+    backend.PushAlt('q');
+    EXPECT_EQ(app.Run(), cmQuit);
+}
+
 }  // namespace
 }  // namespace tv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,47 @@ TEST(KeyDecoderTiming, NewEscapeStartsItsOwnDelay) {
     EXPECT_FALSE(d.HasEvents());
     d.Expire(190);
     EXPECT_EQ(Keys(d), (std::vector<Key>{{kbEsc, U'\x1b', 0}}));
+}
+
+// A terminal that holds a lone Escape back (GNU screen with mouse reporting
+// on keeps it until the next key) hands it over late, alone or in one burst
+// with what followed it; read byte by byte, as the back end reads, it is
+// still Escape, then the next key or report.
+TEST(KeyDecoderTiming, AnEscapeHeldBackByTheTerminalIsStillEscape) {
+    struct HeldCase {
+        std::string bytes;
+        std::vector<std::string> events;
+    };
+    const HeldCase cases[] = {
+        {"\x1b", {"key 011B"}},
+        {"\x1b\x1b", {"key 011B", "key 011B"}},
+        {"\x1b\x1b[A", {"key 011B", "key 4800"}},
+        {"\x1b\x1b[<0;3;2M", {"key 011B", "down 2,1"}},
+        {"\x1bq", {"key 1000"}},  // within the delay: Alt-Q, as it was typed
+    };
+    const auto describe = [](const TEvent& e) {
+        char text[32];
+        if (e.what == evKeyDown)
+            std::snprintf(text, sizeof text, "key %04X", e.keyDown.keyCode);
+        else
+            std::snprintf(text, sizeof text, "down %d,%d", e.mouse.where.x, e.mouse.where.y);
+        return std::string(text);
+    };
+    for (const HeldCase& c : cases) {
+        TKeyDecoder d(100);
+        d.Feed("a", 0);
+        d.Expire(5'000);
+        TEvent e;
+        ASSERT_TRUE(d.Pop(e));
+        for (char b : c.bytes) d.Feed(std::string(1, b), 5'000);
+        std::vector<std::string> events;
+        while (d.Pop(e)) events.push_back(describe(e));
+        d.Expire(5'099);
+        EXPECT_FALSE(d.HasEvents()) << c.bytes.size();
+        d.Expire(5'100);
+        while (d.Pop(e)) events.push_back(describe(e));
+        EXPECT_EQ(events, c.events) << "bytes: " << c.bytes.size();
+    }
 }
 
 TEST(KeyDecoderTiming, SplitUtf8CharacterWaits) {

@@ -2,6 +2,8 @@
 // the terminal to a child program and back, giving it back at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -210,6 +212,67 @@ TEST(Program, AWindowThatNoLongerFitsIsClampedIntoTheDesktop) {
                                              "░░░░╚════════════════╝",
                                              "MMMMMMMMMMMMMMMMMMMMMM",
                                          }));
+}
+
+// A window opened on a screen smaller than itself is cut and brought into
+// view at once, as a resize would do; after any run of resizes it stands
+// where it would stand had it been opened at the final size.
+TEST(Program, AWindowOpenedOnASmallScreenStandsAsIfOpenedAtTheFinalSize) {
+    struct Kind {
+        const char* name;
+        std::function<std::unique_ptr<TWindow>(const TDesktop&)> make;
+    };
+    const Kind kinds[] = {
+        {"window",
+         [](const TDesktop&) { return std::make_unique<TWindow>(TRect(2, 1, 40, 15), "A", 1); }},
+        {"dialog",
+         [](const TDesktop&) { return std::make_unique<TDialog>(TRect(11, 5, 63, 18), "D"); }},
+        {"centred dialog",
+         [](const TDesktop&) {
+             auto d = std::make_unique<TDialog>(TRect(0, 0, 52, 13), "C");
+             d->options |= ofCentered;
+             return d;
+         }},
+        {"desktop's size",
+         [](const TDesktop& d) { return std::make_unique<TWindow>(d.GetExtent(), "F", 2); }},
+    };
+    const std::vector<TPoint> runs[] = {
+        {{40, 12}},           {{40, 12}, {132, 43}},
+        {{20, 5}, {80, 25}},  {{40, 12}, {20, 5}, {60, 14}},
+        {{80, 25}, {40, 12}}, {{10, 4}, {132, 43}, {40, 12}},
+    };
+    for (const Kind& kind : kinds) {
+        for (const auto& sizes : runs) {
+            TMemoryBackend backend(sizes.front().x, sizes.front().y);
+            UpsideDownApp app(backend);
+            app.Init();
+            TWindow* w = app.desktop->Insert(kind.make(*app.desktop));
+            const TPoint ds = app.desktop->size;
+            // At once inside the desktop: the frame and the close icon show.
+            EXPECT_EQ(w->origin, (TPoint{std::max(0, std::min(w->origin.x, ds.x - w->size.x)),
+                                         std::max(0, std::min(w->origin.y, ds.y - w->size.y))}))
+                << kind.name;
+            EXPECT_LE(w->size.x, std::max(ds.x, 16)) << kind.name;
+            EXPECT_LE(w->size.y, std::max(ds.y, 6)) << kind.name;
+            for (std::size_t i = 1; i < sizes.size(); ++i) {
+                backend.PushResize(sizes[i].x, sizes[i].y);
+                app.Run();
+            }
+            TMemoryBackend fresh(sizes.back().x, sizes.back().y);
+            UpsideDownApp freshApp(fresh);
+            freshApp.Init();
+            TWindow* opened = freshApp.desktop->Insert(kind.make(*freshApp.desktop));
+            EXPECT_EQ(w->GetBounds(), opened->GetBounds())
+                << kind.name << " opened at " << sizes.front().x << " x " << sizes.front().y
+                << ", ended at " << sizes.back().x << " x " << sizes.back().y;
+        }
+    }
+    // The dialog opened at 40 x 12 stands at the desktop's top-left corner,
+    // cut to its 40 x 10 cells.
+    TMemoryBackend backend(40, 12);
+    UpsideDownApp app(backend);
+    app.Init();
+    EXPECT_EQ(app.desktop->Insert(kinds[1].make(*app.desktop))->GetBounds(), TRect(0, 0, 40, 10));
 }
 
 TEST(Program, ZoomAndUnzoomSurviveResizes) {

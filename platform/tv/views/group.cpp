@@ -57,6 +57,7 @@ void TGroup::InsertUnowned(TView& view) {
         view.origin.y = (size.y - view.size.y) / 2;
     view.owner_ = this;
     children_.push_back(&view);
+    view.Inserted();
     if (GetState(sfActive))
         view.SetState(sfActive, true);
     if (CanSelect(&view))

@@ -133,6 +133,8 @@ TRect TView::GrowBounds(TRect bounds, TPoint oldOwner, TPoint newOwner) const {
     return bounds;
 }
 
+void TView::Inserted() {}
+
 TPoint TView::MakeGlobal(TPoint local) const {
     TPoint p = local + origin;
     for (const TGroup* o = owner_; o != nullptr; o = o->Owner()) p = p + o->origin;

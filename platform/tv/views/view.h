@@ -124,6 +124,10 @@ class TView {
     // `bounds` moved by the growth mode for an owner whose size goes from
     // oldOwner to newOwner (no size limits applied).
     TRect GrowBounds(TRect bounds, TPoint oldOwner, TPoint newOwner) const;
+    // Called by a group once the view is its child (centred when it asks to
+    // be), before it is selected and drawn. Default: nothing; a window
+    // brings itself into an owner too small for it here.
+    virtual void Inserted();
 
     // Screen (global) <-> view (local) coordinates, for mouse positions.
     TPoint MakeGlobal(TPoint local) const;

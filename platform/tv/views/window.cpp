@@ -41,8 +41,15 @@ void TWindow::Zoom() {
     }
 }
 
-TWindow::Placement TWindow::PutAt(const TRect& bounds, TPoint owner) const {
+TWindow::Placement TWindow::PutAt(const TRect& bounds, TPoint owner) {
     Placement p{bounds, owner, false};
+    TPoint min, max;
+    SizeLimits(min, max);
+    const TPoint full{std::clamp(owner.x, min.x, std::max(min.x, owner.x)),
+                      std::clamp(owner.y, min.y, std::max(min.y, owner.y))};
+    // (Built the owner's size on a desktop smaller than a window can be,
+    // it fills the owner too.)
+    p.fillsOwner = bounds == TRect(TPoint{}, full) || bounds == TRect(TPoint{}, owner);
     const bool centring = keepsCentred || (options & ofCentered) != 0;
     p.centredX = centring && (growMode & (gfGrowLoX | gfGrowHiX)) == 0 &&
                  bounds.a.x == (owner.x - bounds.Width()) / 2;
@@ -51,7 +58,7 @@ TWindow::Placement TWindow::PutAt(const TRect& bounds, TPoint owner) const {
     return p;
 }
 
-TWindow::Placement TWindow::Wanted() const {
+TWindow::Placement TWindow::Wanted() {
     const TPoint owner = Owner() != nullptr ? Owner()->size : size;
     if (haveDerived_ && GetBounds() == derived_)
         return wanted_;
@@ -65,12 +72,16 @@ TRect TWindow::Derive(const Placement& wanted, TPoint owner) {
     TRect r;
     if (wanted.fillsOwner) {
         r = TRect(0, 0, fit(owner.x, min.x, max.x), fit(owner.y, min.y, max.y));
-    } else if (owner == wanted.owner) {
-        r = wanted.bounds;
     } else {
-        r = GrowBounds(wanted.bounds, wanted.owner, owner);
-        r.b.x = r.a.x + fit(r.Width(), min.x, max.x);
-        r.b.y = r.a.y + fit(r.Height(), min.y, max.y);
+        // In the owner it was put in, the bounds stand as they were put,
+        // only cut to the owner's size and brought into it where they do not
+        // fit (a window opened on a screen smaller than itself).
+        const bool sameOwner = owner == wanted.owner;
+        r = sameOwner ? wanted.bounds : GrowBounds(wanted.bounds, wanted.owner, owner);
+        if (!sameOwner || r.Width() > owner.x)
+            r.b.x = r.a.x + fit(r.Width(), min.x, max.x);
+        if (!sameOwner || r.Height() > owner.y)
+            r.b.y = r.a.y + fit(r.Height(), min.y, max.y);
         if (wanted.centredX)
             r.Move((owner.x - r.Width()) / 2 - r.a.x, 0);
         if (wanted.centredY)
@@ -96,14 +107,24 @@ void TWindow::CalcBounds(TRect& bounds, TPoint delta) {
         // Put here since the last resize: these are the bounds to keep, in
         // the owner's size before this change.
         wanted = PutAt(GetBounds(), owner - delta);
-        TPoint min, max;
-        SizeLimits(min, max);
-        const TPoint full{std::clamp(wanted.owner.x, min.x, std::max(min.x, wanted.owner.x)),
-                          std::clamp(wanted.owner.y, min.y, std::max(min.y, wanted.owner.y))};
-        wanted.fillsOwner = wanted.bounds == TRect(TPoint{}, full);
     }
     bounds = Derive(wanted, owner);
     placing_ = true;
+}
+
+void TWindow::Inserted() {
+    // Opened in an owner too small for it, the window is cut and brought
+    // into it as a resize to that size would, keeping the bounds it was put
+    // at for every later size. A window taken out and inserted again keeps
+    // the bounds it was put at before.
+    const TPoint owner = Owner()->size;
+    const Placement wanted =
+        haveDerived_ && GetBounds() == derived_ ? wanted_ : PutAt(GetBounds(), owner);
+    const TRect r = Derive(wanted, owner);
+    if (r != GetBounds()) {
+        placing_ = true;
+        ChangeBounds(r);
+    }
 }
 
 void TWindow::ChangeBounds(const TRect& bounds) {

@@ -15,7 +15,10 @@
 // longer fits (never smaller than its size limits, never left outside).
 // So a desktop shrunk to nothing and grown back shows every window where it
 // was. A window that filled its owner (zoomed, or built the desktop's size)
-// keeps filling it. Zooming back after a resize gives the bounds from
+// keeps filling it. A window inserted into an owner too small for it is
+// cut and brought into it the same way at once, so a window that has not
+// been moved stands, after any run of resizes, where it would stand had it
+// been opened at the final size. Zooming back after a resize gives the bounds from
 // before the zoom, clamped the same way. A window that keeps its centre
 // (keepsCentred: every dialog, and windows centred when inserted) and stood
 // centred in its owner when it was put there stays centred on every size
@@ -85,6 +88,7 @@ class TWindow : public TGroup {
     void SizeLimits(TPoint& min, TPoint& max) override;  // min 16 x 6
     void CalcBounds(TRect& bounds, TPoint delta) override;
     void ChangeBounds(const TRect& bounds) override;
+    void Inserted() override;
     // A child put inside the frame is drawn inside the frame, also while the
     // window is too small for it; the frame and views put on it (scroll
     // bars) get the whole window.
@@ -111,8 +115,8 @@ class TWindow : public TGroup {
         bool centredY = false;  // stood centred down the owner
     };
     // The placement of `bounds` put in an owner of `owner`'s size.
-    Placement PutAt(const TRect& bounds, TPoint owner) const;
-    Placement Wanted() const;
+    Placement PutAt(const TRect& bounds, TPoint owner);
+    Placement Wanted();
     TRect Derive(const Placement& wanted, TPoint owner);
     Placement wanted_;
     TRect derived_;

@@ -55,15 +55,26 @@ class Kqmenu : public ::testing::Test {
     }
     void TearDown() override { session_.reset(); }
 
-    // Starts kqmenu and waits for the information box.
-    void Start(bool closeInfoBox = true) {
+    // kqmenu on the sample installation, with the fake editor and
+    // interpreter.
+    TmuxSession::Options KqmenuOptions(int width = 80, int height = 25) const {
         TmuxSession::Options options;
+        options.width = width;
+        options.height = height;
         options.command = {(root_ / "kqmenu").string()};
         options.workingFolder = folder_.Path();
         options.env["KQD"] = root_.string();
         options.env["KQ_SYSTEM_DRIVE"] = (folder_ / "sample" / "c").string();
         options.env["VISUAL"] = (folder_ / "editor").string();
         options.env["COMSPEC"] = (folder_ / "shell").string();
+        return options;
+    }
+
+    // Starts kqmenu and waits for the information box.
+    void Start(bool closeInfoBox = true, int width = 80, int height = 25) {
+        Start(KqmenuOptions(width, height), closeInfoBox);
+    }
+    void Start(const TmuxSession::Options& options, bool closeInfoBox = true) {
         session_ = std::make_unique<TmuxSession>(options);
         ASSERT_TRUE(session_->Started());
         if (closeInfoBox)
@@ -159,6 +170,33 @@ TEST_F(Kqmenu, AFailingEngineRunKeepsThePlainScreenUntilEnter) {
     EXPECT_TRUE(S().WaitForText("Runtime error 2: file not found: rslist"));
     S().SendKeys({"Enter"});
     ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
+    Quit();
+}
+
+TEST_F(Kqmenu, AnEngineKilledAtItsPromptIsSaidSoOnALineOfItsOwn) {
+    WriteScript(root_ / "program", "printf 'Your entiry: '\nkill -KILL $$\n");
+    Start();
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Press Enter to return to KQ V6.01"));
+    const auto rows = S().Capture();
+    EXPECT_EQ(rows[0], "Your entiry:") << S().Dump();
+    EXPECT_EQ(rows[1], "The analysis was ended by signal 9 (Killed).") << S().Dump();
+    EXPECT_EQ(rows[2], "Press Enter to return to KQ V6.01") << S().Dump();
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForRow(0, kStatusLine));
+    Quit();
+}
+
+TEST_F(Kqmenu, AnEngineThatCannotStartIsNamedInABox) {
+    fs::remove(root_ / "program");
+    Start();
+    S().SendKeys({"M-c"});
+    ASSERT_TRUE(S().WaitForText("Cannot start ./program: no such"));
+    EXPECT_TRUE(S().WaitForText("file"));
+    EXPECT_EQ(S().Capture()[0], kStatusLine);  // over the windowed screen
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForTextGone("Cannot start"));
+    EXPECT_TRUE(S().Running());
     Quit();
 }
 
@@ -388,6 +426,34 @@ TEST_F(Kqmenu, GeneralOptionsComeBackWholeAfterTheTerminalShrinksAndGrows) {
     Quit();
 }
 
+// Started at 40 x 12, the bar shows what fits and "»", and a dialog larger
+// than the screen opens in view; grown to 80 x 25 it stands exactly as one
+// opened there.
+TEST_F(Kqmenu, ADialogOpenedOnASmallTerminalIsInViewAndStandsAsOpenedAfterAResize) {
+    Start(true, 40, 12);
+    ASSERT_TRUE(S().WaitForRow(11, "  Analyses  Check source  Dos  Options »"));
+    S().SendKeys({"M-o"});
+    ASSERT_TRUE(S().WaitForText("General Options"));
+    S().SendKeys({"Enter"});
+    ASSERT_TRUE(S().WaitForText("Amino acids analysis"));
+    EXPECT_EQ(S().Capture()[1].rfind("╔═[■]", 0), 0u) << S().Dump();
+    S().Resize(80, 25);
+    ASSERT_TRUE(S().WaitForRow(24, kMenuBar));
+    ASSERT_TRUE(S().WaitForText("2 Results output:"));
+    const std::vector<std::string> grown = S().Capture();
+    S().SendKeys({"Escape"});
+    ASSERT_TRUE(S().WaitForTextGone("Options KQ V6.01"));
+    S().SendKeys({"M-o"});
+    ASSERT_TRUE(S().WaitForText("General Options"));
+    S().SendKeys({"Enter"});
+    EXPECT_TRUE(S().WaitUntil([&](const std::vector<std::string>& rows) { return rows == grown; },
+                              "the dialog as opened at 80 x 25"))
+        << S().Dump();
+    S().SendKeys({"Escape"});
+    ASSERT_TRUE(S().WaitForTextGone("Options KQ V6.01"));
+    Quit();
+}
+
 TEST_F(Kqmenu, SignalsAndAMissingUpdateLogGiveTheTerminalBack) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         Start();
@@ -401,6 +467,43 @@ TEST_F(Kqmenu, SignalsAndAMissingUpdateLogGiveTheTerminalBack) {
     EXPECT_EQ(S().WaitForExit(), 2);
     EXPECT_TRUE(S().WaitForText("Runtime error 2: file not found: log.upd"));
     EXPECT_TRUE(S().TerminalRestored());
+}
+
+// A terminal type that is unknown or cannot address the cursor (it would
+// show only its bottom row) is refused before anything is drawn.
+TEST_F(Kqmenu, RefusesTerminalsItCannotDrawOn) {
+    struct TermCase {
+        const char* term;
+        const char* line;
+    };
+    for (const TermCase& c :
+         {TermCase{"dumb", "kqmenu: the terminal \"dumb\" cannot address the cursor"},
+          TermCase{"kq-no-such-terminal", "kqmenu: unknown terminal type"}}) {
+        TmuxSession::Options options = KqmenuOptions();
+        options.term = c.term;
+        Start(options, false);
+        EXPECT_EQ(S().WaitForExit(), 1) << c.term;
+        EXPECT_TRUE(S().WaitForRow(0, c.line)) << c.term;
+        EXPECT_TRUE(S().TerminalRestored()) << c.term;
+    }
+}
+
+// NO_COLOR set, to any value, even empty: the black-and-white palette on a
+// colour terminal.
+TEST_F(Kqmenu, NoColorChoosesTheBlackAndWhitePalette) {
+    TmuxSession::Options options = KqmenuOptions();
+    options.env["NO_COLOR"] = "";
+    Start(options, false);
+    ASSERT_TRUE(S().WaitForText("Install information:"));
+    const std::vector<std::string> attributes = S().CaptureAttributes();
+    EXPECT_TRUE(NoColours(attributes));
+    std::string desktop;
+    for (int x = 0; x < 80; ++x) desktop += "07";
+    EXPECT_EQ(attributes[1], desktop);
+    // The bar grey, its hot letters shown bold in reverse.
+    EXPECT_EQ(attributes[24].substr(0, 20), "7070F070707070707070");
+    CloseBox(S(), "Install information:");
+    Quit();
 }
 
 TEST_F(Kqmenu, ARemovedRootEndsTheNextAnalysisWithPathNotFound) {

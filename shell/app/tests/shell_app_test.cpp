@@ -78,7 +78,7 @@ TEST(ShellApp, MenuTreeHasEveryItemWithItsCommand) {
     EXPECT_EQ(status->defs[0].min, 0);
     EXPECT_EQ(status->defs[0].max, 0xFFFF);
     const auto& items = status->defs[0].items;
-    ASSERT_EQ(items.size(), 3U);
+    ASSERT_EQ(items.size(), 4U);
     EXPECT_EQ(items[0].text, "Help ~F1~");
     EXPECT_EQ(items[0].keyCode, 0x3B00);
     EXPECT_EQ(items[0].command, 210);
@@ -88,6 +88,10 @@ TEST(ShellApp, MenuTreeHasEveryItemWithItsCommand) {
     EXPECT_EQ(items[2].text, "~L~ist of site search");
     EXPECT_EQ(items[2].keyCode, 0x2600);
     EXPECT_EQ(items[2].command, 214);
+    // An unshown key: Alt-F3 closes the focused window.
+    EXPECT_EQ(items[3].text, "");
+    EXPECT_EQ(items[3].keyCode, 0x6A00);
+    EXPECT_EQ(items[3].command, tv::cmClose);
 }
 
 TEST(ShellApp, F10AltXAndCommand213DoNothingAltQEndsTheLoop) {
@@ -168,6 +172,42 @@ TEST(ShellApp, ReadmeOpensAViewerWindowTitledWithItsName) {
     f.app.FlushScreen();
     EXPECT_NE(f.backend.Row(1).find("readme.txt"), std::string::npos) << f.backend.Dump();
     EXPECT_NE(f.backend.Row(2).find("KQ readme"), std::string::npos) << f.backend.Dump();
+}
+
+// The titles of the desktop's windows, front first.
+std::vector<std::string> WindowTitles(const tv::TDesktop& desktop) {
+    std::vector<std::string> titles;
+    for (auto it = desktop.Children().rbegin(); it != desktop.Children().rend(); ++it)
+        if (auto* w = dynamic_cast<const tv::TWindow*>(*it))
+            titles.push_back(w->title);
+    return titles;
+}
+
+TEST(ShellApp, AltF3ClosesTheFocusedWindow) {
+    ShellFixture f;
+    InstallTree::Write(f.tree.paths.root + "/readme.txt", "KQ readme\r\n");
+    InstallTree::Write(f.tree.paths.root + "/info.txt", "KQ info\r\n");
+    f.backend.PushCommand(cmReadme);
+    f.backend.PushCommand(cmProteinInfo);
+    f.backend.PushCommand(cmReadme);
+    Pump(f.app);
+    using Titles = std::vector<std::string>;
+    EXPECT_EQ(WindowTitles(*f.app.desktop), (Titles{"readme.txt", "Protein info", "readme.txt"}));
+    f.backend.PushKey(tv::kbAltF3);
+    Pump(f.app);
+    EXPECT_EQ(WindowTitles(*f.app.desktop), (Titles{"Protein info", "readme.txt"}));
+    f.backend.PushKey(tv::kbAltF3);
+    f.backend.PushKey(tv::kbAltF3);
+    Pump(f.app);
+    EXPECT_EQ(WindowTitles(*f.app.desktop), Titles{});
+    // With no window open the key does nothing; the program goes on, and
+    // the status line shows no item for it.
+    f.backend.PushKey(tv::kbAltF3);
+    f.backend.PushCommand(cmReadme);
+    Pump(f.app);
+    EXPECT_EQ(WindowTitles(*f.app.desktop), Titles{"readme.txt"});
+    EXPECT_EQ(f.backend.Row(0),
+              " Help F1  View results files  List of site search" + std::string(31, ' '));
 }
 
 TEST(ShellApp, ClosingBoxIsAButtonlessWarningThatEnterDoesNotClose) {

@@ -2,14 +2,18 @@
 // result box, the save file and the daily block, and the failure box.
 #include "shell/counter/molar_mass_counter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "dos/date.h"
 #include "dos/record_file.h"
 #include "shared/daily_result_file.h"
+#include "shared/file_kinds.h"
 #include "shell/app/tests/install_fixture.h"
+#include "testing/runtime_error_of.h"
 
 namespace kq::shell {
 namespace {
@@ -18,7 +22,7 @@ using testing::InstallTree;
 
 TEST(MolarMassCounter, CountsTheStretchFromToByTheStrandKind) {
     struct Case {
-        std::int32_t from, to;
+        std::int64_t from, to;
         std::uint16_t strand;
         kq::Composition expected;  // total, adenine, thymine, guanine, cytosine, mass
     } cases[] = {
@@ -29,6 +33,9 @@ TEST(MolarMassCounter, CountsTheStretchFromToByTheStrandKind) {
         {5, 4, 1, {0, 0, 0, 0, 0, 36}},
         {7, 9, 0, {0, 0, 0, 0, 0, 18}},  // From beyond the end
         {6, 6, 1, {1, 0, 0, 1, 1, 672}},
+        {1, INT64_MAX, 0, {6, 2, 2, 1, 1, 1952}},        // the largest To
+        {INT64_MAX, INT64_MAX, 0, {0, 0, 0, 0, 0, 18}},  // the largest From
+        {3, INT64_MIN, 0, {0, 0, 0, 0, 0, 18}},          // the smallest To
     };
     InstallTree tree;
     for (const auto& c : cases) {
@@ -45,7 +52,7 @@ TEST(MolarMassCounter, StreamsAStretchAcrossManyBlocks) {
     bytes[kq::dos::RecordFile::kBlockSize] = 'g';
     InstallTree::Write(tree.paths.database + "/big.prt", bytes);
     kq::dos::RecordFile file = kq::dos::RecordFile::OpenRead(tree.paths.database + "/big.prt");
-    const std::int32_t from = static_cast<std::int32_t>(kq::dos::RecordFile::kBlockSize) - 1;
+    const std::int64_t from = static_cast<std::int64_t>(kq::dos::RecordFile::kBlockSize) - 1;
     const kq::Composition c = CountStretch(file, from, from + 2 * (1 << 20), 0);
     EXPECT_EQ(c.total, 2 * (1 << 20) + 1);
     EXPECT_EQ(c.guanine, 1);
@@ -57,12 +64,15 @@ TEST(MolarMassCounter, ChecksTheLimitsAndNamesTheProblem) {
         const char* from;
         const char* to;
         const char* warning;  // "" accepted
-        std::int32_t f, t;
+        std::int64_t f, t;
     } cases[] = {
         {"1", "6", "", 1, 6},
         {" 2 ", "+4", "", 2, 4},
         {"3", "-1", "", 3, -1},
         {"1", "2147483647", "", 1, 2147483647},
+        {"2147483648", "4294967297", "", 2147483648, 4294967297},
+        {"1", "9223372036854775807", "", 1, INT64_MAX},
+        {"3", "-9223372036854775808", "", 3, INT64_MIN},
         {"", "6", "From is empty", 0, 0},
         {"1", "  ", "To is empty", 0, 0},
         {"x", "6", "From is not a whole number", 0, 0},
@@ -71,8 +81,8 @@ TEST(MolarMassCounter, ChecksTheLimitsAndNamesTheProblem) {
         {"1", "-", "To is not a whole number", 0, 0},
         {"0", "6", "From must be 1 or more", 0, 0},
         {"-3", "6", "From must be 1 or more", 0, 0},
-        {"1", "2147483648", "To is too large", 0, 0},
-        {"99999999999", "6", "From is too large", 0, 0},
+        {"1", "9223372036854775808", "To is too large", 0, 0},
+        {"99999999999999999999", "6", "From is too large", 0, 0},
     };
     for (const auto& c : cases) {
         std::string warning;
@@ -91,6 +101,14 @@ TEST(MolarMassCounter, ProteinNameIsTheNamePartOfThePath) {
     EXPECT_EQ(ProteinName("lambda.prt"), "lambda");
     EXPECT_EQ(ProteinName("/kq/database/a.long.name.prt"), "a.long.name");
     EXPECT_EQ(ProteinName("/kq/x.y/noext"), "noext");
+}
+
+TEST(MolarMassCounter, ANameWithControlBytesStaysOnItsLineInBothFiles) {
+    CounterState state;
+    state.sequencePath = "/kq/database/a\r\nb\033[31m\\c.prt";
+    const std::string shown = "Protein file: a\\r\\nb\\033[31m\\c";
+    EXPECT_EQ(SaveFileLines(state).at(0), shown);
+    EXPECT_EQ(DailyBlockLines(state).at(1), shown);
 }
 
 struct CounterFixture {
@@ -258,10 +276,149 @@ TEST(MolarMassCounter, DialogLayouts) {
                   "║       ( ) Single strand sequence                 ║\n"
                   "║       (•) Double (original DNA) sequnece         ║\n"
                   "║                                                  ║\n"
-                  "║             Calculate>>>▄         Cancel    ▄    ║\n"
+                  "║            Calculate>>> ▄         Cancel    ▄    ║\n"
                   "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║\n"
                   "╚══════════════════════════════════════════════════╝\n");
     }
+}
+
+TEST(MolarMassCounter, SaveNamesThatNameNoFileOfTheResultsFolderAreRefused) {
+    const struct {
+        std::string name;
+        const char* problem;  // "" accepted
+    } cases[] = {
+        {"", ""},
+        {"run1", ""},
+        {"run 1.x", ""},
+        {"...", ""},
+        {"x/y", "The save name holds a \"/\""},
+        {"/tmp/x", "The save name holds a \"/\""},
+        {".", "The save name cannot be \".\""},
+        {"..", "The save name cannot be \"..\""},
+        {std::string("a\0b", 3), "The save name holds a NUL byte"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveNameProblem(c.name).value_or(""), c.problem) << c.name;
+}
+
+TEST(MolarMassCounter, ABadSaveNameGetsAWarningAndTheDialogAgainWithWhatWasTyped) {
+    CounterFixture f;
+    f.backend.PushText("gaattc\r");
+    f.backend.PushText("x/y");
+    f.backend.PushClick(kNext);
+    f.backend.PushKey(tv::kbEsc);  // closes the warning
+    f.backend.PushKey(tv::kbEnd);  // the name comes back (selected): keep it
+    f.backend.PushKey(tv::kbBack);
+    f.backend.PushKey(tv::kbBack);  // "x/y" becomes "x"
+    f.backend.PushText("z");
+    f.backend.PushClick(kNext);
+    f.backend.PushText("1\t6");
+    f.backend.PushClick(kCalculate);
+    f.Run();
+    EXPECT_EQ(f.state.saveName, "xz");
+    EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/xz.txt").substr(0, 22),
+              "Protein file: gaattc\r\n");
+    EXPECT_FALSE(std::filesystem::exists(f.tree.paths.results + "/x"));
+}
+
+TEST(MolarMassCounter, TheWarningNamesTheSaveNameProblem) {
+    CounterFixture f;
+    f.backend.PushText("gaattc\r");
+    f.backend.PushText("..");
+    f.backend.PushClick(kNext);
+    f.Run();  // the script ends in the warning box
+    EXPECT_NE(f.Text(20, 8, 60, 17).find("The save name cannot be \"..\""), std::string::npos)
+        << f.backend.Dump();
+}
+
+TEST(MolarMassCounter, NoWorkFileIsWrittenSoALinkNamedTempIsNeverFollowed) {
+    CounterFixture f;
+    const std::string victim = f.tree.paths.root + "/victim";
+    InstallTree::Write(victim, "precious\r\n");
+    std::filesystem::create_symlink(victim, f.tree.paths.root + "/temp");
+    f.backend.PushText("gaattc\r");
+    f.backend.PushClick(kNext);
+    f.backend.PushText(" 2 \t 4 ");
+    f.backend.PushClick(kCalculate);
+    f.Run();
+    EXPECT_EQ(f.state.result, (kq::Composition{3, 2, 1, 0, 0, 347 + 347 + 338 - 36}));
+    EXPECT_EQ(InstallTree::Read(victim), "precious\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(f.tree.paths.root + "/temp"));
+}
+
+TEST(MolarMassCounter, TheSaveFileIsTheRunsOwnAndReplacesTheOldOneWhole) {
+    CounterFixture f;
+    InstallTree::Write(f.tree.paths.results + "/run1.txt", "an older count\r\n");
+    f.backend.PushText("gaattc\r");
+    f.backend.PushText("run1");
+    f.backend.PushClick(kNext);
+    f.backend.PushText("1\t6");
+    f.backend.PushClick(kCalculate);
+    // Another front end writing the same save file at this moment.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(f.tree.paths.results);
+    std::optional<kq::OutputFile> other = kq::CreateCounterSaveFile("run1");
+    std::filesystem::current_path(here);
+    EXPECT_EQ(kq::testing::RuntimeErrorOf([&] { f.Run(); }),
+              "Runtime error 5: file in use: run1.txt");
+    EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/run1.txt"), "an older count\r\n");
+    other->WriteLine("the other count");
+    other->Close();
+    other.reset();
+    EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/run1.txt"), "the other count\r\n");
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(f.tree.paths.results))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"run1.txt"});
+}
+
+TEST(MolarMassCounter, AStretchPast2To31PositionsWithFromAndToBeyond2To31IsExact) {
+    // A sparse file of 2^32 + 16 bytes (tmpfs where there is one: its holes
+    // read at memory speed): gaattc at positions 2^31 + 1 and 2^32 + 1,
+    // zero bytes elsewhere. From 2^31 + 1, To past the end.
+    CounterFixture f;
+    const std::int64_t size = (std::int64_t{1} << 32) + 16;
+    std::string shm = "/dev/shm/kq-counter-XXXXXX";
+    int fd = ::mkstemp(shm.data());
+    if (fd >= 0 && ::ftruncate(fd, size) == 0) {
+        std::filesystem::create_symlink(shm, f.tree.paths.database + "/big.prt");
+    } else {
+        if (fd >= 0)
+            ::close(fd);
+        shm.clear();
+        fd = ::open((f.tree.paths.database + "/big.prt").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+    }
+    ASSERT_EQ(::pwrite(fd, "gaattc", 6, std::int64_t{1} << 31), 6);
+    ASSERT_EQ(::pwrite(fd, "gaattc", 6, std::int64_t{1} << 32), 6);
+    ::close(fd);
+    f.backend.PushText("big.prt\r");
+    f.backend.PushText("big");
+    f.backend.PushClick(kNext);
+    f.backend.PushText("2147483649\t4294967400\t");
+    f.backend.PushKey(tv::kbDown);  // double strand
+    f.backend.PushClick(kCalculate);
+    f.Run();
+    if (!shm.empty())
+        ::unlink(shm.c_str());
+    const std::int64_t total = size - (std::int64_t{1} << 31);
+    const std::int64_t mass = 2 * (4 * 685 + 2 * 672) - 36 * (total - 1);
+    EXPECT_EQ(InstallTree::Read(f.tree.paths.results + "/big.txt"),
+              "Protein file: big\r\nCounts for double strand DNA\r\n"
+              "Counts from 2147483649 and 4294967400 nucleotides\r\n"
+              "Total number of nucleotides: 2147483664\r\n"
+              "Molar mass: " +
+                  std::to_string(mass) +
+                  " g/mol\r\n-----\r\nBase counts:\r\n  Adenine: 8\r\n"
+                  "  Guanine: 4\r\n  Thymine: 8\r\n  Cytosine: 4\r\n");
+    EXPECT_NE(InstallTree::Read(f.daily).find("Molar mass counts from 2147483649 to 4294967400 "
+                                              "nucleotides\r\nTotal number of nucleotides: "
+                                              "2147483664\r\nMolar mass = " +
+                                              std::to_string(mass) + " g/mol\r\n"),
+              std::string::npos);
+    EXPECT_NE(f.Text(10, 5, 60, 18).find("Molar mass: " + std::to_string(mass) + " g/mol"),
+              std::string::npos)
+        << f.backend.Dump();
 }
 
 }  // namespace

@@ -65,5 +65,18 @@ TEST(DistributedHelp, LiteralLinesFitTheWindow) {
         }
 }
 
+// A child process cannot change its parent's folder: after "exit" kqmenu is
+// where Dos call started, and the help says so.
+TEST(DistributedHelp, DosCallSaysTheShellsFolderDoesNotComeBack) {
+    const auto file = Distributed();
+    const int topic = file->TopicForContext(204);
+    ASSERT_GE(topic, 0);
+    std::u32string text;
+    for (const tv::THelpParagraph& p : file->Topics()[static_cast<std::size_t>(topic)].paragraphs)
+        for (const tv::THelpSpan& span : p.spans) text += span.text;
+    EXPECT_NE(text.find(U"KQ goes on in the folder Dos call started in"), std::u32string::npos);
+    EXPECT_EQ(text.find(U"stays current"), std::u32string::npos);
+}
+
 }  // namespace
 }  // namespace kq::shell

@@ -182,6 +182,13 @@ TEST_F(Windows, SiteListsAndProteinInfoOpenTheirWindows) {
     S().SendKeys({"Up", "Up", "Enter"});
     EXPECT_TRUE(S().WaitForText("═ Protein info ═"));
     EXPECT_TRUE(S().WaitForRow(2, "║KQ Version 6.01: protein info" + std::string(49, ' ') + "▲"));
+    // Alt-F3 closes the focused window: the protein info first, then the
+    // four site list windows one after the other.
+    S().SendKeys({"M-F3"});
+    EXPECT_TRUE(S().WaitForTextGone("═ Protein info ═"));
+    EXPECT_TRUE(S().WaitForText("Following restriction sites are in base:"));
+    for (int i = 0; i < 4; ++i) S().SendKeys({"M-F3"});
+    EXPECT_TRUE(S().WaitForTextGone("Following restriction sites"));
     Quit();
 }
 
