@@ -5,8 +5,16 @@ label: merge the per-sample tables
 doc: |
   One table with a row per sample (records, length, GC %, masses, cuts per
   enzyme, fragments) from the composition, sites and digest files of each
-  sample: the workflow's own script, workflow/scripts/merge_samples.py.
+  sample: the workflow's own script, workflow/scripts/merge_samples.py. The
+  files are staged into the job's folder and the script reads that folder,
+  so the command line stays short for any number of samples.
 
+requirements:
+  InitialWorkDirRequirement:
+    listing:
+      - $(inputs.composition)
+      - $(inputs.sites)
+      - $(inputs.digest)
 hints:
   SoftwareRequirement:
     packages:
@@ -17,6 +25,7 @@ arguments:
   - valueFrom: $(inputs.script.path)
     position: 0
   - {prefix: -o, valueFrom: summary.tsv, position: 1}
+  - {prefix: --folder, valueFrom: $(runtime.outdir), position: 3}
 
 inputs:
   script:
@@ -27,15 +36,9 @@ inputs:
   enzymes:
     type: string[]
     inputBinding: {prefix: --enzymes, itemSeparator: ",", position: 2}
-  composition:
-    type: File[]
-    inputBinding: {prefix: --composition, position: 3}
-  sites:
-    type: File[]
-    inputBinding: {prefix: --sites, position: 4}
-  digest:
-    type: File[]
-    inputBinding: {prefix: --digest, position: 5}
+  composition: File[]
+  sites: File[]
+  digest: File[]
 
 outputs:
   summary:

@@ -4,11 +4,14 @@
     merge_samples.py --enzymes EcoRI,BamHI -o summary.tsv \
         --composition S1.composition.tsv ... \
         --sites S1.sites.bed ... --digest S1.digest.tsv ...
+    merge_samples.py --enzymes EcoRI,BamHI -o summary.tsv --folder DIR
 
 The three lists name the same samples in the same order: the output of
 `kq composition --format tsv`, `kq sites --format bed` and `kq digest
 --format tsv` for each. A sample is named by its composition file:
 S.composition.tsv (or S.fa.composition.tsv, S.fa.gz.composition.tsv) is S.
+With --folder the files are those of one folder, so that no command line
+grows with the number of samples.
 
 The table is tab-separated with one header line:
 
@@ -161,16 +164,39 @@ def split_enzymes(text):
     return [e for e in text.split(",") if e]
 
 
+def files_in_folder(folder):
+    """The (composition, sites, digest) lists of a folder: every
+    X.composition.tsv with its X.sites.bed and X.digest.tsv."""
+    compositions = sorted(os.path.join(folder, name) for name in os.listdir(folder)
+                          if name.endswith(".composition.tsv"))
+    if not compositions:
+        raise BadInput(f"{folder}: no *.composition.tsv")
+    lists = (compositions, [], [])
+    for composition in compositions:
+        stem = composition[: -len(".composition.tsv")]
+        for ending, found in ((".sites.bed", lists[1]), (".digest.tsv", lists[2])):
+            if not os.path.isfile(stem + ending):
+                raise BadInput(f"{composition}: no {os.path.basename(stem + ending)} beside it")
+            found.append(stem + ending)
+    return lists
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--enzymes", required=True, help="the enzymes, comma-separated, as given to kq")
     parser.add_argument("-o", "--output", default="-", help="the table (default: standard output)")
-    parser.add_argument("--composition", nargs="+", required=True)
-    parser.add_argument("--sites", nargs="+", required=True)
-    parser.add_argument("--digest", nargs="+", required=True)
+    parser.add_argument("--composition", nargs="+", default=[])
+    parser.add_argument("--sites", nargs="+", default=[])
+    parser.add_argument("--digest", nargs="+", default=[])
+    parser.add_argument("--folder", help="instead of the lists: every X.composition.tsv of this "
+                        "folder with its X.sites.bed and X.digest.tsv")
     args = parser.parse_args(argv)
+    if bool(args.folder) == bool(args.composition or args.sites or args.digest):
+        parser.error("give either --folder or the three lists")
     try:
-        table = merge(split_enzymes(args.enzymes), args.composition, args.sites, args.digest)
+        lists = (files_in_folder(args.folder) if args.folder
+                 else (args.composition, args.sites, args.digest))
+        table = merge(split_enzymes(args.enzymes), *lists)
         write_table(args.output, table)
     except (BadInput, OSError) as error:
         print(f"merge_samples: {error}", file=sys.stderr)
