@@ -1,10 +1,13 @@
 #include "kq/output.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +20,30 @@ namespace kq::cli {
 namespace {
 
 constexpr std::size_t kBuffer = 1 << 20;
+
+// The temporary file being written, for the signal handler: an interrupted
+// run (Ctrl-C, kill) leaves no half-written file behind.
+char gTemporary[4096];
+volatile std::sig_atomic_t gHaveTemporary = 0;
+
+extern "C" void RemoveTemporaryAndDie(int signal) {
+    if (gHaveTemporary != 0)
+        ::unlink(gTemporary);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void WatchTemporary(const std::string& path) {
+    if (path.size() >= sizeof gTemporary)
+        return;
+    std::memcpy(gTemporary, path.c_str(), path.size() + 1);
+    gHaveTemporary = 1;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemoveTemporaryAndDie);
+}
+
+void ForgetTemporary() {
+    gHaveTemporary = 0;
+}
 
 std::string Shown(const std::string& path) {
     return kq::dos::EscapedName(path);
@@ -54,6 +81,7 @@ Output::Output(const std::string& path) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd_, 0666 & ~mask);
+    WatchTemporary(temporary_);
 }
 
 Output::~Output() {
@@ -68,8 +96,10 @@ Output::~Output() {
     }
     if (!committed_) {
         ::close(fd_);
-        if (!temporary_.empty())
+        if (!temporary_.empty()) {
             ::unlink(temporary_.c_str());
+            ForgetTemporary();
+        }
     }
 }
 
@@ -90,6 +120,33 @@ void Output::Write(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
+void Output::CopyFrom(int fd, std::uint64_t offset, std::uint64_t size) {
+    Flush();
+    auto at = static_cast<off_t>(offset);
+    while (size > 0) {
+        const ssize_t n = ::sendfile(fd_, fd, &at, static_cast<std::size_t>(std::min<std::uint64_t>(size, 1u << 30)));
+        if (n > 0) {
+            size -= static_cast<std::uint64_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EINVAL && errno != ENOSYS)
+            throw Failure((path_.empty() ? std::string("standard output") : Shown(path_)) +
+                          ": write failed: " + std::strerror(errno));
+        // No sendfile to this output: through a buffer.
+        std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(size, kBuffer)), '\0');
+        while (size > 0) {
+            const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(size, buffer.size()));
+            if (kq::dos::posix::PreadFull(fd, buffer.data(), part, at) != static_cast<ssize_t>(part))
+                throw Failure("temporary file: read failed: " + std::string(std::strerror(errno)));
+            WriteOut(buffer.data(), part);
+            at += static_cast<off_t>(part);
+            size -= part;
+        }
+    }
+}
+
 void Output::Flush() {
     if (!buffer_.empty())
         WriteOut(buffer_.data(), buffer_.size());
@@ -106,6 +163,7 @@ void Output::Commit() {
     }
     if (!temporary_.empty() && ::rename(temporary_.c_str(), path_.c_str()) != 0)
         throw Failure(Shown(path_) + ": cannot write: " + std::strerror(errno));
+    ForgetTemporary();
     committed_ = true;
 }
 

@@ -7,8 +7,11 @@
 // whole before it is replaced. A path that is there but is not a plain file
 // (a device such as /dev/null, a FIFO, a symbolic link) is opened and written
 // in place instead. On standard output a failed run leaves what it wrote
-// before the failure. Writes are gathered in a 1 MiB buffer.
+// before the failure; an interrupted run (SIGINT, SIGTERM, SIGHUP) removes
+// its temporary file before it ends by the signal. Writes are gathered in a
+// 1 MiB buffer.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,9 @@ class Output {
     Output& operator=(const Output&) = delete;
 
     void Write(std::string_view bytes);
+    // Writes `size` bytes of the file `fd` from `offset` (in the kernel where
+    // it can: sendfile). Failures throw Failure.
+    void CopyFrom(int fd, std::uint64_t offset, std::uint64_t size);
     // Writes out what is buffered (standard output is flushed as it goes).
     void Flush();
     // Flushes, and gives the file its name. Failures throw Failure.

@@ -95,9 +95,10 @@ void MapChunk(const PipelineJob& job, Chunk& chunk) {
         if (piece.end == piece.begin)
             continue;
         const std::size_t carried = chunk.carried[i];
+        const bool whole = piece.startsRecord && i + 1 < chunk.placed.size() && chunk.placed[i + 1].startsRecord;
         const Block block{*piece.record, piece.offset - carried,
                           {chunk.text.bytes.data() + piece.begin - carried, piece.end - piece.begin + carried},
-                          carried};
+                          carried, whole};
         chunk.results[i] = job.Map(block);
     }
 }
@@ -124,7 +125,8 @@ class Writing {
             const std::size_t carried = chunk.carried[i];
             const std::uint8_t* own = chunk.text.bytes.data() + piece.begin;
             const std::size_t size = piece.end - piece.begin;
-            const Block block{*piece.record, piece.offset - carried, {own - carried, size + carried}, carried};
+            const bool whole = piece.startsRecord && i + 1 < chunk.placed.size() && chunk.placed[i + 1].startsRecord;
+            const Block block{*piece.record, piece.offset - carried, {own - carried, size + carried}, carried, whole};
             job_.Reduce(block, chunk.results[i].get());
             length_ += size;
             if (overlap_ > 0) {

@@ -40,6 +40,9 @@ struct Block {
     // The bytes carried from before (at most `overlap`), then the block's own.
     std::span<const std::uint8_t> bytes;
     std::size_t carried;
+    // The block holds the whole record: it begins there and the next record
+    // begins in the same block. (False does not say the record goes on.)
+    bool whole = false;
 
     std::span<const std::uint8_t> Own() const { return bytes.subspan(carried); }
     std::uint64_t OwnStart() const { return start + carried; }

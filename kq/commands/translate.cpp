@@ -10,11 +10,21 @@
 // that cross into it); the reverse frames are known only once the record's
 // length is, so a block gives all three and the record's end picks them.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dos/posix_io.h"
 #include "kq/command.h"
 #include "kq/errors.h"
 #include "kq/formats/table.h"
@@ -44,7 +54,80 @@ constexpr OptionSpec kOptions[] = {
 struct Proteins final : BlockResult {
     std::array<std::string, 3> forward;  // by phase: triplets starting at positions = phase (mod 3)
     std::array<std::string, 3> reverse;  // the same triplets' reverse readings, last triplet first
+    bool spilled = false;                // the held frames went to the record's files (LongRecordFiles)
+    std::string whole;                   // a whole record's FASTA, every frame, when the block holds it all
+    bool isWhole = false;
 };
+
+// The files of a long record's held frames, written by the workers at the
+// place each residue has in its frame: a forward frame as its FASTA lines
+// (residue i at i + i / width), a reverse frame one byte a residue in the
+// order of the triplets (the record's end is written first, so it is read
+// back from its end). Unnamed files in $TMPDIR (else /tmp).
+class LongRecordFiles {
+  public:
+    LongRecordFiles() { fds_.fill(-1); }
+    ~LongRecordFiles() {
+        for (const int fd : fds_)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    LongRecordFiles(const LongRecordFiles&) = delete;
+    LongRecordFiles& operator=(const LongRecordFiles&) = delete;
+
+    // File 0..2: forward phases, 3..5: reverse phases.
+    int Get(std::size_t which) {
+        std::lock_guard lock(mutex_);
+        if (fds_[which] < 0) {
+            const char* folder = std::getenv("TMPDIR");
+            std::string path =
+                std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/kq-XXXXXX";
+            fds_[which] = ::mkstemp(path.data());
+            if (fds_[which] < 0)
+                throw Failure("temporary file: cannot make one: " + std::string(std::strerror(errno)));
+            ::unlink(path.c_str());
+        }
+        return fds_[which];
+    }
+    static void WriteAt(int fd, std::string_view text, std::uint64_t offset) {
+        if (!text.empty() &&
+            ::pwrite(fd, text.data(), text.size(), static_cast<off_t>(offset)) != static_cast<ssize_t>(text.size()))
+            throw Failure("temporary file: write failed: " + std::string(std::strerror(errno)));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::array<int, 6> fds_;
+};
+
+// The long records in hand, by record number (records of one input are
+// numbered from 1; inputs run one after another).
+class LongRecords {
+  public:
+    std::shared_ptr<LongRecordFiles> Get(std::uint64_t record) {
+        std::lock_guard lock(mutex_);
+        auto& files = files_[record];
+        if (files == nullptr)
+            files = std::make_shared<LongRecordFiles>();
+        return files;
+    }
+    std::shared_ptr<LongRecordFiles> Take(std::uint64_t record) {
+        std::lock_guard lock(mutex_);
+        auto it = files_.find(record);
+        if (it == files_.end())
+            return nullptr;
+        auto files = std::move(it->second);
+        files_.erase(it);
+        return files;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::uint64_t, std::shared_ptr<LongRecordFiles>> files_;
+};
+
+// A record's blocks from this offset on write their held frames to files.
+constexpr std::uint64_t kLongRecord = 1u << 20;
 
 using Histogram = std::array<std::uint64_t, 128>;
 
@@ -86,6 +169,30 @@ class FastaLines {
         }
         output_.Write(lines_);
     }
+    // The same for `text` read from its end to its start.
+    void AddReversed(std::string_view text) {
+        if (width_ == 0) {
+            lines_.assign(text.rbegin(), text.rend());
+            output_.Write(lines_);
+            column_ += text.size();
+            return;
+        }
+        lines_.resize(text.size() + text.size() / width_ + 1);
+        char* o = lines_.data();
+        const char* p = text.data() + text.size();
+        std::size_t left = text.size();
+        while (left > 0) {
+            const std::size_t n = std::min(width_ - column_, left);
+            for (std::size_t i = 0; i < n; ++i) *o++ = *--p;
+            left -= n;
+            column_ += n;
+            if (column_ == width_) {
+                *o++ = '\n';
+                column_ = 0;
+            }
+        }
+        output_.Write(std::string_view(lines_.data(), static_cast<std::size_t>(o - lines_.data())));
+    }
     // Text already cut into lines at this width (the forward frames, cut on
     // the workers): written as it is, the column followed.
     void AddWrapped(std::string_view text) {
@@ -93,6 +200,9 @@ class FastaLines {
         const std::size_t lineEnd = text.rfind('\n');
         column_ = lineEnd == std::string_view::npos ? column_ + text.size() : text.size() - lineEnd - 1;
     }
+    // Lines were written past this object; the last one has `column` residues.
+    void Wrote(std::size_t column) { column_ = column; }
+    std::size_t Column() const { return column_; }
     void End() {
         if (column_ > 0)
             output_.Write("\n");
@@ -117,9 +227,9 @@ struct Settings {
 
 class TranslateJob final : public PipelineJob {
   public:
-    TranslateJob(const Settings& settings, Output& output, RowWriter* rows)
+    TranslateJob(const Settings& settings, Output& output, RowWriter* rows, unsigned threads)
         : settings_(settings), lookup_(*settings.code, settings.templateStrand), output_(output), rows_(rows),
-          lines_(output, settings.width) {
+          lines_(output, settings.width), threads_(threads) {
         for (const int frame : settings.frames) {
             if (frame > 0)
                 forwardNeeded_[static_cast<std::size_t>(frame - 1)] = true;
@@ -128,6 +238,7 @@ class TranslateJob final : public PipelineJob {
         }
         if (!settings.report && settings.frames.front() > 0)
             streamed_ = settings.frames.front();
+        spillAllowed_ = !settings.report && !settings.toStop;
     }
 
     std::unique_ptr<BlockResult> Map(const Block& block) const override {
@@ -138,9 +249,20 @@ class TranslateJob final : public PipelineJob {
         thread_local std::vector<std::uint16_t> codes;
         codes.resize(size - 2);
         lookup_.Codes(block.bytes.data(), size, codes.data());
+        if (block.whole && !settings_.report) {
+            WholeRecord(block.record, codes.data(), size, proteins->whole);
+            proteins->isWhole = true;
+            return proteins;
+        }
         const std::uint64_t end = block.start + size;
         // Triplets whose last byte is one of the block's own.
         const std::uint64_t from = block.OwnStart() - std::min<std::uint64_t>(block.carried, 2);
+        const bool spill = spillAllowed_ && block.OwnStart() >= kLongRecord;
+        std::shared_ptr<LongRecordFiles> files;
+        if (spill) {
+            files = longRecords_.Get(block.record.number);
+            proteins->spilled = true;
+        }
         for (std::size_t phase = 0; phase < 3; ++phase) {
             if (!forwardNeeded_[phase] && !reverseNeeded_)
                 continue;
@@ -149,18 +271,33 @@ class TranslateJob final : public PipelineJob {
                 continue;
             const std::size_t count = static_cast<std::size_t>((end - first) / 3);
             const std::uint16_t* at = codes.data() + (first - block.start);
-            if (forwardNeeded_[phase])
-                ForwardLines(at, count, (first - phase) / 3, proteins->forward[phase]);
+            const std::uint64_t index = (first - phase) / 3;
+            const bool held = static_cast<int>(phase) + 1 != streamed_;
+            if (forwardNeeded_[phase]) {
+                ForwardLines(at, count, index, proteins->forward[phase]);
+                if (spill && held) {
+                    const std::size_t width = settings_.width;
+                    LongRecordFiles::WriteAt(files->Get(phase), proteins->forward[phase],
+                                             width == 0 ? index : index + index / width);
+                    proteins->forward[phase].clear();
+                }
+            }
             if (reverseNeeded_) {
                 std::string& out = proteins->reverse[phase];
                 out.resize(count);
-                for (std::size_t i = 0; i < count; ++i) out[i] = lookup_.ReverseOf(at[3 * (count - 1 - i)]);
+                if (spill) {
+                    for (std::size_t i = 0; i < count; ++i) out[i] = lookup_.ReverseOf(at[3 * i]);
+                    LongRecordFiles::WriteAt(files->Get(3 + phase), out, index);
+                    out.clear();
+                } else {
+                    for (std::size_t i = 0; i < count; ++i) out[i] = lookup_.ReverseOf(at[3 * (count - 1 - i)]);
+                }
             }
         }
         return proteins;
     }
 
-    void BeginRecord(const input::Record& record) override {
+    void BeginRecord(const input::Record&) override {
         for (std::size_t p = 0; p < 3; ++p) {
             forwardStore_[p].Clear();
             reverseStore_[p].Clear();
@@ -168,12 +305,24 @@ class TranslateJob final : public PipelineJob {
             forwardCounts_[p] = {};
             reverseCounts_[p] = {};
         }
-        if (streamed_ != 0)
-            lines_.Header(HeaderOf(record, streamed_));
+        spilledFrom_ = 0;
+        recordWritten_ = false;
+        headerWritten_ = false;
     }
 
-    void Reduce(const Block&, BlockResult* result) override {
+    void Reduce(const Block& block, BlockResult* result) override {
         auto& proteins = static_cast<Proteins&>(*result);
+        if (proteins.isWhole) {
+            output_.Write(proteins.whole);
+            recordWritten_ = true;
+            return;
+        }
+        if (streamed_ != 0 && !headerWritten_) {
+            lines_.Header(HeaderOf(block.record, streamed_));
+            headerWritten_ = true;
+        }
+        if (proteins.spilled && spilledFrom_ == 0)
+            spilledFrom_ = block.OwnStart();
         for (std::size_t p = 0; p < 3; ++p) {
             if (forwardNeeded_[p] && !forwardStopped_[p]) {
                 std::string_view text = proteins.forward[p];
@@ -187,11 +336,11 @@ class TranslateJob final : public PipelineJob {
                     Count(text, forwardCounts_[p]);
                 } else if (static_cast<int>(p) + 1 == streamed_) {
                     lines_.AddWrapped(text);
-                } else {
+                } else if (!proteins.spilled) {
                     forwardStore_[p].Append(text);
                 }
             }
-            if (reverseNeeded_) {
+            if (reverseNeeded_ && !proteins.spilled) {
                 const std::string_view text = proteins.reverse[p];
                 if (!settings_.report) {
                     reverseStore_[p].Append(text);
@@ -209,8 +358,14 @@ class TranslateJob final : public PipelineJob {
     }
 
     void EndRecord(const input::Record& record, const RecordEnd& end) override {
-        if (streamed_ != 0)
+        if (recordWritten_)
+            return;
+        if (streamed_ != 0) {
+            if (!headerWritten_)
+                lines_.Header(HeaderOf(record, streamed_));
             lines_.End();
+        }
+        const std::shared_ptr<LongRecordFiles> files = longRecords_.Take(record.number);
         for (const int frame : settings_.frames) {
             if (frame == streamed_)
                 continue;
@@ -221,7 +376,9 @@ class TranslateJob final : public PipelineJob {
             }
             lines_.Header(HeaderOf(record, frame));
             const bool toStop = settings_.toStop;
-            if (frame > 0) {
+            if (files != nullptr) {
+                WriteLongFrame(*files, frame, phase, end.length);
+            } else if (frame > 0) {
                 forwardStore_[phase].Visit(false, [&](std::string_view text) {
                     lines_.AddWrapped(text);
                     return true;
@@ -238,6 +395,134 @@ class TranslateJob final : public PipelineJob {
     }
 
   private:
+    // Every frame of a record the block holds whole, as FASTA: residue i of
+    // a frame is triplet code phase + 3 i (forward) or the reverse reading
+    // of the frame's triplets from the last (reverse).
+    void WholeRecord(const input::Record& record, const std::uint16_t* codes, std::size_t length,
+                     std::string& out) const {
+        const std::size_t width = settings_.width;
+        std::string residues;
+        for (const int frame : settings_.frames) {
+            out += HeaderOf(record, frame);
+            const std::size_t phase = PhaseOf(frame, length);
+            const std::size_t count = length >= phase + 3 ? (length - phase) / 3 : 0;
+            residues.resize(count);
+            if (frame > 0) {
+                for (std::size_t i = 0; i < count; ++i) residues[i] = lookup_.ForwardOf(codes[phase + 3 * i]);
+            } else {
+                for (std::size_t i = 0; i < count; ++i)
+                    residues[i] = lookup_.ReverseOf(codes[phase + 3 * (count - 1 - i)]);
+            }
+            std::string_view text = residues;
+            if (settings_.toStop)
+                text = text.substr(0, text.find('*'));
+            if (width == 0) {
+                out.append(text);
+                if (!text.empty())
+                    out.push_back('\n');
+                continue;
+            }
+            for (std::size_t at = 0; at < text.size(); at += width) {
+                out.append(text.substr(at, width));
+                out.push_back('\n');
+            }
+        }
+    }
+
+    // A held frame of a long record: the residues of the blocks before
+    // spilledFrom_ from the frame's store, the rest from its file.
+    void WriteLongFrame(LongRecordFiles& files, int frame, std::size_t phase, std::uint64_t length) {
+        const std::uint64_t total = length >= phase ? (length - phase) / 3 : 0;
+        const std::uint64_t held = spilledFrom_ >= phase ? (spilledFrom_ - phase) / 3 : 0;
+        const std::size_t width = settings_.width;
+        const auto place = [width](std::uint64_t i) { return width == 0 ? i : i + i / width; };
+        if (frame > 0) {
+            forwardStore_[phase].Visit(false, [&](std::string_view text) {
+                lines_.AddWrapped(text);
+                return true;
+            });
+            // The file holds the rest as its lines already.
+            output_.CopyFrom(files.Get(phase), place(held), place(total) - place(held));
+            lines_.Wrote(width == 0 ? lines_.Column() + static_cast<std::size_t>(total - held)
+                                    : static_cast<std::size_t>(total % width));
+            return;
+        }
+        // Read back from the end in segments, turned and cut into lines on
+        // the job's threads, written in order.
+        const int fd = files.Get(3 + phase);
+        constexpr std::uint64_t kSegment = 256u << 10;
+        const unsigned threads = std::max(1u, threads_);
+        std::vector<std::string> formatted(threads);
+        std::uint64_t to = total;
+        while (to > held) {
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> segments;  // [from, to) of residues
+            for (unsigned t = 0; t < threads && to > held; ++t) {
+                const std::uint64_t from = to - std::min<std::uint64_t>(to - held, kSegment);
+                segments.emplace_back(from, to);
+                to = from;
+            }
+            // The first residue of a segment is residue total - to of the frame.
+            auto format = [&](std::size_t k) {
+                const auto [from, end] = segments[k];
+                std::string raw(static_cast<std::size_t>(end - from), '\0');
+                ReadBack(fd, raw, from);
+                const std::size_t column = width == 0 ? 0 : static_cast<std::size_t>((total - end) % width);
+                ReverseLines(raw, width, column, formatted[k]);
+            };
+            std::vector<std::thread> helpers;
+            std::exception_ptr error;
+            for (std::size_t k = 1; k < segments.size(); ++k)
+                helpers.emplace_back([&, k] {
+                    try {
+                        format(k);
+                    } catch (...) {
+                        error = std::current_exception();
+                    }
+                });
+            try {
+                format(0);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            for (auto& helper : helpers) helper.join();
+            if (error != nullptr)
+                std::rethrow_exception(error);
+            for (std::size_t k = 0; k < segments.size(); ++k) output_.Write(formatted[k]);
+        }
+        lines_.Wrote(width == 0 ? lines_.Column() + static_cast<std::size_t>(total - held)
+                                : static_cast<std::size_t>((total - held) % width));
+        reverseStore_[phase].Visit(true, [&](std::string_view text) {
+            lines_.Add(text);
+            return true;
+        });
+    }
+
+    // `raw` from its end to its start, cut into lines of `width` (0: none),
+    // the first line already holding `column` residues.
+    static void ReverseLines(const std::string& raw, std::size_t width, std::size_t column, std::string& out) {
+        out.resize(raw.size() + (width == 0 ? 0 : raw.size() / width + 1));
+        char* o = out.data();
+        const char* p = raw.data() + raw.size();
+        std::size_t left = raw.size();
+        while (left > 0) {
+            const std::size_t n = width == 0 ? left : std::min(width - column, left);
+            for (std::size_t i = 0; i < n; ++i) *o++ = *--p;
+            left -= n;
+            column += n;
+            if (width != 0 && column == width) {
+                *o++ = '\n';
+                column = 0;
+            }
+        }
+        out.resize(static_cast<std::size_t>(o - out.data()));
+    }
+
+    static void ReadBack(int fd, std::string& buffer, std::uint64_t offset) {
+        if (kq::dos::posix::PreadFull(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset)) !=
+            static_cast<ssize_t>(buffer.size()))
+            throw Failure("temporary file: read failed: " + std::string(std::strerror(errno)));
+    }
+
     // The forward reading of `count` triplets (their codes 3 apart), the
     // first of them residue `index` (0-based) of its protein, cut into lines
     // of the FASTA width: a residue's place in its line follows from its
@@ -308,6 +593,14 @@ class TranslateJob final : public PipelineJob {
     std::array<bool, 3> forwardNeeded_{};
     bool reverseNeeded_ = false;
     int streamed_ = 0;  // the frame written as its blocks come, 0 for none
+    // Long records' held frames go to files from the workers (not with
+    // --to-stop, whose cut the writing thread must see, nor --report).
+    bool spillAllowed_ = false;
+    mutable LongRecords longRecords_;
+    std::uint64_t spilledFrom_ = 0;  // the offset of the record's first block that went to files
+    bool recordWritten_ = false;      // a block held the record whole and wrote it
+    bool headerWritten_ = false;      // the streamed frame's header is out
+    unsigned threads_ = 1;
     std::array<FrameStore, 3> forwardStore_;
     std::array<FrameStore, 3> reverseStore_;
     std::array<bool, 3> forwardStopped_{};
@@ -373,7 +666,7 @@ int Run(const Invocation& call) {
     std::unique_ptr<RowWriter> rows;
     if (settings.report)
         rows = MakeRowWriter(call.OutputFormat(), ReportColumns(), output);
-    TranslateJob job(settings, output, rows.get());
+    TranslateJob job(settings, output, rows.get(), call.Threads());
     // Blocks of 256 KiB: with every frame a block's proteins are twice its size.
     RunInputs(call, job, 2, 256 * 1024);
     if (rows != nullptr)

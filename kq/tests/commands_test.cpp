@@ -1,7 +1,12 @@
 // kq end to end: each command's output byte for byte, the common options,
 // the errors and exit codes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -187,6 +192,53 @@ TEST(CommonOptionsTest, BadInputIsExitCodeOneAndLeavesTheOutputFile) {
               "record\tlength\ta\tc\tg\tt\tother\tgc\tmass_single\tmass_double\n"
               "one\t2\t1\t1\t0\t0\t0\t50.00\t653\t1321\n"
               "two\t1\t0\t0\t1\t0\t0\t100.00\t348\t672\n");
+}
+
+}  // namespace
+}  // namespace kq::cli
+
+namespace kq::cli {
+namespace {
+
+// A run ended by a signal while it writes -o leaves neither the output nor
+// its temporary file: the folder is as it was.
+TEST(CommonOptionsTest, AnInterruptedRunLeavesNoFileBehind) {
+    kq::testing::TestFolder folder;
+    int feed[2];
+    ASSERT_EQ(::pipe(feed), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
+    posix_spawn_file_actions_addclose(&actions, feed[1]);
+    std::vector<std::string> words{KQ_PATH, "composition", "-q", "-o", "out.tsv"};
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, KQ_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(feed[0]);
+    const std::string part = ">a\nACGT\n";
+    ASSERT_EQ(::write(feed[1], part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    // Wait until the temporary file is there, then stop the run.
+    bool seen = false;
+    for (int i = 0; i < 500 && !seen; ++i) {
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            seen = seen || entry.path().filename().string().rfind(".kq-", 0) == 0;
+        if (!seen)
+            ::usleep(10000);
+    }
+    EXPECT_TRUE(seen);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(feed[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename().string().rfind("process-", 0) != 0)
+            left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 }  // namespace
