@@ -309,8 +309,60 @@ class Parallel(WorkflowCase):
                 self.assertTrue(all(name.endswith(".bed") for name in written), written)
 
 
+class MergeScript(unittest.TestCase):
+    """The merge step's own refusals: a damaged table stops it, named."""
+
+    HEADER = COMPOSITION_HEADER + "\n"
+    ROW = "r1\t10\t3\t2\t2\t3\t0\t40.00\t3237\t6474\n"
+    DIGEST = "record\tstart\tend\tlength\tleft\tright\nr1\t1\t10\t10\t.\t.\n"
+
+    def merge(self, folder, composition, bed, digest, enzymes="EcoRI"):
+        (folder / "s.composition.tsv").write_text(composition)
+        (folder / "s.sites.bed").write_text(bed)
+        (folder / "s.digest.tsv").write_text(digest)
+        return subprocess.run([sys.executable, ROOT / "workflow/scripts/merge_samples.py",
+                               "--enzymes", enzymes, "--folder", folder], text=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def test_bad_tables_are_refused_naming_the_file(self):
+        cases = [
+            ("no column gc", self.HEADER.replace("\tgc", "") + self.ROW, "", self.DIGEST,
+             "s.composition.tsv: no column gc"),
+            ("a row cut short", self.HEADER + self.ROW[:20] + "\n", "", self.DIGEST,
+             "s.composition.tsv, line 2"),
+            ("no record", self.HEADER, "", self.DIGEST, "s.composition.tsv: no record"),
+            ("an enzyme not asked for", self.HEADER + self.ROW, "r1\t0\t6\tBamHI\t.\t+\n",
+             self.DIGEST, "s.sites.bed, line 1: enzyme BamHI"),
+            ("a BED line of 3 fields", self.HEADER + self.ROW, "r1\t0\t6\n", self.DIGEST,
+             "s.sites.bed, line 1: 3 fields"),
+            ("an empty digest", self.HEADER + self.ROW, "", "", "s.digest.tsv: empty"),
+        ]
+        for label, composition, bed, digest, error in cases:
+            with self.subTest(label), tempfile.TemporaryDirectory() as folder:
+                done = self.merge(Path(folder), composition, bed, digest)
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stdout, "")
+                self.assertIn(error, done.stderr)
+
+    def test_a_sample_without_its_digest_is_refused(self):
+        with tempfile.TemporaryDirectory() as folder:
+            (Path(folder) / "t.composition.tsv").write_text(self.HEADER + self.ROW)
+            (Path(folder) / "t.sites.bed").write_text("")
+            done = self.merge(Path(folder), self.HEADER + self.ROW, "", self.DIGEST)
+            self.assertEqual(done.returncode, 1)
+            self.assertIn("t.composition.tsv: no t.digest.tsv beside it", done.stderr)
+
+    def test_good_tables_make_one_row_each(self):
+        with tempfile.TemporaryDirectory() as folder:
+            done = self.merge(Path(folder), self.HEADER + self.ROW,
+                              "r1\t0\t6\tEcoRI\t.\t+\nr1\t3\t9\tecori\t.\t+\n", self.DIGEST)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(done.stdout, "sample\trecords\tlength\tgc\tmass_single\tmass_double"
+                             "\tcuts_EcoRI\tfragments\ns\t1\t10\t40.00\t3237\t6474\t2\t1\n")
+
+
 def main(argv):
-    names = argv or ["Snakemake", "Cwl", "Parallel"]
+    names = argv or ["Snakemake", "Cwl", "Parallel", "MergeScript"]
     suite = unittest.TestSuite(unittest.defaultTestLoader.loadTestsFromName(n, sys.modules[__name__])
                                for n in names)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
