@@ -3,8 +3,9 @@
 
     test_workflows.py [CLASS...]     KQ_PROGRAM names the kq to run
 
-Each class needs its engine on PATH and is skipped without it; the process
-exits 77 (CTest's skip code) when every test it ran was skipped.
+Each engine's class needs the engine on PATH and is skipped without it (the
+process exits 77, CTest's skip code, when every test it ran was skipped);
+MergeScript, the merge step on damaged tables, needs Python alone.
 
 Five small samples (lambda, a gzip file, three records in one file, a
 circular plasmid with an EcoRI site across its origin, CR LF lines) go
