@@ -13,12 +13,13 @@ namespace kq::cli {
 namespace {
 
 constexpr OptionSpec kCommonOptions[] = {
-    {"output", 'o', "FILE", "write to FILE (default standard output); FILE takes its\n"
-                            "name only when the run succeeds"},
-    {"format", 0, "F", "the output format: text (aligned, for people), tsv, json;\n"
-                       "bed for sites and digest"},
-    {"threads", 'j', "N", "work with N threads (default: the machine's cores, 1 for\n"
-                          "small inputs); the output is the same for every N"},
+    {"output", 'o', "FILE", "write to FILE (default standard output);\n"
+                            "FILE takes its name when the run succeeds"},
+    {"format", 0, "F", "the output format: text (aligned, for\n"
+                       "people), tsv, json; bed for sites, digest"},
+    {"threads", 'j', "N", "work with N threads (default: the cores,\n"
+                          "1 for small inputs); the same output for\n"
+                          "every N"},
     {"quiet", 'q', "", "no progress line on standard error"},
     {"help", 'h', "", "show this help"},
 };

@@ -341,10 +341,16 @@ OutputFile OutputFile::CreateOwn(std::string_view name) {
     impl->kind = Impl::Kind::kOwn;
     impl->name = std::string(name);
     // Opened without emptying: a file another run is writing is left alone.
-    impl->fd = posix::UniqueFd(posix::Open(impl->name, O_WRONLY | O_CREAT));
+    // Opened without waiting, as a replaced file's old one is: a named pipe
+    // of that name with no reader is refused at once (101) instead of
+    // holding the run in the open for good; one with a reader is written in
+    // place, as a device is.
+    impl->fd = posix::UniqueFd(posix::Open(impl->name, O_WRONLY | O_CREAT | O_NONBLOCK));
     if (!impl->fd.Valid())
         kq::dos::ThrowErrno(errno, name, true);
     const int fd = impl->fd.Get();
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         kq::dos::ThrowErrno(errno, name, true);

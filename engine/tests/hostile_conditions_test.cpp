@@ -1,6 +1,7 @@
 // The engine under hostile conditions, end to end: closed standard
-// descriptors, special files where files are read by name, an endless typed
-// line, interrupting signals, and names with control bytes in reports.
+// descriptors, special files where files are read by name or where a result
+// file goes, an endless typed line, interrupting signals, and names with
+// control bytes in reports.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -261,6 +262,35 @@ TEST(EngineHostile, SpecialFilesReadByNameEndTheRunWithError5) {
             if (keep >= 0)
                 ::close(keep);
         }
+    }
+}
+
+TEST(EngineHostile, ANamedPipeWithNoReaderWhereAResultFileGoesEndsTheRunWith101) {
+    // The run's own result files: opened without waiting, a pipe nobody
+    // reads is refused at once instead of holding the run in the open.
+    struct Case {
+        const char* mode;
+        const char* path;  // below the root
+        const char* name;  // as the report names it
+    };
+    const Case cases[] = {
+        {"3", "results/seq.mis", "seq.mis"},
+        {"2", "results/seq.res", "seq.res"},
+    };
+    for (const Case& c : cases) {
+        Installation kq;
+        PutSmallRun(kq);
+        kq.Put("options/options", Lines({"1", "0", "0", "0", "1", "0", "0"}));
+        MakeSpecial(kq.Path(c.path), Special::kFifo);
+        kq.Put("stream.in", "seq\n\n");
+        const Stream streams[3] = {Stream::File(kq.Path("stream.in")),
+                                   Stream::File(kq.Path("stream.out")),
+                                   Stream::File(kq.Path("stream.err"))};
+        const pid_t pid = Start(kq, {c.mode}, streams);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(ExitCodeOf(pid), 101) << c.name;
+        EXPECT_EQ(kq.Get("stream.err"),
+                  std::string("Runtime error 101: disk write error: ") + c.name + "\n");
     }
 }
 

@@ -24,7 +24,8 @@ namespace kq::cli {
 namespace {
 
 constexpr OptionSpec kOptions[] = {
-    {"iupac", 0, "", "accept the ambiguity letters r y s w k m b d h v n as well"},
+    {"iupac", 0, "", "accept the ambiguity letters as well:\n"
+                     "r y s w k m b d h v n"},
 };
 
 struct Run {

@@ -39,16 +39,39 @@ namespace kq::cli {
 namespace {
 
 constexpr OptionSpec kOptions[] = {
-    {"frame", 0, "LIST", "the frames to translate, comma-separated: 1 2 3 -1 -2 -3\n"
-                         "(default 1)"},
-    {"frames", 0, "N", "1 (frame 1), 3 (frames 1 to 3) or 6 (all six frames)"},
-    {"table", 0, "N", "the NCBI genetic code (default 1, the standard code)"},
-    {"template", 0, "", "read the file as the template strand, as the engine does:\n"
-                        "each triplet is complemented base by base (cga is Ala)"},
-    {"to-stop", 0, "", "end each protein at its first stop (not written)"},
-    {"report", 0, "", "instead of the proteins, the figures of the engine's amino\n"
-                      "acid report for each record and frame, in --format"},
-    {"width", 0, "N", "residues per FASTA line (default 60; 0: one line)"},
+    {"frame", 0, "LIST", "the frames to translate, comma-separated:\n"
+                         "1 2 3 -1 -2 -3 (default 1)"},
+    {"frames", 0, "N", "1 (frame 1), 3 (frames 1 to 3) or 6 (all)"},
+    {"table", 0, "N", "the NCBI genetic code (default 1, standard)"},
+    {"template", 0, "", "read the file as the template strand, as\n"
+                        "the engine does: each triplet complemented\n"
+                        "base by base (cga is Ala)"},
+    {"to-stop", 0, "", "end each protein at its first stop"},
+    {"report", 0, "", "instead of the proteins, the figures of\n"
+                      "the engine's amino acid report for each\n"
+                      "record and frame, in --format"},
+    {"width", 0, "N", "residues per FASTA line (default 60;\n"
+                      "0: one line)"},
+};
+
+using Histogram = std::array<std::uint64_t, 128>;
+
+void Count(std::string_view text, Histogram& counts) {
+    for (const char ch : text) ++counts[static_cast<unsigned char>(ch) & 127];
+}
+
+void Add(Histogram& to, const Histogram& from) {
+    for (std::size_t i = 0; i < to.size(); ++i) to[i] += from[i];
+}
+
+// A block's residue counts for --report, by phase, counted on its worker.
+struct BlockCounts {
+    std::array<Histogram, 3> forward{};        // every residue
+    std::array<Histogram, 3> forwardFirst{};   // those before the first stop
+    std::array<bool, 3> forwardStop{};         // a stop is among them
+    std::array<Histogram, 3> reverse{};        // every residue
+    std::array<Histogram, 3> reverseLast{};    // those after the last stop
+    std::array<bool, 3> reverseStop{};
 };
 
 struct Proteins final : BlockResult {
@@ -57,6 +80,7 @@ struct Proteins final : BlockResult {
     bool spilled = false;                // the held frames went to the record's files (LongRecordFiles)
     std::string whole;                   // a whole record's FASTA, every frame, when the block holds it all
     bool isWhole = false;
+    std::unique_ptr<BlockCounts> counts;  // --report
 };
 
 // The files of a long record's held frames, written by the workers at the
@@ -129,11 +153,6 @@ class LongRecords {
 // A record's blocks from this offset on write their held frames to files.
 constexpr std::uint64_t kLongRecord = 1u << 20;
 
-using Histogram = std::array<std::uint64_t, 128>;
-
-void Count(std::string_view text, Histogram& counts) {
-    for (const char ch : text) ++counts[static_cast<unsigned char>(ch) & 127];
-}
 
 std::string FrameLabel(int frame) {
     return (frame > 0 ? "+" : "") + std::to_string(frame);
@@ -293,6 +312,29 @@ class TranslateJob final : public PipelineJob {
                     for (std::size_t i = 0; i < count; ++i) out[i] = lookup_.ReverseOf(at[3 * (count - 1 - i)]);
                 }
             }
+            if (settings_.report) {
+                if (proteins->counts == nullptr)
+                    proteins->counts = std::make_unique<BlockCounts>();
+                BlockCounts& counts = *proteins->counts;
+                if (forwardNeeded_[phase]) {
+                    const std::string_view text = proteins->forward[phase];
+                    Count(text, counts.forward[phase]);
+                    const std::size_t stop = text.find('*');
+                    counts.forwardStop[phase] = stop != std::string_view::npos;
+                    Count(text.substr(0, stop), counts.forwardFirst[phase]);
+                    proteins->forward[phase].clear();
+                }
+                if (reverseNeeded_) {
+                    // The reverse reading runs from the block's end: what
+                    // comes before its first stop follows the last one.
+                    const std::string_view text = proteins->reverse[phase];
+                    Count(text, counts.reverse[phase]);
+                    const std::size_t stop = text.find('*');
+                    counts.reverseStop[phase] = stop != std::string_view::npos;
+                    Count(text.substr(0, stop), counts.reverseLast[phase]);
+                    proteins->reverse[phase].clear();
+                }
+            }
         }
         return proteins;
     }
@@ -323,6 +365,11 @@ class TranslateJob final : public PipelineJob {
         }
         if (proteins.spilled && spilledFrom_ == 0)
             spilledFrom_ = block.OwnStart();
+        if (settings_.report) {
+            if (proteins.counts != nullptr)
+                AddCounts(*proteins.counts);
+            return;
+        }
         for (std::size_t p = 0; p < 3; ++p) {
             if (forwardNeeded_[p] && !forwardStopped_[p]) {
                 std::string_view text = proteins.forward[p];
@@ -332,28 +379,14 @@ class TranslateJob final : public PipelineJob {
                         forwardStopped_[p] = true;
                     }
                 }
-                if (settings_.report) {
-                    Count(text, forwardCounts_[p]);
-                } else if (static_cast<int>(p) + 1 == streamed_) {
+                if (static_cast<int>(p) + 1 == streamed_) {
                     lines_.AddWrapped(text);
                 } else if (!proteins.spilled) {
                     forwardStore_[p].Append(text);
                 }
             }
-            if (reverseNeeded_ && !proteins.spilled) {
-                const std::string_view text = proteins.reverse[p];
-                if (!settings_.report) {
-                    reverseStore_[p].Append(text);
-                } else if (const std::size_t stop = settings_.toStop ? text.find('*') : std::string_view::npos;
-                           stop != std::string_view::npos) {
-                    // The protein read from the record's end stops at the
-                    // stop nearest that end: only what follows it counts.
-                    reverseCounts_[p] = {};
-                    Count(text.substr(0, stop), reverseCounts_[p]);
-                } else {
-                    Count(text, reverseCounts_[p]);
-                }
-            }
+            if (reverseNeeded_ && !proteins.spilled)
+                reverseStore_[p].Append(proteins.reverse[p]);
         }
     }
 
@@ -395,6 +428,28 @@ class TranslateJob final : public PipelineJob {
     }
 
   private:
+    void AddCounts(const BlockCounts& counts) {
+        for (std::size_t p = 0; p < 3; ++p) {
+            if (forwardNeeded_[p] && !forwardStopped_[p]) {
+                if (settings_.toStop && counts.forwardStop[p]) {
+                    Add(forwardCounts_[p], counts.forwardFirst[p]);
+                    forwardStopped_[p] = true;
+                } else {
+                    Add(forwardCounts_[p], counts.forward[p]);
+                }
+            }
+            if (reverseNeeded_) {
+                if (settings_.toStop && counts.reverseStop[p]) {
+                    // The protein read from the record's end stops at the
+                    // stop nearest that end: only what follows it counts.
+                    reverseCounts_[p] = counts.reverseLast[p];
+                } else {
+                    Add(reverseCounts_[p], counts.reverse[p]);
+                }
+            }
+        }
+    }
+
     // Every frame of a record the block holds whole, as FASTA: residue i of
     // a frame is triplet code phase + 3 i (forward) or the reverse reading
     // of the frame's triplets from the last (reverse).

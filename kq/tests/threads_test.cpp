@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,64 @@ TEST(ThreadsTest, OutputIsTheSameForAnyNumberOfThreads) {
         std::vector<std::string> piped = command;
         piped.insert(piped.end(), {"-j", "8"});
         EXPECT_TRUE(RunKq(piped, fasta).out == reference.out) << command[0] << " " << command[1] << " on standard input";
+    }
+}
+
+// --report counts, on the workers, what the FASTA of the same run holds: for
+// every record and frame, with and without --to-stop, across blocks.
+TEST(ThreadsTest, ReportCountsWhatTheProteinsHold) {
+    kq::testing::TestFolder folder;
+    kq::testing::WriteBytes("mixed.fa", MixedFasta());
+    for (const bool toStop : {false, true}) {
+        std::vector<std::string> fasta{"translate", "--frames", "6", "--width", "0", "-j", "8", "mixed.fa"};
+        std::vector<std::string> report{"translate", "--frames", "6", "--report", "--format", "tsv", "-j", "8",
+                                        "mixed.fa"};
+        if (toStop) {
+            fasta.push_back("--to-stop");
+            report.push_back("--to-stop");
+        }
+        const std::string proteins = RunKq(fasta).out;
+        const std::string rows = RunKq(report).out;
+        // "record frame" -> residue counts by letter.
+        std::map<std::string, std::map<char, std::uint64_t>> counted;
+        std::size_t at = 0;
+        std::string key;
+        while (at < proteins.size()) {
+            const std::size_t end = proteins.find('\n', at);
+            const std::string line = proteins.substr(at, end - at);
+            if (!line.empty() && line[0] == '>') {
+                key = line.substr(1, line.find(" table=") - 1);
+                counted[key];
+            } else {
+                for (const char ch : line) ++counted[key][ch];
+            }
+            at = end + 1;
+        }
+        const std::string letters = "ARNDCEQGHILKMFPSTWYV*";  // the report's column order
+        std::size_t checked = 0;
+        at = rows.find('\n') + 1;
+        while (at < rows.size()) {
+            const std::size_t end = rows.find('\n', at);
+            std::vector<std::string> fields;
+            std::size_t from = at;
+            while (from <= end) {
+                const std::size_t tab = std::min(rows.find('\t', from), end);
+                fields.push_back(rows.substr(from, tab - from));
+                from = tab + 1;
+            }
+            ASSERT_EQ(fields.size(), 6u + letters.size());
+            auto& counts = counted[fields[0] + " frame=" + fields[1]];
+            std::uint64_t all = 0;
+            for (const auto& [letter, n] : counts) all += n;
+            EXPECT_EQ(std::stoull(fields[3]), all) << fields[0] << " " << fields[1];
+            for (std::size_t i = 0; i < letters.size(); ++i)
+                EXPECT_EQ(std::stoull(fields[6 + i]), counts[letters[i]]) << fields[0] << " " << fields[1] << " "
+                                                                            << letters[i];
+            ++checked;
+            at = end + 1;
+        }
+        EXPECT_EQ(checked, counted.size());
+        EXPECT_GT(checked, 6000u);
     }
 }
 
