@@ -5,24 +5,28 @@
 #
 #   bench/kq_sites.sh           100 MB and 1 GB random FASTA, 1,000 records of 100 kB
 #   bench/kq_sites.sh --quick   100 MB only
+#   bench/kq_sites.sh --kq-only the kq rows alone (no peers)
 #
-# Data under bench/data/kq/ (fixed seed, not in git). Times are the best of
-# 3 runs (KQ_BENCH_RUNS), the peers' too at 100 MB; at 1 GB each peer runs
-# once (KQ_BENCH_PEER_RUNS_1G) and EMBOSS restrict is stopped after 600 s.
-# Every output goes to a file under bench/data/kq/out/. See bench/README.md.
+# Data under bench/data/kq-sites/ (fixed seed, not in git). Times are the
+# best of 3 runs (KQ_BENCH_RUNS); a run of more than a minute (the peers')
+# is not repeated, and a peer is stopped after 20 minutes (KQ_BENCH_LIMIT
+# seconds). Every output goes to a file under bench/data/kq-sites/out/.
+# See bench/README.md.
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-data="$here/data/kq"
+data="$here/data/kq-sites"
 out="$data/out"
 seed=20270101
 runs="${KQ_BENCH_RUNS:-3}"
-peer_runs_1g="${KQ_BENCH_PEER_RUNS_1G:-1}"
+limit="${KQ_BENCH_LIMIT:-1200}"
 quick=0
+peers=1
 for arg in "$@"; do
   case "$arg" in
     --quick) quick=1 ;;
-    *) echo "usage: bench/kq_sites.sh [--quick]" >&2; exit 2 ;;
+    --kq-only) peers=0 ;;
+    *) echo "usage: bench/kq_sites.sh [--quick] [--kq-only]" >&2; exit 2 ;;
   esac
 done
 mkdir -p "$out"
@@ -30,8 +34,8 @@ mkdir -p "$out"
 bench_build "$data/build.log" kq kq_bench_read_loop kq_bench_make_sequence
 kq="$build/kq/kq"
 read_loop="$build/bench/kq_bench_read_loop"
-have_seqkit=0; command -v seqkit >/dev/null && have_seqkit=1 || echo "seqkit missing: skipped" >&2
-have_restrict=0; command -v restrict >/dev/null && have_restrict=1 || echo "EMBOSS missing: skipped" >&2
+have_seqkit=0; command -v seqkit >/dev/null && have_seqkit=$peers || echo "seqkit missing: skipped" >&2
+have_restrict=0; command -v restrict >/dev/null && have_restrict=$peers || echo "EMBOSS missing: skipped" >&2
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian: time)" >&2; exit 1; }
 
 # --- data ------------------------------------------------------------------
@@ -87,6 +91,7 @@ measure() {
     t=$((end - start))
     if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best="$t"; fi
     if [ "$m" -gt "$peak" ]; then peak="$m"; fi
+    [ "$t" -gt 60000000000 ] && break  # a minute: once is enough
   done
   T="$(awk -v n="$best" 'BEGIN { printf "%.3f", n / 1e9 }')"
   M="$peak"
@@ -99,7 +104,6 @@ for set in r100m r1g small1000; do
   [ "$quick" -eq 1 ] && [ "$set" != r100m ] && continue
   file="$data/$set.fa"
   cat "$file" >/dev/null  # into the page cache
-  peer_runs="$runs"; [ "$set" = r1g ] && peer_runs="$peer_runs_1g"
   measure "$runs" /dev/null "$read_loop" "$file"; loop="$T"
   row "plain read() loop" "$set" "$loop" "1" ""
   for kind in six ambiguous; do
@@ -116,21 +120,24 @@ for set in r100m r1g small1000; do
     row "kq sites, $label, -j 8" "$set" "$T" "$(ratio "$j1" "$T")x faster than -j 1" ""
     if [ "$have_seqkit" -eq 1 ] && [ "$set" != small1000 ]; then
       degenerate=(); [ "$kind" = ambiguous ] && degenerate=(--degenerate)
-      measure "$peer_runs" "$out/seqkit-$kind-$set.tsv" seqkit locate -i "${degenerate[@]}" \
+      measure "$runs" "$out/seqkit-$kind-$set.tsv" timeout "$limit" seqkit locate -i "${degenerate[@]}" \
         -p "$(sites_of "$list")" "$file"
-      row "seqkit locate ${degenerate[*]}, $label" "$set" "$T" "$(ratio "$T" "$j1")x kq -j 1" \
-        "$(($(wc -l <"$out/seqkit-$kind-$set.tsv") - 1)) rows (palindromes twice)"
+      if awk -v t="$T" -v l="$limit" 'BEGIN { exit !(t < l) }'; then
+        row "seqkit locate ${degenerate[*]}, $label" "$set" "$T" "$(ratio "$T" "$j1")x kq -j 1" \
+          "$(($(wc -l <"$out/seqkit-$kind-$set.tsv") - 1)) rows (palindromes twice)"
+      else
+        row "seqkit locate ${degenerate[*]}, $label" "$set" ">$limit" "did not finish" ""
+      fi
     fi
     if [ "$have_restrict" -eq 1 ] && [ "$set" != small1000 ]; then
-      reps="$peer_runs"
-      measure "$reps" /dev/null timeout 600 restrict -sequence "$file" -enzymes "$list" \
+      measure "$runs" /dev/null timeout "$limit" restrict -sequence "$file" -enzymes "$list" \
         -datafile "$data/$kind.dat" -sitelen 2 -nolimit -rformat excel \
         -outfile "$out/restrict-$kind-$set.txt" -auto
       if [ -s "$out/restrict-$kind-$set.txt" ] && grep -q "Total_sequences\|^SeqName" "$out/restrict-$kind-$set.txt"; then
         row "EMBOSS restrict, $label" "$set" "$T" "$(ratio "$T" "$j1")x kq -j 1" \
           "$(($(wc -l <"$out/restrict-$kind-$set.txt") - 1)) rows, $M KiB peak"
       else
-        row "EMBOSS restrict, $label" "$set" ">600" "did not finish" ""
+        row "EMBOSS restrict, $label" "$set" ">$limit" "did not finish" ""
       fi
     fi
   done
