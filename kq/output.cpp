@@ -63,6 +63,16 @@ Output::Output(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         throw Failure(Shown(path) + ": is a folder");
+    // A device, a pipe or a link (/dev/null, /dev/stdout, a FIFO another
+    // program reads) is written in place: a file renamed over it would
+    // replace the node itself (as root even /dev/null), or fail where the
+    // folder is not ours.
+    if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            throw Failure(Shown(path) + ": cannot write: " + std::strerror(errno));
+        return;
+    }
     temporary_ = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".kq-XXXXXX";
     fd_ = ::mkstemp(temporary_.data());
     if (fd_ < 0)
@@ -86,8 +96,10 @@ Output::~Output() {
     }
     if (!committed_) {
         ::close(fd_);
-        ::unlink(temporary_.c_str());
-        ForgetTemporary();
+        if (!temporary_.empty()) {
+            ::unlink(temporary_.c_str());
+            ForgetTemporary();
+        }
     }
 }
 
@@ -149,7 +161,7 @@ void Output::Commit() {
         fd_ = -1;
         throw Failure(Shown(path_) + ": write failed: " + std::strerror(errno));
     }
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+    if (!temporary_.empty() && ::rename(temporary_.c_str(), path_.c_str()) != 0)
         throw Failure(Shown(path_) + ": cannot write: " + std::strerror(errno));
     ForgetTemporary();
     committed_ = true;

@@ -4,10 +4,12 @@
 // A file is written under a temporary name in its folder and takes its own
 // name only when the run has succeeded (Commit), so a failed run leaves a
 // file of that name as it was, and an output that is also an input is read
-// whole before it is replaced. On standard output a failed run leaves what
-// it wrote before the failure; an interrupted run (SIGINT, SIGTERM, SIGHUP)
-// removes its temporary file before it ends by the signal. Writes are
-// gathered in a 1 MiB buffer.
+// whole before it is replaced. A path that is there but is not a plain file
+// (a device such as /dev/null, a FIFO, a symbolic link) is opened and written
+// in place instead. On standard output a failed run leaves what it wrote
+// before the failure; an interrupted run (SIGINT, SIGTERM, SIGHUP) removes
+// its temporary file before it ends by the signal. Writes are gathered in a
+// 1 MiB buffer.
 
 #include <cstdint>
 #include <string>
