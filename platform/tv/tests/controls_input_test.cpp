@@ -12,6 +12,7 @@
 namespace tv {
 namespace {
 
+using testing::cmTestAccept;
 using testing::Rows;
 using testing::TScreenFixture;
 using testing::TTestDialog;
@@ -45,14 +46,14 @@ TEST(ControlsInput, APasteIsTextAndPressesNoButton) {
     TScreenFixture f(30, 6);
     TTestDialog d(TRect(0, 0, 30, 6), "");
     auto* line = d.Make<TInputLine>(TRect(2, 1, 20, 2), 30);
-    auto* ok = d.Make<TButton>(TRect(2, 3, 12, 5), "~O~K", 201, bfDefault);
+    auto* ok = d.Make<TButton>(TRect(2, 3, 12, 5), "~O~K", cmTestAccept, bfDefault);
     line->Select();
     f.backend.PushPaste("one two\nthree\n");
-    EXPECT_NE(f.Run(d), 201);
+    EXPECT_NE(f.Run(d), cmTestAccept);
     EXPECT_EQ(line->Text(), "one two");
     ok->Select();
     f.backend.PushPaste("o");
-    EXPECT_NE(f.Run(d), 201);
+    EXPECT_NE(f.Run(d), cmTestAccept);
     EXPECT_EQ(line->Text(), "one two");
 }
 
@@ -200,7 +201,7 @@ TEST(ControlsInput, APressOutsideTheHistoryWindowClosesItAndReachesTheControl) {
     TTestDialog d(TRect(0, 0, 30, 12), "");
     auto* line = d.Make<TInputLine>(TRect(2, 1, 20, 2), 20);
     d.Make<TShownHistory>(TRect(20, 1, 22, 2), line, 5, f.backend);
-    d.Make<TButton>(TRect(2, 9, 12, 11), "O~K~", 201, bfNormal);
+    d.Make<TButton>(TRect(2, 9, 12, 11), "O~K~", cmTestAccept, bfNormal);
     HistoryAdd(5, "lpt1");
     line->Select();
     // On the dialog's empty part: the window goes, typing reaches the line.
@@ -212,7 +213,7 @@ TEST(ControlsInput, APressOutsideTheHistoryWindowClosesItAndReachesTheControl) {
     // On the button: the window goes and the button is pressed.
     f.backend.PushKey(kbDown);
     f.backend.PushClick({5, 9});
-    EXPECT_EQ(f.Run(d), 201);
+    EXPECT_EQ(f.Run(d), cmTestAccept);
     // On the icon: the window just closes.
     line->Select();
     f.backend.PushKey(kbDown);

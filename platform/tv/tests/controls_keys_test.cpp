@@ -11,6 +11,9 @@
 namespace tv {
 namespace {
 
+using testing::cmTestAccept;
+using testing::cmTestDismiss;
+using testing::cmTestOther;
 using testing::Rows;
 using testing::TScreenFixture;
 using testing::TTestDialog;
@@ -27,8 +30,8 @@ struct OptionsDialog {
     TRadioButtons* right = d.Make<TRadioButtons>(TRect(20, 3, 38, 5), Items{"ef", "gh"});
     TLabel* rightLabel = d.Make<TLabel>(TRect(20, 2, 38, 3), "~2~ Right:", right);
     TCheckBoxes* print = d.Make<TCheckBoxes>(TRect(2, 6, 30, 7), Items{"~P~rint results"});
-    TButton* update = d.Make<TButton>(TRect(2, 8, 14, 10), "~U~pdate", 201, bfNormal);
-    TButton* cancel = d.Make<TButton>(TRect(16, 8, 28, 10), "Cancel", 202, bfNormal);
+    TButton* update = d.Make<TButton>(TRect(2, 8, 14, 10), "~U~pdate", cmTestAccept, bfNormal);
+    TButton* cancel = d.Make<TButton>(TRect(16, 8, 28, 10), "Cancel", cmTestDismiss, bfNormal);
 };
 
 TEST(ControlsKeys, LabelsAndHotLettersMoveTheFocus) {
@@ -92,19 +95,19 @@ TEST(ControlsKeys, EnterPressesOnlyTheFocusedButtonWhenNoneIsDefault) {
              b.PushKey(kbTab);
              b.PushKey(kbEnter);
          },
-         202},
+         cmTestDismiss},
         {"Space on the focused button",
          [](TMemoryBackend& b, OptionsDialog& o) {
              o.update->Select();
              b.PushKey(kbSpace);
          },
-         201},
+         cmTestAccept},
         {"hot letter from a cluster",
          [](TMemoryBackend& b, OptionsDialog& o) {
              o.left->Select();
              b.PushText("u");
          },
-         201},
+         cmTestAccept},
         {"hot letter typed into the input line",
          [](TMemoryBackend& b, OptionsDialog& o) {
              o.line->Select();
@@ -116,12 +119,12 @@ TEST(ControlsKeys, EnterPressesOnlyTheFocusedButtonWhenNoneIsDefault) {
              o.line->Select();
              b.PushAlt('u');
          },
-         201},
+         cmTestAccept},
         {"click",
          [](TMemoryBackend& b, OptionsDialog&) {
              b.PushClick({18, 8});
          },
-         202},
+         cmTestDismiss},
         {"click released off the button",
          [](TMemoryBackend& b, OptionsDialog&) {
              b.PushMouseDown({18, 8});
@@ -131,7 +134,7 @@ TEST(ControlsKeys, EnterPressesOnlyTheFocusedButtonWhenNoneIsDefault) {
          cmCancel},
         {"Esc", [](TMemoryBackend& b, OptionsDialog&) { b.PushKey(kbEsc); }, cmCancel},
         {"Enter as the dialog opens: the button inserted last has the focus",
-         [](TMemoryBackend& b, OptionsDialog&) { b.PushKey(kbEnter); }, 202},
+         [](TMemoryBackend& b, OptionsDialog&) { b.PushKey(kbEnter); }, cmTestDismiss},
     };
     for (const auto& c : cases) {
         TScreenFixture f;
@@ -146,7 +149,7 @@ TEST(ControlsKeys, TheDefaultButtonGivesWayToTheFocusedOne) {
     TTestDialog d(TRect(0, 0, 40, 12), "T");
     auto* line = d.Make<TInputLine>(TRect(2, 1, 20, 2), 20);
     auto* ok = d.Make<TButton>(TRect(2, 8, 14, 10), "O~K~", cmOK, bfDefault);
-    auto* other = d.Make<TButton>(TRect(16, 8, 28, 10), "Other", 203, bfNormal);
+    auto* other = d.Make<TButton>(TRect(16, 8, 28, 10), "Other", cmTestOther, bfNormal);
 
     line->Select();
     EXPECT_TRUE(ok->IsDefault());
@@ -160,7 +163,7 @@ TEST(ControlsKeys, TheDefaultButtonGivesWayToTheFocusedOne) {
     EXPECT_FALSE(ok->IsDefault());
     EXPECT_TRUE(other->IsDefault());
     f.backend.PushKey(kbEnter);
-    EXPECT_EQ(f.Run(d), 203);
+    EXPECT_EQ(f.Run(d), cmTestOther);
 
     f.backend.PushKey(kbTab);
     f.Run(d);

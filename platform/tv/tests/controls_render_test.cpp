@@ -11,6 +11,8 @@
 namespace tv {
 namespace {
 
+using testing::cmTestAccept;
+using testing::cmTestDismiss;
 using testing::Rows;
 using testing::TScreenFixture;
 using testing::TTestDialog;
@@ -28,8 +30,8 @@ TEST(ControlsRender, EveryControlInADialog) {
     d.Make<TLabel>(TRect(2, 3, 20, 4), "~1~ Style:", radio);
     auto* line = d.Make<TInputLine>(TRect(3, 8, 15, 9), 40);
     d.Make<THistory>(TRect(15, 8, 17, 9), line, 0);
-    d.Make<TButton>(TRect(22, 4, 34, 6), "~U~pdate", 201, bfNormal);
-    d.Make<TButton>(TRect(22, 7, 34, 9), "Cancel", 202, bfDefault);
+    d.Make<TButton>(TRect(22, 4, 34, 6), "~U~pdate", cmTestAccept, bfNormal);
+    d.Make<TButton>(TRect(22, 7, 34, 9), "Cancel", cmTestDismiss, bfDefault);
     TDataRecord data{std::uint16_t{1}, std::uint16_t{7}, std::string("a long port name")};
     TDataReader reader(data);
     d.SetData(reader);
@@ -97,7 +99,7 @@ TEST(ControlsRender, ButtonTitlesStandCentredInTheFace) {
     for (const auto& c : cases) {
         TScreenFixture f(20, 3);
         TTestDialog d(TRect(0, 0, 20, 3), "");
-        d.Make<TButton>(TRect(1, 1, 1 + c.width, 3), c.title, 201, bfNormal);
+        d.Make<TButton>(TRect(1, 1, 1 + c.width, 3), c.title, cmTestAccept, bfNormal);
         EXPECT_EQ(f.Run(d), cmCancel);
         EXPECT_EQ(f.Shown(1, 1, 1 + c.width, 2)[0], c.row) << c.title;
         // The face's colour runs from the column after the margin to the
@@ -114,8 +116,8 @@ TEST(ControlsRender, ButtonTitlesStandCentredInTheFace) {
 TEST(ControlsRender, TinyAndEmptyControls) {
     TScreenFixture f(20, 6);
     TTestDialog d(TRect(0, 0, 20, 6), "");
-    d.Make<TButton>(TRect(1, 1, 2, 2), "~W~ide title", 201, bfNormal);
-    d.Make<TButton>(TRect(3, 1, 3, 1), "", 202, bfDefault);
+    d.Make<TButton>(TRect(1, 1, 2, 2), "~W~ide title", cmTestAccept, bfNormal);
+    d.Make<TButton>(TRect(3, 1, 3, 1), "", cmTestDismiss, bfDefault);
     d.Make<TCheckBoxes>(TRect(4, 1, 6, 2), std::vector<std::string>{});
     d.Make<TRadioButtons>(TRect(7, 1, 9, 1), std::vector<std::string>{"a", "b"});
     auto* line = d.Make<TInputLine>(TRect(10, 1, 12, 2), 0);

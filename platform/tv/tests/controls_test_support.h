@@ -13,8 +13,17 @@
 
 namespace tv::testing {
 
-// A dialog that ends with any command of 200 and above (the programs' own
-// dialog buttons).
+// Commands of the tests' own buttons. They come from the range the library
+// leaves to programs (200..799, the range TTestDialog ends on) and lie above
+// 255, so no disabled command set can grey their buttons.
+enum : std::uint16_t {
+    cmTestAccept = 300,
+    cmTestDismiss = 301,
+    cmTestOther = 302,
+};
+
+// A dialog that ends with any command the library leaves to programs
+// (200..799).
 class TTestDialog : public TDialog {
   public:
     using TDialog::TDialog;

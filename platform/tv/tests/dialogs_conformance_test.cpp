@@ -29,7 +29,13 @@ using testing::SameRows;
 using Items = std::vector<std::string>;
 using u16 = std::uint16_t;
 
-enum : u16 { cmAccept = 201, cmDialogCancel = 202, cmSetDefaults = 213 };
+// The accept, cancel and defaults buttons' commands: the ones ChoiceDialog
+// ends on.
+enum : u16 {
+    cmAccept = testing::cmChoiceAccept,
+    cmDialogCancel = testing::cmChoiceDismiss,
+    cmSetDefaults = testing::cmChoiceReset,
+};
 
 // The front end's screen: a status line on the top row and a menu bar on
 // the bottom row (plain one-row views here), the desktop in between.
@@ -47,10 +53,11 @@ class TShellLikeApp : public TApplication {
 };
 
 // The front end's parameter dialogs end with the command of the button
-// pressed: 201, 202 or 213.
+// pressed: cmAccept, cmDialogCancel or cmSetDefaults.
 using TChoice = testing::ChoiceDialog;
 
-// The installer's dialog: ends with 201 or 202 and clears every event.
+// The installer's dialog: ends with cmAccept or cmDialogCancel and clears
+// every event.
 class TInstallerDialog : public TDialog {
   public:
     using TDialog::TDialog;

@@ -18,6 +18,9 @@ namespace tv {
 namespace {
 
 using testing::ChoiceDialog;
+using testing::cmChoiceAccept;
+using testing::cmChoiceDismiss;
+using testing::cmChoiceReset;
 using testing::Rows;
 using testing::SameRows;
 using testing::UpsideDownApp;
@@ -57,16 +60,22 @@ TEST(Application, WithoutMenuBarOrStatusLineDialogsRunOverTheWholeScreenBeforeAn
 
     const TDataRecord start{std::string("a"), std::string("b")};
     const ChoiceCase cases[] = {
-        {"201 takes the record back",
-         {CharEvent(U'x'), CommandEvent(201)},
-         201,
+        {"accept takes the record back",
+         {CharEvent(U'x'), CommandEvent(cmChoiceAccept)},
+         cmChoiceAccept,
          {std::string("a"), std::string("bx")}},
-        {"202", {CharEvent(U'x'), CommandEvent(202)}, 202, {std::string("a"), std::string("bx")}},
-        {"213", {CommandEvent(213)}, 213, start},
-        {"Enter ends nothing", {KeyEvent(kbEnter), CommandEvent(201)}, 201, start},
+        {"dismiss",
+         {CharEvent(U'x'), CommandEvent(cmChoiceDismiss)},
+         cmChoiceDismiss,
+         {std::string("a"), std::string("bx")}},
+        {"reset", {CommandEvent(cmChoiceReset)}, cmChoiceReset, start},
+        {"Enter ends nothing",
+         {KeyEvent(kbEnter), CommandEvent(cmChoiceAccept)},
+         cmChoiceAccept,
+         start},
         {"Tab moves on in insertion order",
-         {KeyEvent(kbTab), CharEvent(U'y'), CommandEvent(201)},
-         201,
+         {KeyEvent(kbTab), CharEvent(U'y'), CommandEvent(cmChoiceAccept)},
+         cmChoiceAccept,
          {std::string("ay"), std::string("b")}},
         {"Esc gives cmCancel, the record stays",
          {CharEvent(U'x'), KeyEvent(kbEsc)},

@@ -3,6 +3,7 @@
 // with its parts on unusual rows and a dialog that ends with its own
 // buttons' commands.
 
+#include <cstdint>
 #include <memory>
 
 #include "app_screen.h"
@@ -25,17 +26,26 @@ class Bar : public TView {
     char32_t ch_;
 };
 
+// The three commands of ChoiceDialog's own buttons (accept, dismiss, reset),
+// from the range the library leaves to programs and above 255, so they are
+// never disabled.
+enum : std::uint16_t {
+    cmChoiceAccept = 310,
+    cmChoiceDismiss = 311,
+    cmChoiceReset = 312,
+};
+
 // A dialog that, after the usual dialog handling, ends its modal run with
-// the commands of its own buttons: 201, 202 or 213 (the programs' accept,
-// cancel and defaults buttons).
+// the commands of its own buttons: cmChoiceAccept, cmChoiceDismiss or
+// cmChoiceReset.
 class ChoiceDialog : public TDialog {
   public:
     using TDialog::TDialog;
     void HandleEvent(TEvent& event) override {
         TDialog::HandleEvent(event);
         if (event.what == evCommand &&
-            (event.message.command == 201 || event.message.command == 202 ||
-             event.message.command == 213)) {
+            (event.message.command == cmChoiceAccept || event.message.command == cmChoiceDismiss ||
+             event.message.command == cmChoiceReset)) {
             EndModal(event.message.command);
             ClearEvent(event);
         }

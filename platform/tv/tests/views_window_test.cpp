@@ -237,6 +237,8 @@ struct DialogEndCase {
 };
 
 TEST_F(WindowTest, DialogRunsEndWithTheRightCommand) {
+    // A program's own command, which a plain dialog leaves alone.
+    constexpr std::uint16_t cmUnknown = 320;
     const DialogEndCase cases[] = {
         {"Esc", {KeyEvent(kbEsc)}, cmCancel},
         {"close icon",
@@ -245,7 +247,7 @@ TEST_F(WindowTest, DialogRunsEndWithTheRightCommand) {
         {"cmClose", {CommandEvent(cmClose)}, cmCancel},
         {"cmOK", {CommandEvent(cmOK)}, cmOK},
         {"cmYes", {CommandEvent(cmYes)}, cmYes},
-        {"unknown command then Esc", {CommandEvent(213), KeyEvent(kbEsc)}, cmCancel},
+        {"unknown command then Esc", {CommandEvent(cmUnknown), KeyEvent(kbEsc)}, cmCancel},
         {"input ended", {}, cmCancel},
     };
     for (const auto& c : cases) {
