@@ -11,6 +11,10 @@
 #include "shell/app/commands.h"
 #include "shell/app/tests/install_fixture.h"
 #include "testing/runtime_error_of.h"
+#include "tv/controls/history_list.h"
+#include "tv/controls/input_line.h"
+#include "tv/controls/label.h"
+#include "tv/views/window.h"
 
 namespace kq::shell {
 namespace {
@@ -71,6 +75,230 @@ TEST(GeneralOptions, DialogShowsEveryControlAsTheDefaultFileLeavesThem) {
     EXPECT_EQ(record, (tv::TDataRecord{std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{0},
                                        std::uint16_t{0}, std::uint16_t{1}, std::string(),
                                        std::uint16_t{0}}));
+}
+
+// The general options dialog on the desktop, run until its script is used
+// up and kept there, so its focus and record can be examined between runs.
+// Its children in insertion order (0 is the frame): 2 the save box, 3 the
+// save style, 4 its label, 5 the screen style, 6 its label, 7 "Print
+// results", 8 the LPT1 box, 9 the port box, 10 the print label, 13 the print
+// selection, 14 Cancel, 15 Default, 16 Update.
+struct GeneralDialog : OptionsFixture {
+    std::unique_ptr<TChoiceDialog> d = MakeGeneralOptionsDialog();
+    tv::TView* At(std::size_t i) const { return d->Children().at(i); }
+    tv::TLabel* LabelAt(std::size_t i) const { return dynamic_cast<tv::TLabel*>(At(i)); }
+    tv::TInputLine* Port() const { return dynamic_cast<tv::TInputLine*>(At(9)); }
+    std::uint16_t Run() {
+        if (d->Owner() == nullptr)
+            app.desktop->InsertUnowned(*d);
+        return app.desktop->ExecView(*d);
+    }
+    void Set(const tv::TDataRecord& record) {
+        tv::TDataReader r(record);
+        d->SetData(r);
+    }
+    tv::TDataRecord Get() const {
+        tv::TDataRecord r;
+        d->GetData(r);
+        return r;
+    }
+};
+
+using u16 = std::uint16_t;
+
+tv::TDataRecord GeneralRecord(u16 save, u16 saveStyle, u16 screenStyle, u16 print, u16 lpt1,
+                              std::string port, u16 selection) {
+    return {save, saveStyle, screenStyle, print, lpt1, std::move(port), selection};
+}
+
+TEST(GeneralOptions, FocusStartsOnTheFirstControlAndTabGoesInInsertionOrder) {
+    GeneralDialog g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    EXPECT_EQ(g.d->current, g.At(2));
+    const std::vector<tv::TView*> order = {g.At(3),  g.At(5),  g.At(7),  g.At(8),  g.At(9),
+                                           g.At(13), g.At(14), g.At(15), g.At(16), g.At(2)};
+    std::vector<tv::TView*> seen;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        g.backend.PushKey(tv::kbTab);
+        g.Run();
+        seen.push_back(g.d->current);
+    }
+    EXPECT_EQ(seen, order);
+    g.backend.PushKey(tv::kbShiftTab);
+    g.Run();
+    EXPECT_EQ(g.d->current, g.At(16));
+}
+
+TEST(GeneralOptions, AltDigitsFocusThroughTheLabels) {
+    GeneralDialog g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    const struct {
+        char digit;
+        std::size_t focus;
+        std::size_t lit;
+    } cases[] = {{'1', 3, 4}, {'3', 7, 10}, {'2', 5, 6}};
+    for (const auto& c : cases) {
+        g.backend.PushAlt(c.digit);
+        g.Run();
+        EXPECT_EQ(g.d->current, g.At(c.focus)) << c.digit;
+        for (std::size_t l : {4U, 6U, 10U})
+            EXPECT_EQ(g.LabelAt(l)->Highlighted(), l == c.lit) << c.digit;
+    }
+    // Attributes: the lit label and the item under the cursor of the focused
+    // cluster stand out (screen cells of the dialog at (5, 1)).
+    g.backend.PushAlt('1');
+    g.Run();
+    const auto attr = [&](int x, int y) { return g.backend.CellAt(5 + x, 1 + y).attr; };
+    EXPECT_NE(attr(11, 3), attr(41, 3));  // "1 Result..." against "2 Results..."
+    EXPECT_EQ(attr(41, 3), attr(11, 8));  // both unlit labels alike
+    EXPECT_NE(attr(15, 4), attr(15, 5));  // the cursor's item against the next
+    EXPECT_EQ(attr(15, 5), attr(45, 5));  // unfocused items alike
+    // From inside the port box the digits are typed, Alt-digits still move.
+    g.Port()->Select();
+    g.backend.PushText("lp1");
+    g.backend.PushAlt('1');
+    g.Run();
+    EXPECT_EQ(g.Port()->Text(), "lp1");
+    EXPECT_EQ(g.d->current, g.At(3));
+}
+
+TEST(GeneralOptions, AltDigitsReachTheDialogBeforeNumberedWindows) {
+    GeneralDialog g;
+    auto* w1 = g.app.desktop->Insert(std::make_unique<tv::TWindow>(tv::TRect(0, 0, 20, 5), "W", 1));
+    g.backend.PushAlt('1');
+    g.Run();
+    EXPECT_EQ(g.d->current, g.At(3));
+    EXPECT_EQ(g.app.desktop->current, g.d.get());
+    EXPECT_FALSE(w1->GetState(tv::sfSelected));
+}
+
+TEST(GeneralOptions, SpaceArrowsAndTypingSetTheRecordInOrder) {
+    GeneralDialog g;
+    g.Set(GeneralRecord(3, 1, 2, 0, 1, "com2", 3));
+    g.backend.PushAlt('1');
+    g.backend.PushKey(tv::kbDown);  // radio buttons mark the item they move to
+    g.backend.PushAlt('3');
+    g.backend.PushKey(tv::kbSpace);  // marks "Print results"
+    g.backend.PushKey(tv::kbTab);
+    g.backend.PushKey(tv::kbSpace);  // clears the LPT1 box
+    g.backend.PushKey(tv::kbTab);
+    g.backend.PushText("lpt2");  // the whole text was selected, so it is replaced
+    g.backend.PushKey(tv::kbTab);
+    g.backend.PushKey(tv::kbDown);
+    g.backend.PushKey(tv::kbSpace);  // clears "Print protein results"
+    g.Run();
+    // A save flag of 3 shows marked and gives 3 back untouched (the caller
+    // keeps bit 0).
+    EXPECT_EQ(g.Get(), GeneralRecord(3, 2, 2, 1, 0, "lpt2", 1));
+}
+
+TEST(GeneralOptions, ARadioValueOutOfRangeMarksNoneAndComesBackAsItWas) {
+    GeneralDialog g;
+    g.Set(GeneralRecord(0, 7, 0xFFFF, 0, 0, "", 0));
+    g.Run();
+    EXPECT_TRUE(testing::SameRows(
+        testing::Shown(g.backend, 5, 5, 75, 8),
+        {
+            "║          ( ) 1 letter code             ( ) 1 letter code           ║",
+            "║          ( ) 3 letters code,           ( ) 3 letters code,         ║",
+            "║          ( ) whole names               ( ) whole names             ║",
+        }));
+    EXPECT_EQ(g.Get(), GeneralRecord(0, 7, 0xFFFF, 0, 0, "", 0));
+}
+
+TEST(GeneralOptions, ThePortBoxHoldsOneHundredTwentyCharacters) {
+    GeneralDialog g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, std::string(130, 'p'), 0));
+    EXPECT_EQ(g.Port()->Text(), std::string(120, 'p'));
+    g.Port()->Select();
+    g.backend.PushKey(tv::kbCtrlY);
+    g.backend.PushText(std::string(119, 'a') + "bc");
+    g.Run();
+    EXPECT_EQ(g.Port()->Text(), std::string(119, 'a') + "b");
+    EXPECT_EQ(std::get<std::string>(g.Get()[5]), std::string(119, 'a') + "b");
+}
+
+TEST(GeneralOptions, EndsWithTheButtonPressedOrEscAndNeverOnEnter) {
+    const struct {
+        const char* name;
+        std::vector<u16> keys;
+        u16 result;
+    } cases[] = {
+        {"Esc", {tv::kbEsc}, tv::cmCancel},
+        {"Enter on the first control", {tv::kbEnter}, tv::cmCancel},
+        {"Space on Update", {tv::kbShiftTab, tv::kbSpace}, cmAccept},
+        {"Space on Default", {tv::kbShiftTab, tv::kbShiftTab, tv::kbSpace}, cmSetDefaults},
+        {"Space on Cancel",
+         {tv::kbShiftTab, tv::kbShiftTab, tv::kbShiftTab, tv::kbSpace},
+         cmDialogCancel},
+        {"Enter on a focused button", {tv::kbShiftTab, tv::kbEnter}, tv::cmCancel},
+    };
+    for (const auto& c : cases) {
+        GeneralDialog g;
+        for (u16 k : c.keys) g.backend.PushKey(k);
+        g.backend.PushKey(tv::kbEsc);  // ends whatever is left open
+        EXPECT_EQ(g.Run(), c.result) << c.name;
+    }
+}
+
+TEST(GeneralOptions, EnterInAClusterOrThePortBoxPressesNothing) {
+    GeneralDialog g;
+    for (std::size_t i : {2U, 3U, 9U, 13U}) {
+        g.At(i)->Select();
+        g.backend.PushKey(tv::kbEnter);
+        EXPECT_EQ(g.Run(), tv::cmCancel) << i;  // still open when the script ran out
+        EXPECT_EQ(g.backend.Pending(), 0U) << i;
+        EXPECT_EQ(g.d->current, g.At(i)) << i;
+    }
+    // A click presses a button wherever the focus is.
+    g.backend.PushClick({5 + 50 + 3, 1 + 18});
+    EXPECT_EQ(g.Run(), cmSetDefaults);
+}
+
+TEST(GeneralOptions, TheMouseOnLabelsItemsAndTheCloseIcon) {
+    GeneralDialog g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    const tv::TPoint o{5, 1};                  // the dialog's corner on the screen
+    g.backend.PushClick({o.x + 45, o.y + 3});  // on "2 Results output:"
+    g.backend.PushClick({o.x + 12, o.y + 6});  // on "whole names" of the left group
+    g.Run();
+    EXPECT_EQ(g.d->current, g.At(3));
+    EXPECT_TRUE(g.LabelAt(4)->Highlighted());
+    EXPECT_EQ(g.Get(), GeneralRecord(0, 2, 0, 0, 1, "", 0));
+    g.backend.PushClick({o.x + 3, o.y});  // the close icon
+    EXPECT_EQ(g.Run(), tv::cmCancel);
+    EXPECT_EQ(g.backend.Pending(), 0U);
+}
+
+TEST(GeneralOptions, ThePortHistoryOffersListZero) {
+    GeneralDialog g;
+    tv::ClearHistory();
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    tv::HistoryAdd(0, "lpt2");  // typed into a file dialog's name box earlier
+    tv::HistoryAdd(0, "run1");
+    g.Port()->Select();
+    g.backend.PushKey(tv::kbDown);  // opens the history over the box
+    g.Run();                        // ends with the script, the box unchanged
+    // From the row above the box, one column wider on each side, eight rows
+    // tall, most recent text first.
+    EXPECT_TRUE(testing::SameRows(testing::Shown(g.backend, 5 + 9, 1 + 12, 5 + 52, 1 + 20),
+                                  {
+                                      "╔═[■]════════════════════════════════════╗ ",
+                                      "║ run1                                   ▲↓",
+                                      "║ lpt2                                   ▒ ",
+                                      "║                                        ▒ ",
+                                      "║                                        ▒ ",
+                                      "║                                        ■ ",
+                                      "║                                        ▼ ",
+                                      "╚═◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►═╝ ",
+                                  }));
+    EXPECT_EQ(g.Port()->Text(), "");
+    g.backend.PushKey(tv::kbDown);
+    g.backend.PushKey(tv::kbDown);
+    g.backend.PushKey(tv::kbEnter);
+    g.Run();
+    EXPECT_EQ(g.Port()->Text(), "lpt2");
+    EXPECT_EQ(g.d->current, g.Port());
 }
 
 const tv::TPoint kGeneralUpdate{12, 19};
