@@ -451,6 +451,137 @@ TEST(AdvancedOptions, UpdateDefaultAndCancelWriteTheFileAsTheyShould) {
     }
 }
 
+// The advanced options dialog, kept on the desktop between runs: children 2
+// to 6 are its five boxes (0 is the frame), 7 Cancel, 8 Default, 9 Update.
+struct AdvancedDialog : OptionsFixture {
+    std::unique_ptr<TChoiceDialog> d = MakeAdvancedOptionsDialog();
+    tv::TView* Box(std::size_t i) const { return d->Children().at(2 + i); }
+    std::uint16_t Run() {
+        if (d->Owner() == nullptr)
+            app.desktop->InsertUnowned(*d);
+        return app.desktop->ExecView(*d);
+    }
+};
+
+TEST(AdvancedOptions, OneBoxPerOptionTabbedInOrderAndTheButtonsAfterThem) {
+    AdvancedDialog a;
+    const tv::TDataRecord in{u16{0}, u16{1}, u16{2}, u16{0}, u16{0}};
+    tv::TDataReader r(in);
+    a.d->SetData(r);
+    EXPECT_EQ(a.d->current, a.Box(0));
+    // Tab to the fourth option and mark it.
+    for (int i = 0; i < 3; ++i) a.backend.PushKey(tv::kbTab);
+    a.backend.PushKey(tv::kbSpace);
+    EXPECT_EQ(a.Run(), tv::cmCancel);
+    EXPECT_EQ(a.d->current, a.Box(3));
+    EXPECT_TRUE(testing::SameRows(
+        testing::Shown(a.backend, 5, 5, 75, 16),
+        {
+            "╔═[■]════════════════ Advanced Options KQ V6.01 ═════════════════════╗",
+            "║                          Advanced optios:                          ║",
+            "║         [ ] Do not show amino acids sequence                       ║",
+            "║         [X] Save amino acids counts to \"protein name\" file         ║",
+            "║         [ ] Disable precounts in protein analysis option           ║",
+            "║         [X] Open results files with DOS editor                     ║",
+            "║         [ ] Always calculate molar masses for dsDNA molecule       ║",
+            "║                                                                    ║",
+            "║        Update    ▄         Cancel    ▄              Default    ▄   ║",
+            "║     ▀▀▀▀▀▀▀▀▀▀▀▀▀▀      ▀▀▀▀▀▀▀▀▀▀▀▀▀▀            ▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ║",
+            "╚════════════════════════════════════════════════════════════════════╝",
+        }));
+    tv::TDataRecord out;
+    a.d->GetData(out);
+    // A value of 2 shows empty and comes back as it was; bit 0 is the box.
+    EXPECT_EQ(out, (tv::TDataRecord{u16{0}, u16{1}, u16{2}, u16{1}, u16{0}}));
+    // The buttons follow the boxes in their insertion order: the fifth box,
+    // Cancel, Default, Update.
+    for (int i = 0; i < 4; ++i) a.backend.PushKey(tv::kbTab);
+    a.backend.PushKey(tv::kbSpace);
+    EXPECT_EQ(a.Run(), cmAccept);
+}
+
+TEST(AdvancedOptions, ThroughExecuteDialogTheRecordChangesOnlyOnUpdate) {
+    const struct {
+        const char* name;
+        std::vector<u16> keys;
+        u16 result;
+        tv::TDataRecord after;
+    } cases[] = {
+        // From the first box to the fourth, mark it, back round to "Update".
+        {"Update",
+         {tv::kbTab, tv::kbTab, tv::kbTab, tv::kbSpace, tv::kbShiftTab, tv::kbShiftTab,
+          tv::kbShiftTab, tv::kbShiftTab, tv::kbSpace},
+         cmAccept,
+         {u16{0}, u16{0}, u16{0}, u16{1}, u16{0}}},
+        // Esc: the record is left as it was loaded.
+        {"Esc",
+         {tv::kbTab, tv::kbSpace, tv::kbEsc},
+         tv::cmCancel,
+         {u16{0}, u16{0}, u16{0}, u16{0}, u16{0}}},
+    };
+    for (const auto& c : cases) {
+        OptionsFixture f;
+        auto dialog = MakeAdvancedOptionsDialog();
+        tv::TDataRecord data{u16{0}, u16{0}, u16{0}, u16{0}, u16{0}};
+        for (u16 k : c.keys) f.backend.PushKey(k);
+        EXPECT_EQ(f.app.ExecuteDialog(*dialog, &data), c.result) << c.name;
+        EXPECT_EQ(data, c.after) << c.name;
+    }
+}
+
+// The report after a file is written: an information box at (20, 5, 60, 12)
+// with its message centred, taken by Enter or Esc.
+TEST(OptionsDialogs, TheReportBoxesShowTheirMessageCentred) {
+    const struct {
+        const char* name;
+        bool advanced;
+        tv::TPoint button;
+        u16 key;
+        std::vector<std::string> rows;  // of (20, 5, 60, 12)
+    } cases[] = {
+        {"Update",
+         false,
+         kGeneralUpdate,
+         tv::kbEnter,
+         {
+             "╔═[■]════════ Information ═════════════╗",
+             "║                                      ║",
+             "║          Updated succesfully         ║",
+             "║                                      ║",
+             "║                  OK   ▄              ║",
+             "║                ▀▀▀▀▀▀▀▀              ║",
+             "╚══════════════════════════════════════╝",
+         }},
+        {"advanced Default",
+         true,
+         {5 + 50 + 3, 5 + 8},
+         tv::kbEsc,
+         {
+             "╔═[■]════════ Information ═════════════╗",
+             "║                                      ║",
+             "║  All advanced option values were set ║",
+             "║              to default              ║",
+             "║                  OK   ▄              ║",
+             "║                ▀▀▀▀▀▀▀▀              ║",
+             "╚══════════════════════════════════════╝",
+         }},
+    };
+    for (const auto& c : cases) {
+        OptionsFixture f;
+        InstallTree::Write(f.tree.paths.options + "/options",
+                           "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n");
+        InstallTree::Write(f.tree.paths.options + "/advopt", "0\r\n0\r\n0\r\n0\r\n0\r\n");
+        f.backend.PushClick(c.button);
+        f.backend.PushKey(c.key);
+        if (c.advanced)
+            RunAdvancedOptions(f.app, f.tree.paths);
+        else
+            RunGeneralOptions(f.app, f.tree.paths);
+        EXPECT_EQ(f.backend.Pending(), 0U) << c.name;
+        EXPECT_TRUE(testing::SameRows(testing::Shown(f.backend, 20, 5, 60, 12), c.rows)) << c.name;
+    }
+}
+
 TEST(OptionsDialogs, AMissingOrMalformedFileEndsTheProgramBeforeTheDialog) {
     {
         OptionsFixture f;
