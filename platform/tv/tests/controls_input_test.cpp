@@ -290,5 +290,24 @@ TEST(ControlsInput, HistoryIsSharedByNumber) {
     EXPECT_EQ(HistoryStr(0, 2), "com1");
 }
 
+// A text longer than the input line's maximum comes from the history cut.
+TEST(ControlsInput, AHistoryTextLongerThanTheBoxIsCutToItsMaximum) {
+    TScreenFixture f(80, 25);
+    TTestDialog d(TRect(11, 7, 63, 15), "");
+    auto* name = d.Make<TInputLine>(TRect(20, 3, 40, 4), 20);
+    d.Make<THistory>(TRect(41, 3, 43, 4), name, 0);
+    HistoryAdd(0, std::string(120, 'p'));  // typed into a longer box earlier
+    f.backend.PushKey(kbDown);
+    f.backend.PushKey(kbEnter);
+    f.backend.PushText("x");  // the text came in selected: typing replaces it
+    f.Run(d);
+    EXPECT_EQ(name->Text(), "x");
+    // Opening records "x" first; the window offers the entry after it.
+    f.backend.PushKey(kbDown);
+    f.backend.PushKey(kbEnter);
+    f.Run(d);
+    EXPECT_EQ(name->Text(), std::string(20, 'p'));
+}
+
 }  // namespace
 }  // namespace tv

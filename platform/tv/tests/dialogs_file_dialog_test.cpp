@@ -214,5 +214,20 @@ TEST_F(FileDialogTest, LongAndWideNamesShowWholeWhereTheyFitElseMarked) {
     EXPECT_EQ(f.backend.Row(16), "║ …" + deep.substr(deep.size() - 38) + "/*.txt ║");
 }
 
+// On a screen too low for the file choice, the list's scroll bar stays right
+// under the list instead of moving up under it.
+TEST_F(FileDialogTest, TheListsBarStaysUnderTheListOnALowScreen) {
+    TScreenFixture f(80, 25);
+    TFileDialog d("*.res", "Open a file", "~N~ame", fdOpenButton, 0, dir_);
+    f.backend.PushResize(60, 20);
+    f.backend.PushKey(kbEsc);
+    EXPECT_EQ(f.Run(d), cmCancel);
+    const Rows rows = testing::RectRows(f.backend, d.GetBounds());
+    ASSERT_GT(rows.size(), 14u);
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        EXPECT_EQ(rows[y].find("◄■"), y == 14 ? 2 + std::string("║").size() : std::string::npos)
+            << y << ": " << rows[y];
+}
+
 }  // namespace
 }  // namespace tv

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,53 @@ TEST(MessageBoxWithoutProgram, ReturnsCancelAtOnce) {
     ASSERT_EQ(TProgram::application, nullptr);
     EXPECT_EQ(MessageBox("x", mfOKButton), cmCancel);
     EXPECT_EQ(MessageBoxRect(TRect(0, 0, 40, 9), "x", mfOKButton), cmCancel);
+}
+
+// A box that stood centred when it opened stays centred on every desktop
+// it fits in, stays inside the desktop where it does not, and is drawn as
+// before once the screen is back at its size; a box moved off the centre
+// keeps its own place.
+TEST(MessageBoxOnAResizedScreen, ACentredBoxStaysCentred) {
+    testing::TAppScreen<> screen(80, 25);
+    auto& app = screen.app;
+    auto& keys = screen.backend;
+    std::unique_ptr<TDialog> box = MakeMessageBox(StandardMessageBoxRect(app.desktop->GetExtent()),
+                                                  "Nothing to show", mfError | mfOKButton);
+    TDialog& d = *box;
+    const auto Run = [&](TDialog& dialog) {
+        if (dialog.Owner() == nullptr)
+            app.desktop->InsertUnowned(dialog);
+        return app.desktop->ExecView(dialog);
+    };
+    Run(d);
+    const testing::Rows before = screen.Screen();
+    const TRect opened = d.GetBounds();
+    const TPoint sizes[] = {{60, 20}, {41, 12}, {30, 8}, {120, 50}, {0, 0}, {80, 25}};
+    for (TPoint s : sizes) {
+        keys.PushResize(s.x, s.y);
+        Run(d);
+        const TPoint ds = app.desktop->size;
+        if (ds.x >= d.size.x) {
+            EXPECT_EQ(d.origin.x, (ds.x - d.size.x) / 2) << s.x;
+        } else {
+            EXPECT_EQ(d.origin.x, 0) << s.x;
+        }
+        if (ds.y >= d.size.y) {
+            EXPECT_EQ(d.origin.y, (ds.y - d.size.y) / 2) << s.y;
+        } else {
+            EXPECT_EQ(d.origin.y, 0) << s.y;
+        }
+    }
+    EXPECT_EQ(d.GetBounds(), opened);
+    EXPECT_TRUE(testing::SameRows(screen.Screen(), before));
+    // Moved by the user: no longer centred, it keeps its place.
+    d.MoveTo(2, 3);
+    keys.PushResize(60, 20);
+    Run(d);
+    EXPECT_EQ(d.GetBounds(), TRect(2, 3, 42, 12));
+    keys.PushResize(80, 25);
+    Run(d);
+    EXPECT_EQ(d.GetBounds(), TRect(2, 3, 42, 12));
 }
 
 }  // namespace

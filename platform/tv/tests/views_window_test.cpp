@@ -294,5 +294,54 @@ TEST_F(WindowTest, DialogIsGrayAndShowsOnlyTheCloseIcon) {
     app.desktop->Remove(&d);
 }
 
+// A window with a viewer, scroll bars and a corner view following it: each
+// is back at its own bounds once the window is back at its size, however
+// small it was made in between.
+TEST(GrowModes, ChildrenComeBackAtTheirBoundsWhenTheOwnerIsBackAtItsSize) {
+    TWindow w(TRect(0, 0, 30, 10), "W", 1);
+    struct Child {
+        std::uint8_t mode;
+        TRect r;
+    };
+    const Child kids[] = {
+        {gfGrowHiX | gfGrowHiY, TRect(1, 1, 29, 9)},               // viewer
+        {gfGrowLoX | gfGrowHiX | gfGrowHiY, TRect(29, 1, 30, 9)},  // vertical bar
+        {gfGrowLoY | gfGrowHiX | gfGrowHiY, TRect(2, 9, 28, 10)},  // horizontal bar
+        {gfGrowAll, TRect(20, 6, 28, 8)},                          // corner
+        {gfGrowHiX, TRect(10, 2, 25, 3)},                          // label
+        {gfGrowAll | gfGrowRel, TRect(3, 3, 27, 7)},               // in proportion
+        {0, TRect(40, 1, 50, 2)},                                  // outside
+    };
+    std::vector<TView*> views;
+    for (const Child& k : kids) {
+        views.push_back(w.Make<TView>(k.r));
+        views.back()->growMode = k.mode;
+    }
+    const std::vector<std::vector<TPoint>> runs = {
+        {{16, 6}, {30, 10}},
+        {{0, 0}, {30, 10}},
+        {{5, 40}, {100, 2}, {17, 7}, {30, 10}},
+    };
+    for (const auto& sizes : runs) {
+        for (TPoint s : sizes) {
+            w.ChangeBounds(TRect(0, 0, s.x, s.y));
+            for (TView* v : views) {
+                EXPECT_GE(v->size.x, 0);
+                EXPECT_GE(v->size.y, 0);
+            }
+        }
+        for (std::size_t i = 0; i < views.size(); ++i)
+            EXPECT_EQ(views[i]->GetBounds(), kids[i].r) << i << " after " << sizes.size();
+    }
+    // Put somewhere else while the window is small, a view keeps its new
+    // place from then on.
+    w.ChangeBounds(TRect(0, 0, 20, 8));
+    views[0]->ChangeBounds(TRect(2, 2, 10, 5));
+    w.ChangeBounds(TRect(0, 0, 30, 10));
+    EXPECT_EQ(views[0]->GetBounds(), TRect(2, 2, 20, 7));
+    w.ChangeBounds(TRect(0, 0, 20, 8));
+    EXPECT_EQ(views[0]->GetBounds(), TRect(2, 2, 10, 5));
+}
+
 }  // namespace
 }  // namespace tv
