@@ -12,8 +12,10 @@
 #include "dos/record_file.h"
 #include "shared/daily_result_file.h"
 #include "shared/file_kinds.h"
+#include "shell/app/commands.h"
 #include "shell/app/tests/install_fixture.h"
 #include "testing/runtime_error_of.h"
+#include "tv/controls/history_list.h"
 
 namespace kq::shell {
 namespace {
@@ -244,8 +246,17 @@ TEST(MolarMassCounter, AFileThatCannotBeOpenedGetsTheFailureBoxAndNothingIsWritt
     f.backend.PushText("1\t6");
     f.backend.PushClick(kCalculate);
     f.Run();
-    EXPECT_NE(f.Text(20, 8, 60, 17).find("File not found!!!!!"), std::string::npos)
-        << f.backend.Dump();
+    // A warning with no button, in the standard place.
+    EXPECT_EQ(f.Text(20, 8, 60, 17),
+              "╔═[■]══════════ Warning ═══════════════╗\n"
+              "║                                      ║\n"
+              "║          File not found!!!!!         ║\n"
+              "║                                      ║\n"
+              "║                                      ║\n"
+              "║                                      ║\n"
+              "║                                      ║\n"
+              "║                                      ║\n"
+              "╚══════════════════════════════════════╝\n");
     EXPECT_FALSE(std::filesystem::exists(f.daily));
     EXPECT_FALSE(std::filesystem::exists(f.tree.paths.results + "/run1.txt"));
     EXPECT_FALSE(std::filesystem::exists(f.tree.paths.root + "/temp"));
@@ -306,6 +317,89 @@ TEST(MolarMassCounter, DialogLayouts) {
                   "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║\n"
                   "╚══════════════════════════════════════════════════╝\n");
     }
+}
+
+// A dialog of the counter on the desktop, kept there between runs.
+struct CounterDialog : CounterFixture {
+    explicit CounterDialog(std::unique_ptr<TChoiceDialog> dialog) : d(std::move(dialog)) {}
+    std::unique_ptr<TChoiceDialog> d;
+    tv::TView* At(std::size_t i) const { return d->Children().at(i); }
+    std::uint16_t RunDialog() {
+        if (d->Owner() == nullptr)
+            app.desktop->InsertUnowned(*d);
+        return app.desktop->ExecView(*d);
+    }
+    tv::TDataRecord Get() const {
+        tv::TDataRecord r;
+        d->GetData(r);
+        return r;
+    }
+};
+
+// Children of the optional dialog: 0 the frame, 3 the name box, 5 Cancel,
+// 6 "Next>>>".
+TEST(MolarMassCounter, TheOptionalDialogTakesTwentyCharactersAndNextRecordsThemInHistoryZero) {
+    CounterDialog f(MakeOptionalDialog());
+    tv::ClearHistory();
+    const tv::TDataRecord in{std::string()};
+    tv::TDataReader r(in);
+    f.d->SetData(r);
+    EXPECT_EQ(f.d->current, f.At(3));
+    f.backend.PushText("run1 and more than twenty");
+    EXPECT_EQ(f.RunDialog(), tv::cmCancel);
+    EXPECT_EQ(f.Text(11, 7, 63, 15),
+              "╔═[■]═══════════════ Optional: ════════════════════╗\n"
+              "║      If you want to save the result,             ║\n"
+              "║     identify the name of file in box below:      ║\n"
+              "║                   ◄1 and more than t   ▐↓        ║\n"
+              "║                                                  ║\n"
+              "║               Next>>>   ▄         Cancel    ▄    ║\n"
+              "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║\n"
+              "╚══════════════════════════════════════════════════╝\n");
+    EXPECT_EQ(f.Get(), (tv::TDataRecord{std::string("run1 and more than t")}));
+    // Tab goes to Cancel, then "Next>>>"; Space presses it, and pressing it
+    // records the name in history list 0.
+    f.backend.PushKey(tv::kbTab);
+    f.backend.PushKey(tv::kbTab);
+    f.backend.PushKey(tv::kbSpace);
+    EXPECT_EQ(f.RunDialog(), cmAccept);
+    EXPECT_EQ(tv::HistoryStr(0, 0), "run1 and more than t");
+}
+
+// Children of the parameters dialog: 0 the frame, 4 From, 5 To, 7 the
+// strand buttons, 8 "Calculate>>>", 9 Cancel.
+TEST(MolarMassCounter, TheParametersDialogTakesTheLimitsAndTheStrandInOrder) {
+    CounterDialog f(MakeParametersDialog());
+    const tv::TDataRecord in{std::string(), std::string(), std::uint16_t{0}};
+    tv::TDataReader r(in);
+    f.d->SetData(r);
+    EXPECT_EQ(f.d->current, f.At(4));
+    f.backend.PushText("2");
+    f.backend.PushKey(tv::kbTab);
+    f.backend.PushText("4");
+    f.backend.PushKey(tv::kbTab);
+    f.backend.PushKey(tv::kbDown);
+    EXPECT_EQ(f.RunDialog(), tv::cmCancel);
+    EXPECT_EQ(f.d->current, f.At(7));
+    EXPECT_EQ(f.Text(11, 5, 63, 18),
+              "╔═[■]════════════ Set parameters: ═════════════════╗\n"
+              "║                   Set limits:                    ║\n"
+              "║           From:    2                             ║\n"
+              "║                                                  ║\n"
+              "║            To:     4                             ║\n"
+              "║                                                  ║\n"
+              "║         Caluclate as:                            ║\n"
+              "║       ( ) Single strand sequence                 ║\n"
+              "║       (•) Double (original DNA) sequnece         ║\n"
+              "║                                                  ║\n"
+              "║            Calculate>>> ▄         Cancel    ▄    ║\n"
+              "║             ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀    ║\n"
+              "╚══════════════════════════════════════════════════╝\n");
+    EXPECT_EQ(f.Get(), (tv::TDataRecord{std::string("2"), std::string("4"), std::uint16_t{1}}));
+    f.backend.PushKey(tv::kbTab);
+    f.backend.PushKey(tv::kbTab);
+    f.backend.PushKey(tv::kbSpace);  // "Cancel" has the focus
+    EXPECT_EQ(f.RunDialog(), cmDialogCancel);
 }
 
 TEST(MolarMassCounter, SaveNamesThatNameNoFileOfTheResultsFolderAreRefused) {
