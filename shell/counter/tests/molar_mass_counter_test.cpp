@@ -402,6 +402,44 @@ TEST(MolarMassCounter, TheParametersDialogTakesTheLimitsAndTheStrandInOrder) {
     EXPECT_EQ(f.RunDialog(), cmDialogCancel);
 }
 
+// The row of a file choice that shows the folder and the wildcard.
+std::string PathRow(const std::string& shown) {
+    return "║ " + shown + std::string(46 - shown.size(), ' ') + "║";
+}
+
+// The choice of the sequence file: centred on the desktop, an Open button
+// beside Cancel, the name box on history list 0.
+TEST(MolarMassCounter, TheFileChoiceStandsCentredWithOpenAndCancel) {
+    CounterFixture f;
+    tv::ClearHistory();
+    EXPECT_FALSE(ChooseSequenceFile(f.app, f.tree.paths, f.state));  // no keys: it ends at once
+    EXPECT_TRUE(testing::SameRows(testing::Shown(f.backend, 15, 3, 64, 22),
+                                  {
+                                      "╔═[■]════════ Choose protein file: ═════════════╗",
+                                      "║                                               ║",
+                                      "║  Name of file:                                ║",
+                                      "║   *.prt                      ▐↓▌    Open   ▄  ║",
+                                      "║                                    ▀▀▀▀▀▀▀▀▀  ║",
+                                      "║  Files                                        ║",
+                                      "║   gaattc.prt   │                   Cancel  ▄  ║",
+                                      "║   ../          │                   ▀▀▀▀▀▀▀▀▀  ║",
+                                      "║                │                              ║",
+                                      "║                │                              ║",
+                                      "║                │                              ║",
+                                      "║                │                              ║",
+                                      "║                │                              ║",
+                                      "║                │                              ║",
+                                      "║  ◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►              ║",
+                                      "║                                               ║",
+                                      PathRow(f.tree.paths.database + "/*.prt"),
+                                      "║                                               ║",
+                                      "╚═══════════════════════════════════════════════╝",
+                                  }));
+    f.backend.PushText("gaattc\r");
+    EXPECT_TRUE(ChooseSequenceFile(f.app, f.tree.paths, f.state));
+    EXPECT_EQ(tv::HistoryStr(0, 0), "gaattc");  // offered by the port box too
+}
+
 TEST(MolarMassCounter, SaveNamesThatNameNoFileOfTheResultsFolderAreRefused) {
     const struct {
         std::string name;

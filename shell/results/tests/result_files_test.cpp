@@ -42,6 +42,41 @@ TEST_F(ResultFiles, AChosenFileOpensInAViewerOverTheWholeDesktop) {
     EXPECT_EQ(testing::CurrentFolder(), tree.paths.options);
 }
 
+// The row of a file choice that shows the folder and the wildcard.
+std::string PathRow(const std::string& shown) {
+    return "║ " + shown + std::string(46 - shown.size(), ' ') + "║";
+}
+
+// The choice of the result file: centred on the desktop, an Open button
+// beside Cancel.
+TEST_F(ResultFiles, TheFileChoiceStandsCentredWithOpenAndCancel) {
+    tree.Write(tree.paths.results + "/24-12-26.res", "Protein analysis\r\n");
+    ViewResultFile(s.app, tree.paths, editor);  // no keys: the choice ends at once
+    EXPECT_TRUE(tv::testing::SameRows(tv::testing::Shown(s.backend, 15, 3, 64, 22),
+                                      {
+                                          "╔═[■]═════════ Choose result file: ═════════════╗",
+                                          "║                                               ║",
+                                          "║  Name of file:                                ║",
+                                          "║   *.res                      ▐↓▌    Open   ▄  ║",
+                                          "║                                    ▀▀▀▀▀▀▀▀▀  ║",
+                                          "║  Files                                        ║",
+                                          "║   24-12-26.res │                   Cancel  ▄  ║",
+                                          "║   ../          │                   ▀▀▀▀▀▀▀▀▀  ║",
+                                          "║                │                              ║",
+                                          "║                │                              ║",
+                                          "║                │                              ║",
+                                          "║                │                              ║",
+                                          "║                │                              ║",
+                                          "║                │                              ║",
+                                          "║  ◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►              ║",
+                                          "║                                               ║",
+                                          PathRow(tree.paths.results + "/*.res"),
+                                          "║                                               ║",
+                                          "╚═══════════════════════════════════════════════╝",
+                                      }));
+    EXPECT_TRUE(s.Windows().empty());
+}
+
 TEST_F(ResultFiles, WithOpenInEditorTheEditorGetsTheFullPathAndNoWindowOpens) {
     tree.Write(tree.paths.options + "/advopt", "0\r\n0\r\n0\r\n1\r\n0\r\n");
     tree.Write(tree.paths.results + "/run.res", "x\r\n");
