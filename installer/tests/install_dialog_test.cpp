@@ -13,6 +13,8 @@
 #include "tv/controls/button.h"
 #include "tv/controls/history_list.h"
 #include "tv/controls/input_line.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/tests/app_screen.h"
 
 namespace kq::installer {
 namespace {
@@ -197,6 +199,42 @@ TEST_F(InstallDialog, BothLinesShareHistoryListZero) {
     ASSERT_EQ(Run(), cmInstall);
     EXPECT_EQ(FolderTextsOf(record).installation, "/media/kq");
     EXPECT_EQ(tv::HistoryStr(kFolderHistory, 0), "/media/kq");
+}
+
+// Enter in a line presses nothing; a click on "Install>>>" ends the dialog
+// with both texts, and both lines put what they took on list 0.
+TEST_F(InstallDialog, AClickOnInstallEndsItWithBothTextsOnListZero) {
+    backend.PushKey(tv::kbTab);
+    backend.PushText("/media/dist\r");  // Enter in the line: still open
+    backend.PushKey(tv::kbTab);
+    backend.PushText("/opt\r");
+    backend.PushClick(tv::TPoint{5 + 15, 5 + 8});
+    ASSERT_EQ(Run(), cmInstall);
+    EXPECT_EQ(record, (tv::TDataRecord{std::string("/media/dist"), std::string("/opt")}));
+    ASSERT_EQ(tv::HistoryCount(kFolderHistory), 2U);
+    const std::vector<std::string> both = {tv::HistoryStr(kFolderHistory, 0),
+                                           tv::HistoryStr(kFolderHistory, 1)};
+    EXPECT_TRUE(both == (std::vector<std::string>{"/opt", "/media/dist"}) ||
+                both == (std::vector<std::string>{"/media/dist", "/opt"}));
+}
+
+// The welcome box stands centred on the whole screen: the installer has no
+// menu bar and no status line.
+TEST_F(InstallDialog, TheWelcomeBoxStandsCentredOnTheWholeScreen) {
+    backend.PushKey(tv::kbEnter);
+    EXPECT_EQ(tv::MessageBox(kWelcomeText, tv::mfInformation | tv::mfOKButton), tv::cmOK);
+    const Rows box = tv::testing::Shown(backend, 20, 8, 60, 17);
+    EXPECT_EQ(box, (Rows{
+                       "╔═[■]════════ Information ═════════════╗",
+                       "║                                      ║",
+                       "║    Welcome to KQ Version 6.01 DOS    ║",
+                       "║      Installer. Press <enter> to     ║",
+                       "║               continue               ║",
+                       "║                                      ║",
+                       "║                  OK   ▄              ║",
+                       "║                ▀▀▀▀▀▀▀▀              ║",
+                       "╚══════════════════════════════════════╝",
+                   }));
 }
 
 // The whole start as the user meets it: the welcome box, then the dialog;
