@@ -137,6 +137,27 @@ TEST(InstallDialogOnASmallScreen, IsBroughtIntoViewAtOnce) {
     EXPECT_EQ(dialog.GetBounds(), tv::TRect(5, 5, 75, 17));
 }
 
+// On a screen far smaller than the dialog, every key and click still lands
+// somewhere harmless and Esc ends it.
+TEST(InstallDialogOnATinyScreen, RunsClippedWithoutHarm) {
+    tv::TMemoryBackend backend{20, 6};
+    TInstallApp app{backend};
+    app.Init();
+    tv::ClearHistory();
+    TInstallDialog dialog;
+    for (auto key : {tv::kbTab, tv::kbDown, tv::kbRight, tv::kbLeft, tv::kbUp, tv::kbShiftTab,
+                     tv::kbEnd, tv::kbHome})
+        backend.PushKey(key);
+    backend.PushAlt('1');
+    backend.PushAlt('2');
+    backend.PushText("ab");
+    for (int x = 0; x < 20; x += 3) backend.PushClick({x, 3});
+    backend.PushKey(tv::kbEsc);
+    app.desktop->InsertUnowned(dialog);
+    const std::uint16_t end = app.desktop->ExecView(dialog);
+    EXPECT_TRUE(end == tv::cmCancel || end == cmInstall || end == cmCancelInstall) << end;
+}
+
 TEST_F(InstallDialog, FocusStartsOnCancelAndTabGoesInInsertionOrder) {
     app.desktop->InsertUnowned(dialog);
     std::vector<std::string> seen = {Current()};

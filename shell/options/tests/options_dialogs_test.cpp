@@ -582,6 +582,87 @@ TEST(OptionsDialogs, TheReportBoxesShowTheirMessageCentred) {
     }
 }
 
+// On a screen far smaller than the dialogs, every key and click still lands
+// somewhere harmless and Esc ends each of them.
+TEST(OptionsDialogs, OnATinyScreenTheyRunClippedWithoutHarm) {
+    tv::TMemoryBackend backend(20, 6);
+    tv::TApplication app(backend);
+    app.Init();
+    tv::ClearHistory();
+    for (auto make : {MakeGeneralOptionsDialog, MakeAdvancedOptionsDialog}) {
+        auto d = make();
+        for (u16 key : {tv::kbTab, tv::kbDown, tv::kbRight, tv::kbLeft, tv::kbUp, tv::kbShiftTab,
+                        tv::kbEnd, tv::kbHome})
+            backend.PushKey(key);
+        backend.PushAlt('1');
+        backend.PushAlt('2');
+        backend.PushText("ab");
+        for (int x = 0; x < 20; x += 3) backend.PushClick({x, 3});
+        backend.PushKey(tv::kbEsc);
+        app.desktop->InsertUnowned(*d);
+        const u16 end = app.desktop->ExecView(*d);
+        EXPECT_TRUE(end == tv::cmCancel || end == cmAccept || end == cmDialogCancel ||
+                    end == cmSetDefaults)
+            << end;
+        backend.ClearScript();
+    }
+}
+
+// The general options dialog is drawn exactly as before after any run of
+// screen sizes that ends at the first one. While it is small, its labels and
+// static texts keep their place and width: one that fits inside the frame is
+// shown whole, the rest is cut at the frame.
+TEST(GeneralOptions, ComeBackWholeAfterTheScreenShrinksAndGrows) {
+    GeneralDialog g;
+    g.Set(GeneralRecord(0, 0, 0, 0, 1, "", 0));
+    g.Run();
+    g.app.FlushScreen();
+    const std::vector<std::string> before = g.backend.Rows();
+    std::vector<tv::TRect> bounds;
+    for (tv::TView* v : g.d->Children()) bounds.push_back(v->GetBounds());
+    const std::vector<std::vector<tv::TPoint>> runs = {
+        {{40, 12}, {80, 25}},
+        {{40, 12}, {0, 0}, {80, 25}},
+        {{79, 24}, {3, 40}, {120, 50}, {1, 1}, {80, 25}},
+    };
+    // While small, the controls are cut at the frame, which stays whole;
+    // "1 Result save/print:" and "3 Print options:" fit and are whole.
+    g.backend.PushResize(40, 12);
+    g.Run();
+    g.app.FlushScreen();
+    EXPECT_TRUE(testing::SameRows(g.backend.Rows(), {
+                                                        "╔═[■]══════ Options KQ V6.01 ══════════╗",
+                                                        "║     Amino acids analysis options:    ║",
+                                                        "║          [ ] Save amino acids results║",
+                                                        "║         1 Result save/print:         ║",
+                                                        "║          (•) 1 letter code           ║",
+                                                        "║          ( ) 3 letters code,         ║",
+                                                        "║          ( ) whole names             ║",
+                                                        "║                                      ║",
+                                                        "║          3 Print options:            ║",
+                                                        "║          [ ] Print results           ║",
+                                                        "║                                      ║",
+                                                        "╚══════════════════════════════════════╝",
+                                                    }));
+    for (const auto& sizes : runs) {
+        for (tv::TPoint size : sizes) {
+            g.backend.PushResize(size.x, size.y);
+            g.Run();
+            // While small, nothing is wider than the dialog or negative.
+            for (tv::TView* v : g.d->Children()) {
+                EXPECT_GE(v->size.x, 0);
+                EXPECT_GE(v->size.y, 0);
+                EXPECT_LE(v->size.x, g.d->size.x);
+            }
+        }
+        g.app.FlushScreen();
+        EXPECT_TRUE(testing::SameRows(g.backend.Rows(), before)) << sizes.size();
+        std::vector<tv::TRect> now;
+        for (tv::TView* v : g.d->Children()) now.push_back(v->GetBounds());
+        EXPECT_EQ(now, bounds);
+    }
+}
+
 TEST(OptionsDialogs, AMissingOrMalformedFileEndsTheProgramBeforeTheDialog) {
     {
         OptionsFixture f;
