@@ -435,8 +435,10 @@ TEST(MolarMassCounter, TheFileChoiceStandsCentredWithOpenAndCancel) {
                                       "║                                               ║",
                                       "╚═══════════════════════════════════════════════╝",
                                   }));
-    f.backend.PushText("gaattc\r");
-    EXPECT_TRUE(ChooseSequenceFile(f.app, f.tree.paths, f.state));
+    CounterFixture g;
+    g.backend.PushText("gaattc\r");
+    g.backend.PushClick(kNext);  // the optional dialog, no save name
+    EXPECT_TRUE(ChooseSequenceFile(g.app, g.tree.paths, g.state));
     EXPECT_EQ(tv::HistoryStr(0, 0), "gaattc");  // offered by the port box too
 }
 
