@@ -156,6 +156,12 @@ TEST(CommonOptionsTest, VersionHelpAndWrongCommandLines) {
          "kq translate: --frame takes a whole number from -3 to 3, not '4'\nTry 'kq translate --help'.\n"},
         {{"translate", "--format", "tsv"},
          "kq translate: the proteins are written as FASTA; --format is for --report\nTry 'kq translate --help'.\n"},
+        {{"sites", "-e", "EcoRI", "--max-cuts", "-1"},
+         "kq sites: --max-cuts takes a whole number from 0 to 9223372036854775807, not '-1'\n"
+         "Try 'kq sites --help'.\n"},
+        {{"sites", "-e", "EcoRI", "--min-cuts", "x", "--format", "json"},
+         "kq sites: --min-cuts takes a whole number from 0 to 9223372036854775807, not 'x'\n"
+         "Try 'kq sites --help'.\n"},
     };
     for (const Case& c : wrong) {
         const auto run = RunKq(c.args, ">a\nACGT\n");
