@@ -252,10 +252,13 @@ std::string CommandHelp(const Command& command) {
         if (option.longName != "format" || command.formats != 0)
             common.push_back(option);
     AppendOptions(common, &command, text);
-    text +=
-        "\nInputs are FASTA or plain sequence files, gzip-compressed or not; none\n"
-        "or \"-\" is standard input. Exit codes: 0 success, 1 bad input, 2 wrong\n"
-        "command line.\n";
+    if (command.argumentsAreFiles)
+        text +=
+            "\nInputs are FASTA or plain sequence files, gzip-compressed or not; none\n"
+            "or \"-\" is standard input. Exit codes: 0 success, 1 bad input, 2 wrong\n"
+            "command line.\n";
+    else
+        text += "\nExit codes: 0 success, 1 bad input, 2 wrong command line.\n";
     return text;
 }
 

@@ -135,6 +135,12 @@ TEST(CommonOptionsTest, VersionHelpAndWrongCommandLines) {
     for (const char* command : {"composition", "translate", "check"})
         EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
     EXPECT_EQ(RunKq({"translate", "--help"}).out.rfind("usage: kq translate [options] [FILE...]\n", 0), 0u);
+    const std::string fileInputs = "\nInputs are FASTA or plain sequence files, gzip-compressed or not; none\n";
+    EXPECT_NE(RunKq({"sites", "--help"}).out.find(fileInputs), std::string::npos);
+    // kq enzymes takes name patterns, not sequence files.
+    const auto enzymes = RunKq({"enzymes", "--help"});
+    EXPECT_EQ(enzymes.out.find(fileInputs), std::string::npos);
+    EXPECT_TRUE(enzymes.out.ends_with("\nExit codes: 0 success, 1 bad input, 2 wrong command line.\n")) << enzymes.out;
 
     struct Case {
         std::vector<std::string> args;
