@@ -102,6 +102,10 @@ Invocation::Invocation(const Command& command, std::span<const std::string> args
     bool formatGiven = false;
     auto take = [&](const OptionSpec& option, std::string value) {
         const std::string_view name = option.longName;
+        // An empty name (an unset variable in a script) is no file: taken as
+        // standard output it would send a file's bytes where they were not asked.
+        if (option.valueName == "FILE" && value.empty())
+            throw UsageError("--" + std::string(name) + " takes a file name, not ''");
         if (FindLong(kCommonOptions, name) == &option) {
             if (name == "help") {
                 help_ = true;

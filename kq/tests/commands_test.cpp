@@ -155,6 +155,10 @@ TEST(CommonOptionsTest, VersionHelpAndWrongCommandLines) {
         {{"composition", "--format", "bed"},
          "kq composition: --format takes text, tsv, json, not 'bed'\nTry 'kq composition --help'.\n"},
         {{"composition", "-o"}, "kq composition: -o needs a value (FILE)\nTry 'kq composition --help'.\n"},
+        {{"composition", "-o", ""}, "kq composition: --output takes a file name, not ''\nTry 'kq composition --help'.\n"},
+        {{"composition", "--output="},
+         "kq composition: --output takes a file name, not ''\nTry 'kq composition --help'.\n"},
+        {{"map", "-e", "EcoRI", "--svg", ""}, "kq map: --svg takes a file name, not ''\nTry 'kq map --help'.\n"},
         {{"translate", "--table", "7"},
          "kq translate: there is no genetic code 7 (the codes are 1 2 3 4 5 6 9 10 11 12 13 14 15 16 21 22 23 24 25 "
          "26 27 28 29 30 31 32 33)\nTry 'kq translate --help'.\n"},
