@@ -102,6 +102,10 @@ Invocation::Invocation(const Command& command, std::span<const std::string> args
     bool formatGiven = false;
     auto take = [&](const OptionSpec& option, std::string value) {
         const std::string_view name = option.longName;
+        // An empty name (an unset variable in a script) is no file: taken as
+        // standard output it would send a file's bytes where they were not asked.
+        if (option.valueName == "FILE" && value.empty())
+            throw UsageError("--" + std::string(name) + " takes a file name, not ''");
         if (FindLong(kCommonOptions, name) == &option) {
             if (name == "help") {
                 help_ = true;
@@ -252,10 +256,13 @@ std::string CommandHelp(const Command& command) {
         if (option.longName != "format" || command.formats != 0)
             common.push_back(option);
     AppendOptions(common, &command, text);
-    text +=
-        "\nInputs are FASTA or plain sequence files, gzip-compressed or not; none\n"
-        "or \"-\" is standard input. Exit codes: 0 success, 1 bad input, 2 wrong\n"
-        "command line.\n";
+    if (command.argumentsAreFiles)
+        text +=
+            "\nInputs are FASTA or plain sequence files, gzip-compressed or not; none\n"
+            "or \"-\" is standard input. Exit codes: 0 success, 1 bad input, 2 wrong\n"
+            "command line.\n";
+    else
+        text += "\nExit codes: 0 success, 1 bad input, 2 wrong command line.\n";
     return text;
 }
 

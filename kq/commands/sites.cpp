@@ -110,17 +110,23 @@ std::vector<std::string> SitesOf(const std::vector<Enzyme>& enzymes) {
     return sites;
 }
 
+// --max-cuts and --min-cuts, -1 where not given.
+struct CutLimits {
+    std::int64_t most = -1;
+    std::int64_t least = -1;
+};
+
 class SitesJob final : public PipelineJob {
   public:
-    SitesJob(const Invocation& call, std::vector<Enzyme> enzymes, RowWriter& rows)
+    SitesJob(const Invocation& call, std::vector<Enzyme> enzymes, CutLimits limits, RowWriter& rows)
         : enzymes_(std::move(enzymes)),
           scanner_(SitesOf(enzymes_)),
           rows_(rows),
           bed_(call.OutputFormat() == Format::Bed),
           tsv_(call.OutputFormat() == Format::Tsv),
           circularAll_(call.Has("circular")),
-          maxCuts_(call.Number("max-cuts", 0, INT64_MAX, -1)),
-          minCuts_(call.Number("min-cuts", 0, INT64_MAX, -1)) {}
+          maxCuts_(limits.most),
+          minCuts_(limits.least) {}
 
     std::size_t Overlap() const { return scanner_.Overlap(); }
 
@@ -342,6 +348,9 @@ class SitesJob final : public PipelineJob {
 
 int Run(const Invocation& call) {
     std::vector<Enzyme> enzymes = ChosenEnzymes(call);
+    // Every option is read before the header goes out: a wrong command line
+    // writes nothing.
+    const CutLimits limits{call.Number("max-cuts", 0, INT64_MAX, -1), call.Number("min-cuts", 0, INT64_MAX, -1)};
     Output output(call.OutputPath());
     std::vector<Column> columns;
     if (call.OutputFormat() == Format::Bed)
@@ -352,7 +361,7 @@ int Run(const Invocation& call) {
                    {"start", true, 10},   {"end", true, 10},     {"strand", false, 6},
                    {"cut_top", false, 10}, {"cut_bottom", false, 10}};
     auto rows = MakeRowWriter(call.OutputFormat(), columns, output);
-    SitesJob job(call, std::move(enzymes), *rows);
+    SitesJob job(call, std::move(enzymes), limits, *rows);
     RunInputs(call, job, job.Overlap());
     rows->Finish();
     output.Commit();

@@ -135,6 +135,12 @@ TEST(CommonOptionsTest, VersionHelpAndWrongCommandLines) {
     for (const char* command : {"composition", "translate", "check"})
         EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
     EXPECT_EQ(RunKq({"translate", "--help"}).out.rfind("usage: kq translate [options] [FILE...]\n", 0), 0u);
+    const std::string fileInputs = "\nInputs are FASTA or plain sequence files, gzip-compressed or not; none\n";
+    EXPECT_NE(RunKq({"sites", "--help"}).out.find(fileInputs), std::string::npos);
+    // kq enzymes takes name patterns, not sequence files.
+    const auto enzymes = RunKq({"enzymes", "--help"});
+    EXPECT_EQ(enzymes.out.find(fileInputs), std::string::npos);
+    EXPECT_TRUE(enzymes.out.ends_with("\nExit codes: 0 success, 1 bad input, 2 wrong command line.\n")) << enzymes.out;
 
     struct Case {
         std::vector<std::string> args;
@@ -149,6 +155,10 @@ TEST(CommonOptionsTest, VersionHelpAndWrongCommandLines) {
         {{"composition", "--format", "bed"},
          "kq composition: --format takes text, tsv, json, not 'bed'\nTry 'kq composition --help'.\n"},
         {{"composition", "-o"}, "kq composition: -o needs a value (FILE)\nTry 'kq composition --help'.\n"},
+        {{"composition", "-o", ""}, "kq composition: --output takes a file name, not ''\nTry 'kq composition --help'.\n"},
+        {{"composition", "--output="},
+         "kq composition: --output takes a file name, not ''\nTry 'kq composition --help'.\n"},
+        {{"map", "-e", "EcoRI", "--svg", ""}, "kq map: --svg takes a file name, not ''\nTry 'kq map --help'.\n"},
         {{"translate", "--table", "7"},
          "kq translate: there is no genetic code 7 (the codes are 1 2 3 4 5 6 9 10 11 12 13 14 15 16 21 22 23 24 25 "
          "26 27 28 29 30 31 32 33)\nTry 'kq translate --help'.\n"},
@@ -156,6 +166,12 @@ TEST(CommonOptionsTest, VersionHelpAndWrongCommandLines) {
          "kq translate: --frame takes a whole number from -3 to 3, not '4'\nTry 'kq translate --help'.\n"},
         {{"translate", "--format", "tsv"},
          "kq translate: the proteins are written as FASTA; --format is for --report\nTry 'kq translate --help'.\n"},
+        {{"sites", "-e", "EcoRI", "--max-cuts", "-1"},
+         "kq sites: --max-cuts takes a whole number from 0 to 9223372036854775807, not '-1'\n"
+         "Try 'kq sites --help'.\n"},
+        {{"sites", "-e", "EcoRI", "--min-cuts", "x", "--format", "json"},
+         "kq sites: --min-cuts takes a whole number from 0 to 9223372036854775807, not 'x'\n"
+         "Try 'kq sites --help'.\n"},
     };
     for (const Case& c : wrong) {
         const auto run = RunKq(c.args, ">a\nACGT\n");
