@@ -9,6 +9,7 @@
 #include <immintrin.h>
 #endif
 
+#include "shared/pair_codes_avx2.h"
 #include "shared/simd_level.h"
 
 namespace kq::engine {
@@ -245,19 +246,6 @@ bool HaveWideShuffle() {
     return SimdAllows(SimdLevel::Avx2);
 }
 
-[[gnu::target("avx2")]] inline __m256i WidePairCodes(const std::uint8_t* p) {
-    const __m256i three = _mm256_set1_epi8(3);
-    const __m256i before = _mm256_and_si256(
-        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1)), 1), three);
-    const __m256i here = _mm256_and_si256(
-        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), 1), three);
-    return _mm256_or_si256(_mm256_slli_epi16(before, 2), here);
-}
-
-[[gnu::target("avx2")]] inline __m256i WideTable(const std::uint8_t* t) {
-    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
-}
-
 // FilterPositions, 32 positions a step. The six tables live in registers
 // for the whole loop (the stores to `out` may alias them, so the compiler
 // would otherwise load them again at every step), and the number of pairs
@@ -267,12 +255,12 @@ template <int Pairs>
                                                           const std::uint8_t (*tables)[3][16],
                                                           std::uint16_t* out) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i low0 = WideTable(tables[0][0]);
-    const __m256i low1 = WideTable(tables[0][1]);
-    const __m256i low2 = WideTable(tables[0][2]);
-    const __m256i high0 = WideTable(tables[1][0]);
-    const __m256i high1 = WideTable(tables[1][1]);
-    const __m256i high2 = WideTable(tables[1][2]);
+    const __m256i low0 = BothLanes(tables[0][0]);
+    const __m256i low1 = BothLanes(tables[0][1]);
+    const __m256i low2 = BothLanes(tables[0][2]);
+    const __m256i high0 = BothLanes(tables[1][0]);
+    const __m256i high1 = BothLanes(tables[1][1]);
+    const __m256i high2 = BothLanes(tables[1][2]);
     std::size_t count = 0;
     std::size_t i = 0;
     // The pair codes of the 32 positions before the current ones: the codes
@@ -282,11 +270,11 @@ template <int Pairs>
     __m256i before = _mm256_setzero_si256();
     for (; i + 32 <= n; i += 32) {
         const std::uint8_t* q = p + i;
-        const __m256i last = WidePairCodes(q);
+        const __m256i last = PairCodes32(q);
         __m256i middle, first;
         if (i == 0) {
-            middle = WidePairCodes(q - 2);
-            first = WidePairCodes(q - 4);
+            middle = PairCodes32(q - 2);
+            first = PairCodes32(q - 4);
         } else {
             // [before's high half, last's low half], then each lane shifted.
             const __m256i joined = _mm256_permute2x128_si256(before, last, 0x21);

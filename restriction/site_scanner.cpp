@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "restriction/iupac.h"
+#include "shared/pair_codes_avx2.h"
 #include "shared/simd_level.h"
 
 #if defined(__x86_64__)
@@ -48,20 +49,6 @@ inline unsigned Code4At(const std::uint8_t* bytes, std::size_t i) {
 }
 
 #if defined(__x86_64__)
-[[gnu::target("avx2")]] inline __m256i PairCodes(const std::uint8_t* p) {
-    // (code(p-1) << 2) | code(p) for 32 positions p.
-    const __m256i three = _mm256_set1_epi8(3);
-    const __m256i before = _mm256_and_si256(
-        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1)), 1), three);
-    const __m256i here = _mm256_and_si256(
-        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), 1), three);
-    return _mm256_or_si256(_mm256_slli_epi16(before, 2), here);
-}
-
-[[gnu::target("avx2")]] inline __m256i Table(const std::uint8_t* t) {
-    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
-}
-
 // Writes the positions in [from, to) that pass the vector filter (every
 // one of the last (to - from) % 32); returns how many. bytes[from - 5] must
 // be readable.
@@ -70,22 +57,23 @@ template <int Pairs>
                                                std::size_t to, const std::uint8_t (*t)[3][16],
                                                std::uint32_t* out) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i low0 = Table(t[0][0]), low1 = Table(t[0][1]), low2 = Table(t[0][2]);
-    const __m256i high0 = Table(t[1][0]), high1 = Table(t[1][1]), high2 = Table(t[1][2]);
+    const __m256i low0 = BothLanes(t[0][0]), low1 = BothLanes(t[0][1]), low2 = BothLanes(t[0][2]);
+    const __m256i high0 = BothLanes(t[1][0]), high1 = BothLanes(t[1][1]),
+                  high2 = BothLanes(t[1][2]);
     std::size_t count = 0;
     std::size_t i = from;
     for (; i + 32 <= to; i += 32) {
         const std::uint8_t* q = bytes + i;
-        const __m256i last = PairCodes(q);
+        const __m256i last = PairCodes32(q);
         __m256i low = _mm256_shuffle_epi8(low0, last);
         __m256i high = _mm256_shuffle_epi8(high0, last);
         if constexpr (Pairs >= 2) {
-            const __m256i middle = PairCodes(q - 2);
+            const __m256i middle = PairCodes32(q - 2);
             low = _mm256_and_si256(low, _mm256_shuffle_epi8(low1, middle));
             high = _mm256_and_si256(high, _mm256_shuffle_epi8(high1, middle));
         }
         if constexpr (Pairs >= 3) {
-            const __m256i first = PairCodes(q - 4);
+            const __m256i first = PairCodes32(q - 4);
             low = _mm256_and_si256(low, _mm256_shuffle_epi8(low2, first));
             high = _mm256_and_si256(high, _mm256_shuffle_epi8(high2, first));
         }
