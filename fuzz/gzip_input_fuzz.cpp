@@ -12,22 +12,13 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "testing/gzip_bytes.h"
 #include "sequence_input/input_stream.h"
 
 namespace {
 
 std::string Gzip(const std::string& text, int level) {
-    std::string out(compressBound(static_cast<uLong>(text.size())) + 64, '\0');
-    z_stream stream{};
-    deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
+    return kq::testing::GzipBytes(text, level);
 }
 
 // Everything the stream gives, in reads of `chunk` bytes; `failed` set when

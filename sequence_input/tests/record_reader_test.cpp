@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sequence_input/record_reader.h"
+#include "testing/gzip_bytes.h"
 #include "testing/file_bytes.h"
 #include "testing/temp_folder.h"
 
@@ -29,17 +30,7 @@ std::vector<std::string> ReadAll(const std::string& name, std::size_t blockBytes
 }
 
 std::string Gzip(const std::string& text) {
-    std::string out(compressBound(static_cast<uLong>(text.size())) + 64, '\0');
-    z_stream stream{};
-    deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
+    return kq::testing::GzipBytes(text);
 }
 
 struct Case {
